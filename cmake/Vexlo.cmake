@@ -1,0 +1,56 @@
+# Shared build helpers: warnings, one library per folder, one test program per test folder.
+
+function(vexlo_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive-)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+  endif()
+endfunction()
+
+# vexlo_library(<name> [QT] LINK <targets...>)
+# Collects the folder's sources (platform-specific ones by their suffix: _win or _posix) into the
+# STATIC library vexlo_<name> with the alias vexlo::<name>. Without sources it is an INTERFACE library,
+# so a folder can exist before its first source file.
+function(vexlo_library name)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
+  endif()
+  set(has_cpp FALSE)
+  foreach(s ${sources})
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(vexlo_${name} STATIC ${sources})
+    target_include_directories(vexlo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(vexlo_${name} PUBLIC ${ARG_LINK})
+    vexlo_warnings(vexlo_${name})
+  else()
+    add_library(vexlo_${name} INTERFACE)
+    target_include_directories(vexlo_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(vexlo_${name} INTERFACE ${ARG_LINK})
+  endif()
+  add_library(vexlo::${name} ALIAS vexlo_${name})
+endfunction()
+
+# vexlo_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
+# One QtTest program, run by CTest on the offscreen platform.
+function(vexlo_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE VEXLO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                             VEXLO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  vexlo_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+                                          TIMEOUT 600)
+endfunction()

@@ -1,0 +1,21 @@
+// ProfileFile: the Windows profile-file functions (INI files), with their Win32 contracts.
+// On Windows they forward to the system; on POSIX systems they are our own implementation.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Reads one value (section and key given), the key names of a section (key null) or the section
+// names (section null) into buffer, which holds size UTF-16 characters. Lists are NUL-separated and
+// end with an extra NUL. Returns the number of characters stored, without the final NUL(s).
+std::uint32_t GetPrivateProfileStringW(const char16_t* section, const char16_t* key,
+                                       const char16_t* defaultValue, char16_t* buffer,
+                                       std::uint32_t size, const char16_t* fileName);
+
+// Writes a value; value null deletes the key, key null deletes the section, all three null flushes.
+// Returns false when the file cannot be written.
+bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
+                                const char16_t* value, const char16_t* fileName);
+
+} // namespace platform

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test program on the offscreen platform.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
