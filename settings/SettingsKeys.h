@@ -1,0 +1,65 @@
+// SettingsKeys: every section and key of the settings file with its type and default, declared
+// once so that readers and writers share the literals.
+//
+//   int mode = SettingsKeys::Read(*AppDataLocalIni(), SettingsKeys::WindowMode);
+//   SettingsKeys::Write(*AppDataLocalIni(), SettingsKeys::Pfad, path);
+#pragma once
+
+#include "settings/IniAppDataLocal.h"
+
+#include <array>
+#include <string>
+
+namespace SettingsKeys {
+
+struct TIntSetting {
+    const char16_t* Section;
+    const char16_t* Key;
+    int Default;
+};
+
+struct TTextSetting {
+    const char16_t* Section;
+    const char16_t* Key;
+    const char16_t* Default;
+};
+
+inline constexpr const char16_t* SectionStyleWindow = u"StyleWindow";
+inline constexpr const char16_t* SectionEinstellungen = u"Einstellungen";
+
+// Main window state: 0 normal, 1 minimised, 2 maximised.
+inline constexpr TIntSetting WindowMode{SectionStyleWindow, u"WindowMode", 2};
+// Outer size in pixels, used when the restored state is normal.
+inline constexpr TIntSetting WindowHeight{SectionStyleWindow, u"WindowHeight", 1000};
+inline constexpr TIntSetting WindowWidth{SectionStyleWindow, u"WindowWidth", 900};
+// Display mode of the state documents (the ordinal of TPDFAufruf; readers keep the low 8 bits).
+inline constexpr TIntSetting Aufruf{SectionEinstellungen, u"Aufruf", 2};
+// Program that opens the documents in display mode 1.
+inline constexpr TTextSetting Pfad{SectionEinstellungen, u"Pfad", u""};
+
+inline constexpr std::array<TIntSetting, 4> IntSettings{WindowMode, WindowHeight, WindowWidth,
+                                                        Aufruf};
+inline constexpr std::array<TTextSetting, 1> TextSettings{Pfad};
+
+inline int Read(const TAppDataLocalIni& aIni, const TIntSetting& aSetting)
+{
+    return aIni.ReadInt(aSetting.Section, aSetting.Key, aSetting.Default);
+}
+
+inline std::u16string Read(const TAppDataLocalIni& aIni, const TTextSetting& aSetting)
+{
+    return aIni.ReadString(aSetting.Section, aSetting.Key, aSetting.Default);
+}
+
+inline void Write(TAppDataLocalIni& aIni, const TIntSetting& aSetting, int aValue)
+{
+    aIni.WriteInt(aSetting.Section, aSetting.Key, aValue);
+}
+
+inline void Write(TAppDataLocalIni& aIni, const TTextSetting& aSetting,
+                  const std::u16string& aValue)
+{
+    aIni.WriteString(aSetting.Section, aSetting.Key, aValue);
+}
+
+} // namespace SettingsKeys
