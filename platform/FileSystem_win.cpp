@@ -1,0 +1,98 @@
+// FileSystem, Windows side.
+#include "platform/FileSystem.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+
+const wchar_t* wide(const std::u16string& aText)
+{
+    return reinterpret_cast<const wchar_t*>(aText.c_str());
+}
+
+// Attributes and write time of what the name finally points to: GetFileAttributesW reports a
+// symbolic link itself, so links are opened to reach their target.
+bool queryFollowing(const std::u16string& aPath, DWORD& aAttributes, FILETIME* aWriteTime)
+{
+    if (aPath.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(wide(aPath));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !aWriteTime) {
+        aAttributes = attributes;
+        return true;
+    }
+    const HANDLE handle = CreateFileW(wide(aPath), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!ok)
+        return false;
+    aAttributes = info.dwFileAttributes;
+    if (aWriteTime)
+        *aWriteTime = info.ftLastWriteTime;
+    return true;
+}
+
+} // namespace
+
+bool FileExists(const std::u16string& aFileName)
+{
+    DWORD attributes = 0;
+    return queryFollowing(aFileName, attributes, nullptr)
+           && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::u16string& aDir)
+{
+    DWORD attributes = 0;
+    return queryFollowing(aDir, attributes, nullptr) && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ForceDirectories(const std::u16string& aDir)
+{
+    std::u16string path = aDir;
+    while (path.size() > 1 && (path.back() == u'\\' || path.back() == u'/'))
+        path.pop_back();
+    if (path.empty())
+        return false;
+    if (DirectoryExists(path))
+        return true;
+    const auto cut = path.find_last_of(u"\\/");
+    // Stop at a drive ("C:") or share root; its parent cannot be created anyway.
+    if (cut != std::u16string::npos && cut > 0 && path[cut - 1] != u':'
+        && path[cut - 1] != u'\\') {
+        ForceDirectories(path.substr(0, cut));
+    }
+    CreateDirectoryW(wide(path), nullptr);
+    return DirectoryExists(path);
+}
+
+double FileModificationDate(const std::u16string& aFileName)
+{
+    DWORD attributes = 0;
+    FILETIME written{};
+    if (!queryFollowing(aFileName, attributes, &written) || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    // Local time by the rules in force at that date, as the POSIX side does.
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&written, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+        return 0;
+    return EncodeDateTime(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                          local.wSecond, local.wMilliseconds);
+}
+
+} // namespace platform
