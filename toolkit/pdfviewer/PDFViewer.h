@@ -1,0 +1,90 @@
+// PDFViewer: the component pack's PDF viewer pane on Qt Pdf.
+//
+// The pane shows one document: a find panel above the pages, a navigation pane (bookmarks and
+// page thumbnails) beside them, and the pages in one continuous vertical scroll. Rendering runs on
+// a worker thread; the first page of a new document is drawn before anything else is asked of
+// the engine, so opening a large document does not wait for its page sizes, outline or text.
+#pragma once
+
+#include "toolkit/Graphics.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class PdfEngine;
+class PdfPageView;
+
+enum class TcxControlBorderStyle { cxcbsNone, cxcbsDefault };
+enum class TdxPDFViewerFindPanelDisplayMode { fpdmManual, fpdmAlways, fpdmNever };
+enum class TdxPDFViewerScrollBarStyle { sbsClassic, sbsTouch };
+
+class TdxPDFViewer : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(TcxControlBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TdxPDFViewerScrollBarStyle ScrollBarStyle READ ScrollBarStyle WRITE SetScrollBarStyle)
+    Q_PROPERTY(TdxPDFViewerFindPanelDisplayMode FindPanelDisplayMode READ FindPanelDisplayMode
+                   WRITE SetFindPanelDisplayMode)
+    Q_PROPERTY(bool NavigationPaneVisible READ NavigationPaneVisible WRITE SetNavigationPaneVisible)
+    Q_PROPERTY(bool AttachmentsPageVisible READ AttachmentsPageVisible WRITE SetAttachmentsPageVisible)
+
+public:
+    explicit TdxPDFViewer(QWidget* parent = nullptr);
+    ~TdxPDFViewer() override;
+
+    // Replaces the shown document. On failure the previous document is gone and a
+    // std::runtime_error carries the viewer's own message (UTF-8), e.g.
+    // "The document format is not recognized as valid PDF.".
+    void LoadFromFile(const QString& fileName);
+
+    // No repainting between BeginUpdate and the matching EndUpdate (nestable).
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdateLocked() const { return m_updateCount > 0; }
+
+    bool IsDocumentLoaded() const;
+    QString DocumentFileName() const;
+    int PageCount() const;
+
+    TcxControlBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TcxControlBorderStyle style);
+    bool ParentColor() const { return m_parentColor; }
+    void SetParentColor(bool value);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    TdxPDFViewerScrollBarStyle ScrollBarStyle() const { return m_scrollBarStyle; }
+    void SetScrollBarStyle(TdxPDFViewerScrollBarStyle style);
+    TdxPDFViewerFindPanelDisplayMode FindPanelDisplayMode() const { return m_findPanelDisplayMode; }
+    void SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode mode);
+    bool NavigationPaneVisible() const { return m_navigationPaneVisible; }
+    void SetNavigationPaneVisible(bool value);
+    bool AttachmentsPageVisible() const { return m_attachmentsPageVisible; }
+    void SetAttachmentsPageVisible(bool value);
+
+    // The page view (owned as child); for the panes and for tests.
+    PdfPageView* pageView() const { return m_pageView; }
+    PdfEngine* engine() const { return m_engine; }
+
+Q_SIGNALS:
+    // The first page of a newly loaded document has been painted with its real image.
+    void firstPagePainted();
+
+private:
+    void applyColor();
+    void applyFrame();
+
+    PdfEngine* m_engine = nullptr;     // owned as child
+    PdfPageView* m_pageView = nullptr; // owned as child
+    int m_updateCount = 0;
+    TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;
+    bool m_parentColor = false;
+    TColor m_color = clWindow;
+    TdxPDFViewerScrollBarStyle m_scrollBarStyle = TdxPDFViewerScrollBarStyle::sbsClassic;
+    TdxPDFViewerFindPanelDisplayMode m_findPanelDisplayMode = TdxPDFViewerFindPanelDisplayMode::fpdmManual;
+    bool m_navigationPaneVisible = true;
+    bool m_attachmentsPageVisible = true;
+};
