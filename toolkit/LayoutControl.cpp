@@ -153,6 +153,14 @@ TdxLayoutGroup::TdxLayoutGroup(TdxLayoutControl* control, const QString& name)
     refresh();
 }
 
+TdxLayoutGroup::~TdxLayoutGroup()
+{
+    // The items die with this widget; they must not report back to a group being destroyed.
+    for (auto* item : std::as_const(m_items))
+        item->m_parentGroup = nullptr;
+    m_items.clear();
+}
+
 void TdxLayoutGroup::SetLayoutDirection(TdxLayoutDirection direction)
 {
     m_direction = direction;
@@ -442,6 +450,8 @@ TdxLayoutControl::TdxLayoutControl(QWidget* parent, const QString& rootName)
     m_root->SetShowBorder(false);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    // The content never resizes the control or its window; OccupiedClientHeight tells what it needs.
+    box->setSizeConstraint(QLayout::SetNoConstraint);
     box->addWidget(m_root);
     SetTransparent(false);
 }
@@ -465,9 +475,13 @@ void TdxLayoutControl::watchLookAndFeel(QObject* lookAndFeel)
     if (!lookAndFeel || m_watched.contains(lookAndFeel))
         return;
     m_watched.append(lookAndFeel);
+    if (auto* entry = qobject_cast<TdxLayoutCxLookAndFeel*>(lookAndFeel)) {
+        connect(entry, &TdxLayoutCxLookAndFeel::changed, this, &TdxLayoutControl::refreshAll);
+        return;
+    }
     for (const char* name : {"ItemCaptionFont", "GroupCaptionFont"}) {
         if (TFont* f = fontProperty(lookAndFeel, name))
-            connect(f, &TFont::changed, this, &TdxLayoutControl::refreshAll, Qt::UniqueConnection);
+            connect(f, &TFont::changed, this, &TdxLayoutControl::refreshAll);
     }
 }
 
@@ -496,4 +510,19 @@ int TdxLayoutControl::OccupiedClientHeight() const
 int TdxLayoutControl::OccupiedClientWidth() const
 {
     return m_root->sizeHint().width();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TdxLayoutCxLookAndFeel::TdxLayoutCxLookAndFeel(QObject* owner)
+    : TdxLayoutSkinLookAndFeel(owner), m_itemFont(new TFont(this)), m_groupFont(new TFont(this))
+{
+    connect(m_itemFont, &TFont::changed, this, &TdxLayoutCxLookAndFeel::changed);
+    connect(m_groupFont, &TFont::changed, this, &TdxLayoutCxLookAndFeel::changed);
+}
+
+void TdxLayoutCxLookAndFeel::SetItemCaptionTextColor(TColor color)
+{
+    m_itemColor = color;
+    Q_EMIT changed();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "toolkit/Graphics.h"
+#include "toolkit/LookAndFeel.h"
 
 #include <QPointer>
 #include <QVector>
@@ -137,6 +138,7 @@ class TdxLayoutGroup : public TdxCustomLayoutItem
 
 public:
     TdxLayoutGroup(TdxLayoutGroup* parentGroup, const QString& name);
+    ~TdxLayoutGroup() override;
 
     TdxLayoutDirection LayoutDirection() const { return m_direction; }
     void SetLayoutDirection(TdxLayoutDirection direction);
@@ -278,6 +280,32 @@ private:
     QPointer<QObject> m_lookAndFeel;
     QVector<QPointer<QObject>> m_watched; // entries whose fonts this control follows (not owned)
     bool m_transparent = false;
+};
+
+// A look-and-feel entry that follows the skin like the layout's skin entry, with caption fonts of
+// its own and, optionally, its own item caption colour.
+class TdxLayoutCxLookAndFeel : public TdxLayoutSkinLookAndFeel
+{
+    Q_OBJECT
+    Q_PROPERTY(TFont* ItemCaptionFont READ ItemCaptionFont)
+    Q_PROPERTY(TFont* GroupCaptionFont READ GroupCaptionFont)
+    Q_PROPERTY(TColor ItemCaptionTextColor READ ItemCaptionTextColor WRITE SetItemCaptionTextColor)
+
+public:
+    explicit TdxLayoutCxLookAndFeel(QObject* owner = nullptr);
+    TFont* ItemCaptionFont() const { return m_itemFont; }
+    TFont* GroupCaptionFont() const { return m_groupFont; }
+    // clDefault: the palette's text colour.
+    TColor ItemCaptionTextColor() const { return m_itemColor; }
+    void SetItemCaptionTextColor(TColor color);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    TFont* m_itemFont;  // owned as child
+    TFont* m_groupFont; // owned as child
+    TColor m_itemColor = clDefault;
 };
 
 Q_DECLARE_METATYPE(TdxLayoutControl*)
