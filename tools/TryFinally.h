@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Vexlo::Tools {
@@ -59,7 +60,14 @@ public:
         requires std::is_object_v<T>
     T* Add(T* aObject)
     {
-        AddEntry(std::make_unique<TFinallyObject<T>>(aObject));
+        std::unique_ptr<TFinallyObject<T>> entry;
+        try {
+            entry = std::make_unique<TFinallyObject<T>>(aObject);
+        } catch (...) {
+            delete aObject; // the scope owns it from the call on, even when the call fails
+            throw;
+        }
+        AddEntry(std::move(entry));
         return aObject;
     }
     std::nullptr_t Add(std::nullptr_t)
