@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -13,10 +14,10 @@ namespace {
 // Owned by the application object, so it lives exactly as long as the texts are needed.
 QPointer<QTranslator> s_translator;
 
-const QString& catalogName()
+// The exact file: QTranslator's own search would fall back to other names (e.g. "qtbase.qm").
+QString catalogFile(const QString& dir)
 {
-    static const QString name = QStringLiteral("qtbase_de");
-    return name;
+    return QDir(dir).filePath(QStringLiteral("qtbase_de.qm"));
 }
 
 } // namespace
@@ -43,7 +44,8 @@ bool InstallQtGermanTranslations(const QStringList& aSearchDirs)
     for (const QString& dir : aSearchDirs) {
         if (dir.isEmpty())
             continue;
-        if (translator->load(catalogName(), dir) && QCoreApplication::installTranslator(translator)) {
+        const QString file = catalogFile(dir);
+        if (QFileInfo::exists(file) && translator->load(file) && QCoreApplication::installTranslator(translator)) {
             s_translator = translator;
             return true;
         }

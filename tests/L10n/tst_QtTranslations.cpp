@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -39,24 +40,31 @@ private slots:
 
     void catalogFound_data()
     {
-        QTest::addColumn<bool>("emptyFirst");
+        QTest::addColumn<QString>("first");
         QTest::addColumn<bool>("withBeside");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("beside the program") << false << true << true;
-        QTest::newRow("first folder without it") << true << true << true;
-        QTest::newRow("nowhere") << true << false << false;
+        QTest::newRow("beside the program") << QString() << true << true;
+        QTest::newRow("first folder without it") << QStringLiteral("empty") << true << true;
+        QTest::newRow("first folder with a damaged file") << QStringLiteral("damaged") << true << true;
+        QTest::newRow("nowhere") << QStringLiteral("empty") << false << false;
+        QTest::newRow("only a damaged file") << QStringLiteral("damaged") << false << false;
     }
 
     void catalogFound()
     {
-        QFETCH(bool, emptyFirst);
+        QFETCH(QString, first);
         QFETCH(bool, withBeside);
         QFETCH(bool, installed);
-        QTemporaryDir empty;
-        QVERIFY(empty.isValid());
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        if (first == u"damaged") {
+            QFile file(other.filePath(QStringLiteral("qtbase_de.qm")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a catalog");
+        }
         QStringList dirs;
-        if (emptyFirst)
-            dirs << empty.path();
+        if (!first.isEmpty())
+            dirs << other.path();
         if (withBeside)
             dirs << besideProgram();
 
