@@ -1,6 +1,7 @@
 // Global
 #include "app/Global.h"
 
+#include "platform/FileSystem.h"
 #include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,11 @@ int ShellMailToMaker(QWidget* owner)
 int ShellOpenWith(QWidget* owner, const QString& file, const QStringList& arguments)
 {
     return shellOpen(owner, file, arguments);
+}
+
+double GetFileDate(const QString& fileName)
+{
+    return platform::FileModificationDate(fileName.toStdU16String());
 }
 
 QString MakerMailAddress()

@@ -1,8 +1,107 @@
-// Program entry. The start-up sequence grows here as the main window takes shape.
+// Program entry: the units' initialisation, the start-up sequence with the splash screen, the event
+// loop, and the units' finalisation in reverse order.
+#include "app/FrmMain.h"
+#include "app/FrmSplashScreen.h"
+#include "app/Global.h"
+#include "app/Vorbereiten.h"
+#include "settings/IniAppDataLocal.h"
+
 #include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// The units that work in their initialisation, in order; the destructor undoes them in reverse
+// (the settings store before the skin handler, Global's strings last).
+class ProgramUnits
+{
+public:
+    ProgramUnits()
+    {
+        // Call point (integrator): 1. the skin handler is created here, unless one exists.
+        InitializeIniAppDataLocal(); // 2. the settings store
+        // Call point (integrator): 3. the German texts of the component pack are applied here.
+    }
+    ~ProgramUnits()
+    {
+        FinalizeIniAppDataLocal();
+        // Call point (integrator): the skin handler is freed here, after the settings store.
+        FinalizeGlobal();
+    }
+    ProgramUnits(const ProgramUnits&) = delete;
+    ProgramUnits& operator=(const ProgramUnits&) = delete;
+};
+
+// For the start-up benchmark only: reports the main window's first paint on stderr.
+class FirstPaintReporter : public QObject
+{
+public:
+    explicit FirstPaintReporter(QWidget* window, bool quit) : QObject(window), m_quit(quit)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_reported) {
+            m_reported = true;
+            std::fprintf(stderr, "KALVUNG_FIRST_PAINT %lld\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fflush(stderr);
+            if (m_quit)
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_quit;
+    bool m_reported = false;
+};
+
+int run(int argc, char* argv[])
+{
+    ProgramUnits units;
+    QApplication app(argc, argv);
+    // Call point (integrator): Qt's German catalog is installed here, before the first widget.
+
+    Splash = new TSplash();
+    Splash->show();
+    PrepareStart();
+    // Each top-level window has its own taskbar button in Qt; the splash screen asks for none, so
+    // the main window owns the program's button.
+    QCoreApplication::processEvents();
+
+    MainForm = makeForm<TMainForm>();
+    if (const QByteArray bench = qgetenv("KALVUNG_BENCH"); !bench.isEmpty())
+        new FirstPaintReporter(MainForm, bench == "quit");
+
+    TSplash* splash = Splash;
+    Splash = nullptr;
+    delete splash;
+
+    MainForm->show();
+    const int result = app.exec();
+    delete MainForm;
+    return result;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    // The start-up catches nothing itself; this is the handler of last resort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Kalvung-aktuell: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Kalvung-aktuell: unbekannter Fehler\n");
+    }
+    return 1;
 }

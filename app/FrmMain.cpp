@@ -1,0 +1,348 @@
+// FrmMain
+#include "app/FrmMain.h"
+
+#include "app/Global.h"
+#include "platform/FileSystem.h"
+#include "settings/IniAppDataLocal.h"
+#include "settings/SettingsKeys.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/ImageList.h"
+#include "toolkit/LayoutControl.h"
+#include "toolkit/Ribbon.h"
+#include "toolkit/pdfviewer/PDFViewer.h"
+#include "ui/Msg.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <stdexcept>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+// The icons of both image lists, in list order: 0 exit, 1 e-mail, 2 about, 3 settings,
+// 4 to 19 the states in tag order, 20 order page.
+constexpr const char* IconFiles[21] = {
+    "exit", "mail", "about", "settings", "state_bw", "state_by", "state_bln", "state_bbg", "state_brem",
+    "state_hh", "state_hs", "state_mv", "state_ns", "state_nw", "state_rp", "state_saa", "state_sa",
+    "state_lsa", "state_sh", "state_th", "order"};
+
+constexpr TColor BackgroundPanelColor = 9605778;
+constexpr int RibbonGap = 3;
+
+const QString ReaderMissingText = QStringLiteral(
+    "Die Landeskalvung kann nicht angezeigt werden, da der Acrobat Reader nicht oder nicht korrekt "
+    "installiert ist!");
+
+QString iconPath(int index)
+{
+    return QStringLiteral(":/app/icons/%1_%2.svg")
+        .arg(index, 2, 10, QLatin1Char('0'))
+        .arg(QString::fromLatin1(IconFiles[index]));
+}
+
+int readInt(const SettingsKeys::TIntSetting& setting)
+{
+    if (TAppDataLocalIni* ini = AppDataLocalIni())
+        return SettingsKeys::Read(*ini, setting);
+    return setting.Default;
+}
+
+QString readText(const SettingsKeys::TTextSetting& setting)
+{
+    if (TAppDataLocalIni* ini = AppDataLocalIni())
+        return QString::fromStdU16String(SettingsKeys::Read(*ini, setting));
+    return QString::fromUtf16(setting.Default);
+}
+} // namespace
+
+TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    SetCaption(QStringLiteral("Kalvung-aktuell"));
+    QFont formFont(QStringLiteral("Tahoma"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setMinimumSize(500, 500);
+    SetClientSize(958, 641);
+
+    cxImageList16 = new TcxImageList(this, 16, 16);
+    cxImageList16->setObjectName(QStringLiteral("cxImageList16"));
+    cxImageList32 = new TcxImageList(this, 32, 32);
+    cxImageList32->setObjectName(QStringLiteral("cxImageList32"));
+    for (int i = 0; i < 21; ++i) {
+        cxImageList16->AddSvg(iconPath(i));
+        cxImageList32->AddSvg(iconPath(i));
+    }
+
+    dxBarManager1 = new TdxBarManager(this, QStringLiteral("dxBarManager1"));
+    dxBarManager1->Font()->SetName(QStringLiteral("Tahoma"));
+    dxBarManager1->Font()->SetHeight(-12);
+    dxBarManager1->SetImageList(cxImageList16);
+    dxBarManager1->SetLargeImageList(cxImageList32);
+
+    dxRibbon = new TdxRibbon(this, QStringLiteral("dxRibbon"));
+    dxRibbon->SetColorSchemeName(QStringLiteral("Colorful"));
+    dxRibbon->SetSupportNonClientDrawing(true);
+    dxRibbon->SetBarManager(dxBarManager1);
+    dxRibbon->Font()->setFont(font());
+
+    RibbonTabKalvungen = dxRibbon->AddTab(QStringLiteral("RibbonTabKalvungen"), QStringLiteral("Landeskalvungen"));
+    RibbonTabExtras = dxRibbon->AddTab(QStringLiteral("RibbonTabExtras"), QStringLiteral("Extras"));
+    BarLaender = RibbonTabKalvungen->AddGroup(QStringLiteral("BarLaender"), QStringLiteral("Landeskalvungen"));
+    BarProgramm = RibbonTabKalvungen->AddGroup(QStringLiteral("BarProgramm"), QStringLiteral("Programm"));
+    BarExtras = RibbonTabExtras->AddGroup(QStringLiteral("BarExtras"), QStringLiteral("Extras"));
+
+    for (int tag = 0; tag < StateCount; ++tag) {
+        const TStateEntry* state = StateEntry(tag);
+        auto* button = dxBarManager1->AddLargeButton(QString::fromLatin1(state->control),
+                                                     QString::fromUtf8(state->caption),
+                                                     QString::fromUtf8(state->hint), state->largeImage);
+        button->SetTag(tag);
+        button->SetButtonStyle(bsChecked);
+        button->SetGroupIndex(1, true);
+        // The action group has toggled the down state when triggered arrives.
+        connect(button, &QAction::triggered, this, [this, button] {
+            runGuarded([this, button] { MenuKalvungenClick(button); });
+        });
+        BarLaender->AddButton(button);
+        StateButtons[tag] = button;
+    }
+    MenuProgrammEnde = addCommand(BarProgramm, "MenuProgrammEnde", QStringLiteral("Beenden"),
+                                  QStringLiteral("Beenden"), 0, &TMainForm::MenuProgrammEndeClick);
+    MenuEinstellungen = addCommand(BarExtras, "MenuEinstellungen", QStringLiteral("Einstellungen"),
+                                   QStringLiteral("Einstellungen"), 3, &TMainForm::MenuEinstellungenClick);
+    dxBarLargeButtonBestellschein = addCommand(
+        BarExtras, "dxBarLargeButtonBestellschein", QStringLiteral("Bestellung"),
+        QStringLiteral("Öffnet Ihren Browser und die Webseiten von Vexlo-Software zu Trelix-aktuell."), 20,
+        &TMainForm::dxBarLargeButtonBestellscheinClick);
+    dxBarLargeButtonMailVexloSoftware = addCommand(
+        BarExtras, "dxBarLargeButtonMailVexloSoftware", QStringLiteral("E-Mail"),
+        QStringLiteral("Haben Sie Fragen? Schreiben Sie uns eine E-Mail."), 1,
+        &TMainForm::dxBarLargeButtonMailVexloSoftwareClick);
+    BarExtras->AddSeparator();
+    MenuAbout = addCommand(BarExtras, "MenuAbout", QStringLiteral("Über"), QStringLiteral("Über"), 2,
+                           &TMainForm::MenuAboutClick);
+    dxRibbon->RebuildGroups();
+    // The stored form has "Extras" active; the creation handler switches to the states.
+    dxRibbon->SetActiveTab(RibbonTabExtras);
+
+    PanelHintergrund = new TPanel(this);
+    PanelHintergrund->setObjectName(QStringLiteral("PanelHintergrund"));
+    PanelHintergrund->SetBevelOuter(bvNone);
+    PanelHintergrund->SetParentBackground(false);
+    PanelHintergrund->SetColor(BackgroundPanelColor);
+
+    dxLayoutControlHintergrund =
+        new TdxLayoutControl(PanelHintergrund, QStringLiteral("dxLayoutControlHintergrundGroup_Root"));
+    dxLayoutControlHintergrund->setObjectName(QStringLiteral("dxLayoutControlHintergrund"));
+    dxLayoutControlHintergrund->SetTransparent(true);
+    TdxLayoutGroup* root = dxLayoutControlHintergrund->Root();
+    root->SetHidden(true);
+    root->SetShowBorder(false);
+    root->SetAlignHorz(TdxLayoutAlignHorz::ahClient);
+    root->SetAlignVert(TdxLayoutAlignVert::avClient);
+    dxLayoutItemHintergrund = new TdxLayoutItem(root, QStringLiteral("dxLayoutItemHintergrund"));
+    dxLayoutItemHintergrund->CaptionOptions()->SetVisible(false);
+    dxLayoutItemHintergrund->SetAlignHorz(TdxLayoutAlignHorz::ahCenter);
+    dxLayoutItemHintergrund->SetAlignVert(TdxLayoutAlignVert::avCenter);
+    ImageHintergrund = new TImage;
+    ImageHintergrund->setObjectName(QStringLiteral("ImageHintergrund"));
+    ImageHintergrund->SetTransparent(true);
+    ImageHintergrund->SetAutoSize(true);
+    ImageHintergrund->LoadPicture(QStringLiteral(":/app/background.jpg"));
+    dxLayoutItemHintergrund->SetControl(ImageHintergrund);
+
+    dxPDFViewer = new TdxPDFViewer(PanelHintergrund);
+    dxPDFViewer->setObjectName(QStringLiteral("dxPDFViewer"));
+    dxPDFViewer->setVisible(false);
+
+    // Both lie on top of each other and fill the panel; one of them is visible.
+    auto* stack = new QGridLayout(PanelHintergrund);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(dxLayoutControlHintergrund, 0, 0);
+    stack->addWidget(dxPDFViewer, 0, 0);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(RibbonGap);
+    column->addWidget(dxRibbon);
+    column->addWidget(PanelHintergrund, 1);
+    setAutoFillBackground(true);
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+TdxBarLargeButton* TMainForm::addCommand(TdxBar* bar, const char* name, const QString& caption,
+                                         const QString& hint, int image,
+                                         void (TMainForm::*handler)(QObject*))
+{
+    auto* button = dxBarManager1->AddLargeButton(QString::fromLatin1(name), caption, hint, image);
+    connect(button, &QAction::triggered, this, [this, button, handler] {
+        runGuarded([this, button, handler] { (this->*handler)(button); });
+    });
+    bar->AddButton(button);
+    return button;
+}
+
+TdxBarLargeButton* TMainForm::StateButton(int aTag) const
+{
+    return aTag >= 0 && aTag < StateCount ? StateButtons[aTag] : nullptr;
+}
+
+void TMainForm::FormCreate(QObject*)
+{
+    dxRibbon->SetActiveTab(RibbonTabKalvungen);
+    LoadSettings(true);
+    centreOnScreen();
+}
+
+void TMainForm::FormShow(QObject*)
+{
+    // Call point (integrator): the skin handler adjusts this window's controls here
+    // (Vexlo::Tools::SkinHandler->adjustFormControls(this, ...), appearance/SkinHandler.h).
+}
+
+void TMainForm::FormClose(QObject*, TCloseAction&)
+{
+    SaveWindowSettings();
+}
+
+void TMainForm::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect r(QPoint(0, 0), frameGeometry().size());
+    r.moveCenter(screen->availableGeometry().center());
+    move(r.topLeft());
+}
+
+void TMainForm::LoadSettings(bool aWindowSettings)
+{
+    if (aWindowSettings) {
+        switch (readInt(SettingsKeys::WindowMode)) {
+        case 0: SetWindowState(TWindowState::wsNormal); break;
+        case 1: SetWindowState(TWindowState::wsMinimized); break;
+        case 2: SetWindowState(TWindowState::wsMaximized); break;
+        default: break;
+        }
+        if (WindowState() == TWindowState::wsNormal) {
+            SetOuterHeight(readInt(SettingsKeys::WindowHeight));
+            SetOuterWidth(readInt(SettingsKeys::WindowWidth));
+        }
+    }
+    FAufrufArt = static_cast<TPDFAufruf>(readInt(SettingsKeys::Aufruf) & 0xFF);
+    FPfadManuellesProgramm = readText(SettingsKeys::Pfad);
+}
+
+void TMainForm::SaveWindowSettings()
+{
+    TAppDataLocalIni* ini = AppDataLocalIni();
+    if (!ini)
+        return;
+    SettingsKeys::Write(*ini, SettingsKeys::WindowMode, static_cast<int>(WindowState()));
+    SettingsKeys::Write(*ini, SettingsKeys::WindowHeight, OuterHeight());
+    SettingsKeys::Write(*ini, SettingsKeys::WindowWidth, OuterWidth());
+}
+
+void TMainForm::MenuKalvungenClick(QObject* Sender)
+{
+    auto* button = qobject_cast<TdxBarLargeButton*>(Sender);
+    if (!button)
+        return;
+    if (button->Down())
+        ShowStateDocument(button->Tag());
+    else
+        showBackground();
+}
+
+void TMainForm::showBackground()
+{
+    dxPDFViewer->setVisible(false);
+    dxLayoutControlHintergrund->setVisible(true);
+}
+
+void TMainForm::ShowStateDocument(int aIndex)
+{
+    const std::optional<QString> fileName = StateFileName(aIndex);
+    if (!fileName)
+        return;
+    const QString path = ProgramFolder + QStringLiteral("Gesetze") + QDir::separator() + *fileName;
+    if (!platform::FileExists(path.toStdU16String()))
+        throw std::runtime_error(
+            QStringLiteral("Die Landeskalvung \"%1\" ist nicht vorhanden.").arg(path).toStdString());
+    switch (FAufrufArt) {
+    case pdfStandard: OpenWithAssociation(path); break;
+    case pdfManuell: OpenWithProgram(path); break;
+    case pdfProgramm: OpenInViewer(path); break;
+    default: break;
+    }
+}
+
+void TMainForm::OpenWithAssociation(const QString& aPath)
+{
+    if (ShellOpenWith(this, aPath, {}) > 32)
+        return;
+    if (ShellOpenWith(this, QStringLiteral("AcroRd32.exe"), {aPath}) > 32)
+        return;
+    Vexlo::UI::ShowErrorMessage(ReaderMissingText);
+}
+
+void TMainForm::OpenWithProgram(const QString& aPath)
+{
+    if (ShellOpenWith(this, FPfadManuellesProgramm, {aPath}) <= 32)
+        Vexlo::UI::ShowErrorMessage(ReaderMissingText);
+}
+
+void TMainForm::OpenInViewer(const QString& aPath)
+{
+    dxPDFViewer->BeginUpdate();
+    std::exception_ptr loadError;
+    try {
+        dxPDFViewer->LoadFromFile(aPath);
+    } catch (...) {
+        loadError = std::current_exception();
+    }
+    // The pane shows whether or not the document loaded; the error then goes to the error display.
+    dxLayoutControlHintergrund->setVisible(false);
+    dxPDFViewer->setVisible(true);
+    dxPDFViewer->EndUpdate();
+    if (loadError)
+        std::rethrow_exception(loadError);
+}
+
+void TMainForm::MenuProgrammEndeClick(QObject*)
+{
+    Close();
+}
+
+void TMainForm::MenuEinstellungenClick(QObject*)
+{
+    // Call point (integrator): the settings dialog is shown here, modally, in the command's scope.
+    LoadSettings(false);
+}
+
+void TMainForm::MenuAboutClick(QObject*)
+{
+    // Call point (integrator): the about box is shown here, modally, in the command's scope.
+    LoadSettings(false);
+}
+
+void TMainForm::dxBarLargeButtonBestellscheinClick(QObject*)
+{
+    ShellOpen(this, OrderPageAddress());
+}
+
+void TMainForm::dxBarLargeButtonMailVexloSoftwareClick(QObject*)
+{
+    ShellMailToMaker(this);
+}

@@ -1,0 +1,42 @@
+// FrmSplashScreen: the borderless splash screen shown during start-up, with its picture, four
+// coloured bars that fill up with each status text, and a status line.
+#pragma once
+
+#include "toolkit/Forms.h"
+
+class TImage;
+class TLabel;
+class TShape;
+
+class TSplash : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TSplash(QWidget* owner = nullptr);
+
+    // Shows the next status text: the bars follow the number of texts shown before this one, the
+    // text loses every character at or below the blank at both ends, and the screen repaints at once.
+    void setStatusText(const QString& aText);
+
+    // Number of status texts shown so far, at most 4.
+    int State() const { return FState; }
+
+    // Removes every character at or below the blank from both ends.
+    static QString TrimControl(const QString& text);
+
+private:
+    int FState = 0;
+    TImage* ImageSplash;
+    TShape* Shape1;
+    TShape* Shape2;
+    TShape* Shape3;
+    TShape* Shape4;
+    TLabel* cxLabelStatusText;
+};
+
+// The one splash screen while start-up runs; none before and after.
+extern TSplash* Splash;
+
+// Asks the window system for rounded corners where it offers them.
+void RequestRoundedCorners(QWidget* window);

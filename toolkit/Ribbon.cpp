@@ -1,0 +1,751 @@
+// Ribbon
+#include "toolkit/Ribbon.h"
+
+#include "toolkit/ImageList.h"
+#include "toolkit/TextLookup.h"
+
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QWindow>
+
+// ---------------------------------------------------------------------------------------------
+// Buttons, separators, manager, groups, tabs
+
+TdxBarLargeButton::TdxBarLargeButton(QObject* parent, const QString& name) : QAction(parent)
+{
+    setObjectName(name);
+}
+
+void TdxBarLargeButton::SetCaption(const QString& caption)
+{
+    setText(caption);
+    setIconText(caption);
+}
+
+void TdxBarLargeButton::SetLargeImageIndex(int index)
+{
+    m_largeImageIndex = index;
+    if (auto* manager = qobject_cast<TdxBarManager*>(parent()))
+        manager->applyImage(this);
+    Q_EMIT imageChanged();
+}
+
+void TdxBarLargeButton::SetGroupIndex(int index, bool allowAllUp)
+{
+    m_groupIndex = index;
+    m_allowAllUp = allowAllUp;
+    if (auto* manager = qobject_cast<TdxBarManager*>(parent()))
+        manager->joinGroup(this);
+}
+
+TdxBarSeparator::TdxBarSeparator(QObject* parent, const QString& name) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+TdxBarManager::TdxBarManager(QObject* parent, const QString& name) : QObject(parent), m_font(new TFont(this))
+{
+    setObjectName(name);
+    connect(m_font, &TFont::changed, this, &TdxBarManager::changed);
+}
+
+void TdxBarManager::SetLargeImageList(TcxImageList* images)
+{
+    m_largeImages = images;
+    for (auto* button : findChildren<TdxBarLargeButton*>(Qt::FindDirectChildrenOnly))
+        applyImage(button);
+}
+
+void TdxBarManager::applyImage(TdxBarLargeButton* button)
+{
+    if (m_largeImages)
+        button->setIcon(m_largeImages->icon(button->LargeImageIndex()));
+}
+
+TdxBarLargeButton* TdxBarManager::AddLargeButton(const QString& name, const QString& caption,
+                                                 const QString& hint, int largeImageIndex)
+{
+    auto* button = new TdxBarLargeButton(this, name);
+    button->SetCaption(caption);
+    button->SetHint(hint);
+    button->SetLargeImageIndex(largeImageIndex);
+    return button;
+}
+
+QActionGroup* TdxBarManager::ToggleGroup(int groupIndex) const
+{
+    for (QActionGroup* g : m_groups) {
+        if (g->property("groupIndex").toInt() == groupIndex)
+            return g;
+    }
+    return nullptr;
+}
+
+void TdxBarManager::joinGroup(TdxBarLargeButton* button)
+{
+    for (QActionGroup* g : m_groups)
+        g->removeAction(button);
+    if (button->m_groupIndex == 0)
+        return;
+    button->setCheckable(true);
+    QActionGroup* group = ToggleGroup(button->m_groupIndex);
+    if (!group) {
+        group = new QActionGroup(this);
+        group->setProperty("groupIndex", button->m_groupIndex);
+        m_groups.append(group);
+    }
+    // All buttons up is allowed: a click on the down button releases it.
+    group->setExclusionPolicy(button->m_allowAllUp ? QActionGroup::ExclusionPolicy::ExclusiveOptional
+                                                   : QActionGroup::ExclusionPolicy::Exclusive);
+    group->addAction(button);
+}
+
+TdxBar::TdxBar(QObject* parent, const QString& name, const QString& caption)
+    : QObject(parent), m_caption(caption)
+{
+    setObjectName(name);
+}
+
+TdxBarSeparator* TdxBar::AddSeparator()
+{
+    auto* separator = new TdxBarSeparator(this);
+    m_items.append(separator);
+    return separator;
+}
+
+TdxRibbonTab::TdxRibbonTab(TdxRibbon* ribbon, const QString& name, const QString& caption)
+    : QObject(ribbon), m_ribbon(ribbon), m_caption(caption)
+{
+    setObjectName(name);
+}
+
+void TdxRibbonTab::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_ribbon->update();
+}
+
+TdxBar* TdxRibbonTab::AddGroup(const QString& name, const QString& caption)
+{
+    auto* bar = new TdxBar(this, name, caption);
+    m_groups.append(bar);
+    return bar;
+}
+
+bool TdxRibbonTab::Active() const
+{
+    return m_ribbon->ActiveTab() == this;
+}
+
+void TdxRibbonTab::SetActive(bool active)
+{
+    if (active)
+        m_ribbon->SetActiveTab(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parts of the ribbon's drawing
+
+namespace Vexlo::Toolkit::RibbonParts {
+
+// A caption button of the title bar, drawn as a thin glyph.
+class CaptionButton : public QAbstractButton
+{
+public:
+    enum Kind { Minimize, Maximize, Close };
+    CaptionButton(Kind kind, TdxRibbon* ribbon, QWidget* parent)
+        : QAbstractButton(parent), m_kind(kind), m_ribbon(ribbon)
+    {
+        setFixedSize(46, TdxRibbon::TitleBarHeight);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor text = m_ribbon->titleTextColor();
+        if (underMouse() || isDown()) {
+            QColor hover = m_kind == Close ? QColor(0xE8, 0x11, 0x23) : text;
+            if (m_kind != Close)
+                hover.setAlpha(isDown() ? 60 : 35);
+            p.fillRect(rect(), hover);
+        }
+        QPen pen(underMouse() && m_kind == Close ? QColor(Qt::white) : text, 1.0);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QPointF c = QRectF(rect()).center();
+        const qreal s = 5;
+        switch (m_kind) {
+        case Minimize:
+            p.drawLine(QPointF(c.x() - s, c.y()), QPointF(c.x() + s, c.y()));
+            break;
+        case Maximize:
+            if (window()->isMaximized()) {
+                p.drawRect(QRectF(c.x() - s, c.y() - s + 2, 2 * s - 2, 2 * s - 2));
+                p.drawLine(QPointF(c.x() - s + 2, c.y() - s), QPointF(c.x() + s, c.y() - s));
+                p.drawLine(QPointF(c.x() + s, c.y() - s), QPointF(c.x() + s, c.y() + s - 2));
+            } else {
+                p.drawRect(QRectF(c.x() - s, c.y() - s, 2 * s, 2 * s));
+            }
+            break;
+        case Close:
+            p.drawLine(QPointF(c.x() - s, c.y() - s), QPointF(c.x() + s, c.y() + s));
+            p.drawLine(QPointF(c.x() - s, c.y() + s), QPointF(c.x() + s, c.y() - s));
+            break;
+        }
+    }
+
+private:
+    Kind m_kind;
+    TdxRibbon* m_ribbon;
+};
+
+class TitleBar : public QWidget
+{
+public:
+    explicit TitleBar(TdxRibbon* ribbon) : QWidget(ribbon), m_ribbon(ribbon)
+    {
+        setObjectName(QStringLiteral("dxRibbonTitleBar"));
+        setFixedHeight(TdxRibbon::TitleBarHeight);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addStretch(1);
+        m_min = new CaptionButton(CaptionButton::Minimize, ribbon, this);
+        m_max = new CaptionButton(CaptionButton::Maximize, ribbon, this);
+        m_close = new CaptionButton(CaptionButton::Close, ribbon, this);
+        m_min->setObjectName(QStringLiteral("dxRibbonMinimizeButton"));
+        m_max->setObjectName(QStringLiteral("dxRibbonMaximizeButton"));
+        m_close->setObjectName(QStringLiteral("dxRibbonCloseButton"));
+        row->addWidget(m_min);
+        row->addWidget(m_max);
+        row->addWidget(m_close);
+        connect(m_min, &QAbstractButton::clicked, this, [this] { window()->showMinimized(); });
+        connect(m_max, &QAbstractButton::clicked, this, [this] { toggleMaximized(); });
+        connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
+        updateHints();
+    }
+
+    void toggleMaximized()
+    {
+        QWidget* w = window();
+        if (w->isMaximized())
+            w->showNormal();
+        else
+            w->showMaximized();
+    }
+
+    void updateHints()
+    {
+        m_min->setToolTip(cxGetResourceString(u"dxRibbonFormMinimizeHint", u"Minimize"));
+        m_max->setToolTip(window()->isMaximized()
+                              ? cxGetResourceString(u"dxRibbonFormRestoreHint", u"Restore Down")
+                              : cxGetResourceString(u"dxRibbonFormMaximizeHint", u"Maximize"));
+        m_close->setToolTip(cxGetResourceString(u"dxRibbonFormCloseHint", u"Close"));
+        m_max->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_ribbon->accentColor());
+        p.setPen(m_ribbon->titleTextColor());
+        p.setFont(m_ribbon->Font()->font());
+        // The caption is centred on the whole bar, as the pack draws it, unless the buttons are in the way.
+        const int buttons = 3 * 46;
+        QRect textRect = rect().adjusted(buttons, 0, -buttons, 0);
+        p.drawText(textRect, Qt::AlignCenter,
+                   p.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, textRect.width()));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            if (QWindow* handle = window()->windowHandle())
+                handle->startSystemMove();
+            event->accept();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            toggleMaximized();
+            event->accept();
+            return;
+        }
+        QWidget::mouseDoubleClickEvent(event);
+    }
+
+private:
+    TdxRibbon* m_ribbon;
+    CaptionButton* m_min;
+    CaptionButton* m_max;
+    CaptionButton* m_close;
+};
+
+class TabRow : public QWidget
+{
+public:
+    explicit TabRow(TdxRibbon* ribbon) : QWidget(ribbon), m_ribbon(ribbon)
+    {
+        setObjectName(QStringLiteral("dxRibbonTabRow"));
+        setFixedHeight(TdxRibbon::TabRowHeight);
+    }
+
+    // The area of each tab's caption, left to right.
+    QList<QRect> tabRects() const
+    {
+        QList<QRect> rects;
+        const QFontMetrics fm(m_ribbon->Font()->font());
+        int x = 8;
+        for (int i = 0; i < m_ribbon->TabCount(); ++i) {
+            const int w = fm.horizontalAdvance(m_ribbon->Tab(i)->Caption()) + 24;
+            rects.append(QRect(x, 0, w, height()));
+            x += w + 2;
+        }
+        return rects;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), m_ribbon->accentColor());
+        p.setFont(m_ribbon->Font()->font());
+        const QList<QRect> rects = tabRects();
+        for (int i = 0; i < rects.size(); ++i) {
+            const QRect r = rects.at(i);
+            const bool active = i == m_ribbon->ActiveTabIndex();
+            if (active) {
+                QPainterPath path;
+                path.addRoundedRect(QRectF(r).adjusted(0, 1, 0, 4), 3, 3);
+                p.fillPath(path, m_ribbon->panelColor());
+                p.setPen(m_ribbon->accentColor().lightness() > 200 ? m_ribbon->panelTextColor()
+                                                                    : m_ribbon->accentColor());
+            } else {
+                if (i == m_hover) {
+                    QColor h = m_ribbon->titleTextColor();
+                    h.setAlpha(40);
+                    p.fillRect(r.adjusted(0, 2, 0, 0), h);
+                }
+                p.setPen(m_ribbon->titleTextColor());
+            }
+            p.drawText(r, Qt::AlignCenter, m_ribbon->Tab(i)->Caption());
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QList<QRect> rects = tabRects();
+        for (int i = 0; i < rects.size(); ++i) {
+            if (rects.at(i).contains(event->position().toPoint())) {
+                m_ribbon->SetActiveTabIndex(i);
+                return;
+            }
+        }
+        QWidget::mousePressEvent(event);
+    }
+
+    // Double-clicking a tab does not collapse the ribbon.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        int hover = -1;
+        const QList<QRect> rects = tabRects();
+        for (int i = 0; i < rects.size(); ++i) {
+            if (rects.at(i).contains(event->position().toPoint()))
+                hover = i;
+        }
+        if (hover != m_hover) {
+            m_hover = hover;
+            update();
+        }
+    }
+
+    void leaveEvent(QEvent*) override
+    {
+        m_hover = -1;
+        update();
+    }
+
+private:
+    TdxRibbon* m_ribbon;
+    int m_hover = -1;
+};
+
+// A captioned group: its buttons in a row above the caption, a thin line at its right edge.
+class GroupBox : public QWidget
+{
+public:
+    GroupBox(TdxRibbon* ribbon, QWidget* parent) : QWidget(parent), m_ribbon(ribbon) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QColor line = m_ribbon->panelTextColor();
+        line.setAlpha(45);
+        p.setPen(line);
+        p.drawLine(width() - 1, 4, width() - 1, height() - 4);
+    }
+
+private:
+    TdxRibbon* m_ribbon;
+};
+
+} // namespace Vexlo::Toolkit::RibbonParts
+
+using namespace Vexlo::Toolkit::RibbonParts;
+
+namespace {
+constexpr int EdgeWidth = 5;
+
+// Large button captions longer than a button's comfortable width break into two lines, at the blank
+// or hyphen nearest the middle.
+QString wrapCaption(const QString& caption, const QFontMetrics& fm)
+{
+    if (fm.horizontalAdvance(caption) <= 70)
+        return caption;
+    int best = -1;
+    for (int i = 1; i < caption.size() - 1; ++i) {
+        if (caption.at(i) == u' ' || caption.at(i) == u'-') {
+            if (best < 0 || std::abs(i - caption.size() / 2) < std::abs(best - caption.size() / 2))
+                best = i;
+        }
+    }
+    if (best < 0)
+        return caption;
+    if (caption.at(best) == u'-')
+        return caption.left(best + 1) + u'\n' + caption.mid(best + 1);
+    return caption.left(best) + u'\n' + caption.mid(best + 1);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TdxRibbon
+
+TdxRibbon::TdxRibbon(QWidget* parent, const QString& name)
+    : QWidget(parent), m_font(new TFont(this)), m_titleBar(new TitleBar(this)), m_tabRow(new TabRow(this)),
+      m_pages(new QStackedWidget(this))
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::NoFocus);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_titleBar);
+    column->addWidget(m_tabRow);
+    column->addWidget(m_pages, 1);
+    m_pages->setAutoFillBackground(true);
+    setFixedHeight(RibbonHeight);
+    connect(m_font, &TFont::changed, this, [this] {
+        m_titleBar->update();
+        m_tabRow->update();
+    });
+    applyScheme();
+    if (parent)
+        parent->window()->installEventFilter(this);
+    m_watchedWindow = parent ? parent->window() : nullptr;
+    qApp->installEventFilter(this);
+    applyFrame();
+}
+
+TdxRibbon::~TdxRibbon()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TdxRibbon::SetColorSchemeName(const QString& name)
+{
+    m_colorSchemeName = name;
+    applyScheme();
+}
+
+void TdxRibbon::SetSupportNonClientDrawing(bool value)
+{
+    m_nonClientDrawing = value;
+    applyFrame();
+}
+
+void TdxRibbon::applyFrame()
+{
+    m_titleBar->setVisible(m_nonClientDrawing);
+    setFixedHeight(m_nonClientDrawing ? RibbonHeight : RibbonHeight - TitleBarHeight);
+    QWidget* w = window();
+    if (w == this || !w->inherits("TdxRibbonForm"))
+        return;
+    const bool frameless = w->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (frameless == m_nonClientDrawing)
+        return;
+    const bool visible = w->isVisible();
+    w->setWindowFlag(Qt::FramelessWindowHint, m_nonClientDrawing);
+    if (visible)
+        w->show();
+}
+
+void TdxRibbon::SetBarManager(TdxBarManager* manager)
+{
+    if (m_barManager)
+        disconnect(m_barManager, nullptr, this, nullptr);
+    m_barManager = manager;
+    if (manager)
+        connect(manager, &TdxBarManager::changed, this, &TdxRibbon::applyButtonFont);
+}
+
+TdxRibbonTab* TdxRibbon::AddTab(const QString& name, const QString& caption)
+{
+    auto* tab = new TdxRibbonTab(this, name, caption);
+    m_tabs.append(tab);
+    if (m_activeTab < 0)
+        m_activeTab = 0;
+    m_tabRow->update();
+    return tab;
+}
+
+void TdxRibbon::SetActiveTab(TdxRibbonTab* tab)
+{
+    SetActiveTabIndex(static_cast<int>(m_tabs.indexOf(tab)));
+}
+
+void TdxRibbon::SetActiveTabIndex(int index)
+{
+    if (index < 0 || index >= m_tabs.size() || index == m_activeTab)
+        return;
+    m_activeTab = index;
+    if (index < m_pages->count())
+        m_pages->setCurrentIndex(index);
+    m_tabRow->update();
+    Q_EMIT activeTabChanged(index);
+}
+
+QWidget* TdxRibbon::buildGroup(TdxBar* bar, QWidget* page)
+{
+    auto* box = new GroupBox(this, page);
+    box->setObjectName(bar->objectName() + QStringLiteral("Group"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(4, 3, 5, 1);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(1);
+    column->addLayout(row, 1);
+    for (QObject* item : bar->Items()) {
+        if (auto* action = qobject_cast<QAction*>(item)) {
+            auto* button = new QToolButton(box);
+            button->setDefaultAction(action);
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setIconSize(QSize(32, 32));
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            m_buttons.append(button);
+            row->addWidget(button, 0, Qt::AlignTop);
+        } else {
+            auto* line = new QFrame(box);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Plain);
+            line->setFixedWidth(5);
+            row->addWidget(line);
+        }
+    }
+    auto* caption = new QLabel(bar->Caption(), box);
+    caption->setObjectName(bar->objectName() + QStringLiteral("Caption"));
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    return box;
+}
+
+void TdxRibbon::RebuildGroups()
+{
+    while (m_pages->count() > 0) {
+        QWidget* page = m_pages->widget(0);
+        m_pages->removeWidget(page);
+        delete page;
+    }
+    m_buttons.clear();
+    for (TdxRibbonTab* tab : m_tabs) {
+        auto* page = new QWidget(m_pages);
+        page->setObjectName(tab->objectName() + QStringLiteral("Page"));
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(4, 0, 4, 0);
+        row->setSpacing(0);
+        for (TdxBar* bar : tab->Groups())
+            row->addWidget(buildGroup(bar, page));
+        row->addStretch(1);
+        m_pages->addWidget(page);
+    }
+    if (m_activeTab >= 0)
+        m_pages->setCurrentIndex(m_activeTab);
+    applyButtonFont();
+    applyScheme();
+}
+
+QToolButton* TdxRibbon::ButtonFor(const QAction* action) const
+{
+    for (QToolButton* b : m_buttons) {
+        if (b->defaultAction() == action)
+            return b;
+    }
+    return nullptr;
+}
+
+void TdxRibbon::applyButtonFont()
+{
+    const QFont font = m_barManager ? m_barManager->Font()->font() : this->font();
+    const QFontMetrics fm(font);
+    // Every button is as high as a two-line caption needs, so the row lines up.
+    const int buttonHeight = 3 + 32 + 4 + 2 * fm.lineSpacing() + 3;
+    for (QToolButton* b : m_buttons) {
+        b->setFont(font);
+        if (QAction* a = b->defaultAction())
+            a->setIconText(wrapCaption(a->text(), fm));
+        b->setMinimumWidth(std::max(44, b->sizeHint().width()));
+        b->setFixedHeight(buttonHeight);
+    }
+    for (QLabel* caption : m_pages->findChildren<QLabel*>())
+        caption->setFont(font);
+}
+
+QColor TdxRibbon::accentColor() const
+{
+    if (m_colorSchemeName == u"UserSkin")
+        return QApplication::palette().color(QPalette::Window).darker(112);
+    return QColor(0x7B, 0x2F, 0x86);
+}
+
+QColor TdxRibbon::titleTextColor() const
+{
+    if (m_colorSchemeName == u"UserSkin")
+        return QApplication::palette().color(QPalette::WindowText);
+    return QColor(Qt::white);
+}
+
+QColor TdxRibbon::panelColor() const
+{
+    if (m_colorSchemeName == u"UserSkin")
+        return QApplication::palette().color(QPalette::Window);
+    return QColor(0xF6, 0xF4, 0xF7);
+}
+
+QColor TdxRibbon::panelTextColor() const
+{
+    if (m_colorSchemeName == u"UserSkin")
+        return QApplication::palette().color(QPalette::WindowText);
+    return QColor(0x26, 0x26, 0x26);
+}
+
+void TdxRibbon::applyScheme()
+{
+    QPalette p = m_pages->palette();
+    p.setColor(QPalette::Window, panelColor());
+    p.setColor(QPalette::WindowText, panelTextColor());
+    p.setColor(QPalette::ButtonText, panelTextColor());
+    p.setColor(QPalette::Button, panelColor());
+    QColor hover = accentColor();
+    hover.setAlpha(60);
+    p.setColor(QPalette::Highlight, hover);
+    m_pages->setPalette(p);
+    m_titleBar->update();
+    m_tabRow->update();
+    update();
+}
+
+void TdxRibbon::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+        applyFrame();
+    }
+}
+
+void TdxRibbon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), panelColor());
+    // A thin line closes the ribbon off against the client area.
+    QColor line = panelTextColor();
+    line.setAlpha(40);
+    p.setPen(line);
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+Qt::Edges TdxRibbon::edgesAt(const QPoint& globalPos) const
+{
+    QWidget* w = m_watchedWindow;
+    if (!w || !m_nonClientDrawing || w->isMaximized() || w->isFullScreen()
+        || !w->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    const QPoint pos = w->mapFromGlobal(globalPos);
+    Qt::Edges edges;
+    if (pos.x() < EdgeWidth)
+        edges |= Qt::LeftEdge;
+    if (pos.x() >= w->width() - EdgeWidth)
+        edges |= Qt::RightEdge;
+    if (pos.y() < EdgeWidth)
+        edges |= Qt::TopEdge;
+    if (pos.y() >= w->height() - EdgeWidth)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool TdxRibbon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowTitleChange)
+        m_titleBar->update();
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
+        m_titleBar->updateHints();
+        if (m_watchedWindow->isMaximized())
+            m_watchedWindow->unsetCursor();
+    }
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !m_watchedWindow || widget->window() != m_watchedWindow)
+        return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const Qt::Edges edges = edgesAt(mouse->globalPosition().toPoint());
+    if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
+        if (edges) {
+            Qt::CursorShape shape = Qt::SizeAllCursor;
+            if (edges == Qt::LeftEdge || edges == Qt::RightEdge)
+                shape = Qt::SizeHorCursor;
+            else if (edges == Qt::TopEdge || edges == Qt::BottomEdge)
+                shape = Qt::SizeVerCursor;
+            else if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge))
+                shape = Qt::SizeFDiagCursor;
+            else
+                shape = Qt::SizeBDiagCursor;
+            m_watchedWindow->setCursor(shape);
+            m_resizeCursorSet = true;
+        } else if (m_resizeCursorSet) {
+            m_watchedWindow->unsetCursor();
+            m_resizeCursorSet = false;
+        }
+    } else if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && edges) {
+        if (QWindow* handle = m_watchedWindow->windowHandle()) {
+            handle->startSystemResize(edges);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
