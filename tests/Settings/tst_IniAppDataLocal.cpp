@@ -574,6 +574,13 @@ void tst_IniAppDataLocal::formatsOfTheCLocale()
     // Four-digit years even where the locale's own date writes two, so no century is lost.
     QCOMPARE(q(DateTimeToStr(73051.0, format)), QStringLiteral("01/01/2100 00:00:00"));
     QCOMPARE(TryStrToDateTime(u"01/01/2100 00:00:00", format).value_or(0), 73051.0);
+
+    // The decimal separator comes from the locale's number punctuation.
+    struct Comma : std::numpunct<wchar_t> {
+        wchar_t do_decimal_point() const override { return L','; }
+    };
+    const std::locale comma(std::locale::classic(), new Comma);
+    QCOMPARE(QChar(TFormatSettings::FromLocale(comma).DecimalSeparator), QChar(u','));
 }
 
 void tst_IniAppDataLocal::globalInstance()
