@@ -202,7 +202,9 @@ void TMainForm::FormCreate(QObject*)
 {
     dxRibbon->SetActiveTab(RibbonTabKalvungen);
     LoadSettings(true);
-    centreOnScreen();
+    // Moving a hidden window clears its maximised state, so only a window that is not maximised is placed.
+    if (WindowState() != TWindowState::wsMaximized)
+        centreOnScreen();
 }
 
 void TMainForm::FormShow(QObject*)

@@ -1,0 +1,504 @@
+// Main window: state buttons in every display mode, missing documents, the commands, and the
+// window settings, driven through the ribbon with the settings file really written and read.
+#include "app/FrmMain.h"
+#include "app/Global.h"
+#include "platform/ShellOpen.h"
+#include "settings/IniAppDataLocal.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/ImageList.h"
+#include "toolkit/LayoutControl.h"
+#include "toolkit/MessageDialog.h"
+#include "toolkit/Ribbon.h"
+#include "toolkit/pdfviewer/PDFViewer.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <deque>
+#include <memory>
+
+namespace {
+// A one-page PDF with a line of text.
+QByteArray tinyPdf(const QByteArray& text)
+{
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(out.size());
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+struct ShellCall {
+    QString file;
+    QStringList arguments;
+};
+
+const QString ReaderText = u"Die Landeskalvung kann nicht angezeigt werden, da der Acrobat Reader nicht oder "
+                           "nicht korrekt installiert ist!"_qs;
+} // namespace
+
+class tst_MainForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void ribbonLayout();
+    void displayModes_data();
+    void displayModes();
+    void missingDocument_data();
+    void missingDocument();
+    void missingDocumentKeepsViewerDocument();
+    void viewerLoadError();
+    void secondStateMovesDownAndLoads();
+    void releasingShowsBackground_data();
+    void releasingShowsBackground();
+    void settingsCommandRereadsDisplayMode();
+    void windowSettings_data();
+    void windowSettings();
+    void closeWritesWindowSettings_data();
+    void closeWritesWindowSettings();
+    void orderAndMailCommands();
+
+private:
+    TMainForm* createForm();
+    void click(TdxBarLargeButton* button);
+    TdxBarLargeButton* state(int tag) const { return m_form->StateButton(tag); }
+    QString docPath(const QString& file) const { return m_programFolder + u"Gesetze/"_qs + file; }
+    bool backgroundShown() const;
+    bool viewerShown() const;
+    void writeSetting(const char16_t* section, const char16_t* key, int value);
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_root;
+    QString m_programFolder;
+    std::unique_ptr<TMainForm> m_form;
+    std::deque<int> m_shellResults;
+    QList<ShellCall> m_shellCalls;
+    QList<MessageDialogRequest> m_messages;
+};
+
+void tst_MainForm::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_root.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    InitializeIniAppDataLocal();
+    QVERIFY(AppDataLocalIni());
+    // A program folder with blanks in its name, so every path handed on contains them.
+    m_programFolder = m_root.filePath(u"Kalvung aktuell"_qs) + u'/';
+    QVERIFY(QDir().mkpath(m_programFolder + u"Gesetze"_qs));
+    for (const char* name : {"bw1.pdf", "by1.pdf", "bln1.pdf", "th1.pdf"}) {
+        QFile f(docPath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tinyPdf(QByteArray("Landeskalvung ") + name));
+    }
+    QFile broken(docPath(u"sh1.pdf"_qs));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("Dies ist kein PDF.");
+
+    platform::setShellExecuteHook([this](const platform::ShellOpenRequest& r) {
+        ShellCall call{QString::fromStdString(r.file), {}};
+        for (const std::string& a : r.arguments)
+            call.arguments.append(QString::fromStdString(a));
+        m_shellCalls.append(call);
+        if (m_shellResults.empty())
+            return platform::SE_ERR_SUCCESS;
+        const int result = m_shellResults.front();
+        m_shellResults.pop_front();
+        return result;
+    });
+    setMessageDialogHook([this](const MessageDialogRequest& r) {
+        m_messages.append(r);
+        return IDOK;
+    });
+}
+
+void tst_MainForm::init()
+{
+    QFile::remove(QString::fromStdU16String(AppDataLocalIni()->FileName()));
+    ProgramFolder = m_programFolder;
+    m_shellResults.clear();
+    m_shellCalls.clear();
+    m_messages.clear();
+}
+
+void tst_MainForm::cleanup()
+{
+    m_form.reset();
+}
+
+void tst_MainForm::cleanupTestCase()
+{
+    platform::setShellExecuteHook({});
+    setMessageDialogHook({});
+    FinalizeIniAppDataLocal();
+    FinalizeGlobal();
+}
+
+TMainForm* tst_MainForm::createForm()
+{
+    m_form.reset(makeForm<TMainForm>());
+    m_form->show();
+    if (!QTest::qWaitForWindowExposed(m_form.get()))
+        qWarning("main window not exposed");
+    return m_form.get();
+}
+
+void tst_MainForm::click(TdxBarLargeButton* button)
+{
+    auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
+    QToolButton* tool = ribbon->ButtonFor(button);
+    QVERIFY(tool);
+    for (int i = 0; i < ribbon->TabCount() && !tool->isVisible(); ++i)
+        ribbon->SetActiveTabIndex(i);
+    QVERIFY(tool->isVisible());
+    QTest::mouseClick(tool, Qt::LeftButton);
+}
+
+bool tst_MainForm::backgroundShown() const
+{
+    return m_form->findChild<TdxLayoutControl*>(u"dxLayoutControlHintergrund"_qs)->isVisible();
+}
+
+bool tst_MainForm::viewerShown() const
+{
+    return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs)->isVisible();
+}
+
+void tst_MainForm::writeSetting(const char16_t* section, const char16_t* key, int value)
+{
+    AppDataLocalIni()->WriteInt(section, key, value);
+}
+
+void tst_MainForm::ribbonLayout()
+{
+    createForm();
+    QCOMPARE(m_form->windowTitle(), u"Kalvung-aktuell"_qs);
+    QCOMPARE(m_form->minimumSize(), QSize(500, 500));
+    auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
+    QCOMPARE(ribbon->TabCount(), 2);
+    QCOMPARE(ribbon->Tab(0)->objectName(), u"RibbonTabKalvungen"_qs);
+    QCOMPARE(ribbon->Tab(0)->Caption(), u"Landeskalvungen"_qs);
+    QCOMPARE(ribbon->Tab(1)->Caption(), u"Extras"_qs);
+    QCOMPARE(ribbon->ActiveTab(), ribbon->Tab(0));
+    QCOMPARE(ribbon->property("ColorSchemeName").toString(), u"Colorful"_qs);
+    QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    auto* sh = state(14);
+    QCOMPARE(sh->objectName(), u"dxBarLargeButtonSchleswigHolstein"_qs);
+    QCOMPARE(sh->Caption(), u"Schleswig-Hollstein"_qs);
+    QCOMPARE(sh->Hint(), u"Schleswig-Holstein"_qs);
+    QCOMPARE(state(15)->Caption(), u"Thüringen"_qs);
+    for (int tag = 0; tag < 16; ++tag) {
+        QCOMPARE(state(tag)->Tag(), tag);
+        QCOMPARE(state(tag)->LargeImageIndex(), tag + 4);
+        QVERIFY(!state(tag)->Down());
+        QVERIFY(!state(tag)->icon().pixmap(QSize(32, 32)).isNull());
+    }
+    auto* images = m_form->findChild<TcxImageList*>(u"cxImageList32"_qs);
+    QCOMPARE(images->Count(), 21);
+    // The icons are real pictures, not empty squares.
+    const QImage exitIcon = images->pixmap(0, 2.0).toImage();
+    QCOMPARE(exitIcon.size(), QSize(64, 64));
+    QVERIFY(exitIcon.pixelColor(16, 32).alpha() > 0);
+    auto* manager = m_form->findChild<TdxBarManager*>(u"dxBarManager1"_qs);
+    QCOMPARE(manager->Font()->Height(), -12);
+    QCOMPARE(manager->ToggleGroup(1)->exclusionPolicy(), QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    QCOMPARE(m_form->findChild<TdxBarLargeButton*>(u"dxBarLargeButtonMailVexloSoftware"_qs)->Hint(),
+             u"Haben Sie Fragen? Schreiben Sie uns eine E-Mail."_qs);
+    auto* panel = m_form->findChild<TPanel*>(u"PanelHintergrund"_qs);
+    QCOMPARE(panel->Color(), 9605778);
+    QCOMPARE(panel->geometry().top(), ribbon->geometry().bottom() + 1 + 3);
+    QVERIFY(backgroundShown());
+    QVERIFY(!viewerShown());
+    // The background picture sits in the middle of the panel.
+    auto* picture = m_form->findChild<TImage*>(u"ImageHintergrund"_qs);
+    QCOMPARE(picture->size(), QSize(640, 480));
+    m_form->resize(1200, 900);
+    QTest::qWait(20);
+    const QPoint centre = picture->mapTo(panel, picture->rect().center());
+    QVERIFY(qAbs(centre.x() - panel->width() / 2) <= 2);
+    QVERIFY(qAbs(centre.y() - panel->height() / 2) <= 2);
+}
+
+void tst_MainForm::displayModes_data()
+{
+    QTest::addColumn<int>("aufruf");
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<QStringList>("expectedFiles");
+    QTest::addColumn<bool>("readerMessage");
+    QTest::addColumn<bool>("inViewer");
+    const QString doc = u"<doc>"_qs;
+    QTest::newRow("0 association") << 0 << QList<int>{42} << QStringList{doc} << false << false;
+    QTest::newRow("0 fallback") << 0 << QList<int>{31, 42} << QStringList{doc, u"AcroRd32.exe"_qs} << false << false;
+    QTest::newRow("0 both fail") << 0 << QList<int>{2, 0} << QStringList{doc, u"AcroRd32.exe"_qs} << true << false;
+    QTest::newRow("1 program") << 1 << QList<int>{33} << QStringList{u"/opt/Mein Leser/leser"_qs} << false << false;
+    QTest::newRow("1 program fails") << 1 << QList<int>{32} << QStringList{u"/opt/Mein Leser/leser"_qs} << true << false;
+    QTest::newRow("2 viewer") << 2 << QList<int>{} << QStringList{} << false << true;
+    QTest::newRow("258 is 2") << 258 << QList<int>{} << QStringList{} << false << true;
+    QTest::newRow("3 nothing") << 3 << QList<int>{} << QStringList{} << false << false;
+}
+
+void tst_MainForm::displayModes()
+{
+    QFETCH(int, aufruf);
+    QFETCH(QList<int>, results);
+    QFETCH(QStringList, expectedFiles);
+    QFETCH(bool, readerMessage);
+    QFETCH(bool, inViewer);
+    writeSetting(u"Einstellungen", u"Aufruf", aufruf);
+    AppDataLocalIni()->WriteString(u"Einstellungen", u"Pfad", u"/opt/Mein Leser/leser");
+    m_shellResults.assign(results.begin(), results.end());
+    createForm();
+
+    click(state(1));
+    const QString path = docPath(u"by1.pdf"_qs);
+    QVERIFY(state(1)->Down());
+    QCOMPARE(m_shellCalls.size(), expectedFiles.size());
+    for (int i = 0; i < expectedFiles.size(); ++i) {
+        const QString file = expectedFiles[i] == u"<doc>"_qs ? path : expectedFiles[i];
+        QCOMPARE(m_shellCalls[i].file, file);
+        // The document alone is the file; otherwise it is the one argument, whole and unquoted.
+        QCOMPARE(m_shellCalls[i].arguments, file == path ? QStringList{} : QStringList{path});
+    }
+    if (readerMessage) {
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].caption, u"Fehler"_qs);
+        QCOMPARE(m_messages[0].text, ReaderText);
+        QCOMPARE(m_messages[0].type, TMsgDlgType::mtError);
+    } else {
+        QCOMPARE(m_messages.size(), 0);
+    }
+    QCOMPARE(viewerShown(), inViewer);
+    QCOMPARE(backgroundShown(), !inViewer);
+    if (inViewer)
+        QCOMPARE(m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs)->DocumentFileName(), path);
+}
+
+void tst_MainForm::missingDocument_data()
+{
+    QTest::addColumn<int>("aufruf");
+    for (int mode : {0, 1, 2, 3})
+        QTest::addRow("mode %d", mode) << mode;
+}
+
+void tst_MainForm::missingDocument()
+{
+    QFETCH(int, aufruf);
+    writeSetting(u"Einstellungen", u"Aufruf", aufruf);
+    createForm();
+    click(state(5)); // Hamburg: no hh1.pdf in the folder
+    QCOMPARE(m_shellCalls.size(), 0);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].caption, ApplicationTitle());
+    QCOMPARE(m_messages[0].text,
+             u"Die Landeskalvung \"%1\" ist nicht vorhanden."_qs.arg(docPath(u"hh1.pdf"_qs)));
+    QCOMPARE(m_messages[0].type, TMsgDlgType::mtError);
+    QVERIFY(state(5)->Down());
+    QVERIFY(backgroundShown());
+    QVERIFY(!viewerShown());
+}
+
+void tst_MainForm::missingDocumentKeepsViewerDocument()
+{
+    createForm(); // no settings file: the viewer mode
+    auto* viewer = m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs);
+    click(state(0));
+    QCOMPARE(viewer->DocumentFileName(), docPath(u"bw1.pdf"_qs));
+    click(state(7)); // Mecklenburg-Vorpommern is missing
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages[0].text.contains(u"mv1.pdf"_qs));
+    QVERIFY(state(7)->Down());
+    QVERIFY(!state(0)->Down());
+    QVERIFY(viewerShown());
+    QCOMPARE(viewer->DocumentFileName(), docPath(u"bw1.pdf"_qs));
+}
+
+void tst_MainForm::viewerLoadError()
+{
+    createForm();
+    click(state(14)); // sh1.pdf is no PDF
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].caption, ApplicationTitle());
+    QVERIFY(!m_messages[0].text.isEmpty());
+    QVERIFY(m_messages[0].text.endsWith(u'.'));
+    QVERIFY(!m_messages[0].text.contains(u"Landeskalvung"_qs));
+    QVERIFY(viewerShown());
+    QVERIFY(!backgroundShown());
+    QVERIFY(state(14)->Down());
+}
+
+void tst_MainForm::secondStateMovesDownAndLoads()
+{
+    createForm();
+    auto* viewer = m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs);
+    click(state(1));
+    click(state(15));
+    QVERIFY(state(15)->Down());
+    QVERIFY(!state(1)->Down());
+    QCOMPARE(viewer->DocumentFileName(), docPath(u"th1.pdf"_qs));
+    QVERIFY(viewerShown());
+    QCOMPARE(m_messages.size(), 0);
+}
+
+void tst_MainForm::releasingShowsBackground_data()
+{
+    QTest::addColumn<int>("aufruf");
+    for (int mode : {0, 1, 2})
+        QTest::addRow("mode %d", mode) << mode;
+}
+
+void tst_MainForm::releasingShowsBackground()
+{
+    QFETCH(int, aufruf);
+    writeSetting(u"Einstellungen", u"Aufruf", aufruf);
+    createForm();
+    click(state(2));
+    QVERIFY(state(2)->Down());
+    QCOMPARE(viewerShown(), aufruf == 2);
+    const qsizetype calls = m_shellCalls.size();
+    click(state(2));
+    QVERIFY(!state(2)->Down());
+    for (int tag = 0; tag < 16; ++tag)
+        QVERIFY(!state(tag)->Down());
+    QVERIFY(backgroundShown());
+    QVERIFY(!viewerShown());
+    // Releasing opens nothing.
+    QCOMPARE(m_shellCalls.size(), calls);
+}
+
+void tst_MainForm::settingsCommandRereadsDisplayMode()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    writeSetting(u"StyleWindow", u"WindowHeight", 600);
+    writeSetting(u"StyleWindow", u"WindowWidth", 700);
+    createForm();
+    const QSize before = m_form->frameGeometry().size();
+    QCOMPARE(before, QSize(700, 600));
+
+    writeSetting(u"Einstellungen", u"Aufruf", 1);
+    AppDataLocalIni()->WriteString(u"Einstellungen", u"Pfad", u"/usr/local/bin/leser");
+    writeSetting(u"StyleWindow", u"WindowMode", 2);
+    writeSetting(u"StyleWindow", u"WindowWidth", 900);
+    // Before the command the window keeps the mode it read at creation.
+    click(state(0));
+    QCOMPARE(m_shellCalls.size(), 0);
+    QVERIFY(viewerShown());
+
+    click(m_form->findChild<TdxBarLargeButton*>(u"MenuEinstellungen"_qs));
+    click(state(2));
+    QCOMPARE(m_messages.size(), 0);
+    QCOMPARE(m_shellCalls.size(), 1);
+    QCOMPARE(m_shellCalls[0].file, u"/usr/local/bin/leser"_qs);
+    QCOMPARE(m_shellCalls[0].arguments, QStringList{docPath(u"bln1.pdf"_qs)});
+    QCOMPARE(m_form->frameGeometry().size(), before);
+    QCOMPARE(m_form->WindowState(), TWindowState::wsNormal);
+}
+
+void tst_MainForm::windowSettings_data()
+{
+    QTest::addColumn<int>("mode"); // -1: no settings file
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("expectedState");
+    QTest::addColumn<QSize>("expectedSize"); // invalid: not checked
+    QTest::newRow("normal") << 0 << 640 << 820 << 0 << QSize(820, 640);
+    QTest::newRow("normal below minimum") << 0 << 300 << 200 << 0 << QSize(500, 500);
+    QTest::newRow("minimised") << 1 << 640 << 820 << 1 << QSize(958, 641);
+    QTest::newRow("maximised") << 2 << 640 << 820 << 2 << QSize();
+    QTest::newRow("no settings") << -1 << 0 << 0 << 2 << QSize();
+    QTest::newRow("unknown mode keeps normal, reads size") << 7 << 555 << 666 << 0 << QSize(666, 555);
+}
+
+void tst_MainForm::windowSettings()
+{
+    QFETCH(int, mode);
+    QFETCH(int, height);
+    QFETCH(int, width);
+    QFETCH(int, expectedState);
+    QFETCH(QSize, expectedSize);
+    if (mode >= 0) {
+        writeSetting(u"StyleWindow", u"WindowMode", mode);
+        writeSetting(u"StyleWindow", u"WindowHeight", height);
+        writeSetting(u"StyleWindow", u"WindowWidth", width);
+    }
+    // Read at creation, before the window shows.
+    m_form.reset(makeForm<TMainForm>());
+    QCOMPARE(static_cast<int>(m_form->WindowState()), expectedState);
+    if (expectedSize.isValid())
+        QCOMPARE(m_form->size(), expectedSize);
+}
+
+void tst_MainForm::closeWritesWindowSettings_data()
+{
+    QTest::addColumn<bool>("maximise");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+}
+
+void tst_MainForm::closeWritesWindowSettings()
+{
+    QFETCH(bool, maximise);
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    writeSetting(u"StyleWindow", u"WindowHeight", 620);
+    writeSetting(u"StyleWindow", u"WindowWidth", 780);
+    createForm();
+    if (maximise) {
+        m_form->showMaximized();
+        QTest::qWait(20);
+    }
+    const QSize size = m_form->frameGeometry().size();
+    click(m_form->findChild<TdxBarLargeButton*>(u"MenuProgrammEnde"_qs));
+    QVERIFY(!m_form->isVisible());
+
+    QFile file(QString::fromStdU16String(AppDataLocalIni()->FileName()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(u"WindowMode=%1"_qs.arg(maximise ? 2 : 0)));
+    QVERIFY(text.contains(u"WindowHeight=%1"_qs.arg(size.height())));
+    QVERIFY(text.contains(u"WindowWidth=%1"_qs.arg(size.width())));
+    if (!maximise)
+        QCOMPARE(size, QSize(780, 620));
+}
+
+void tst_MainForm::orderAndMailCommands()
+{
+    createForm();
+    m_shellResults.assign({2, 2});
+    click(m_form->findChild<TdxBarLargeButton*>(u"dxBarLargeButtonBestellschein"_qs));
+    click(m_form->findChild<TdxBarLargeButton*>(u"dxBarLargeButtonMailVexloSoftware"_qs));
+    QCOMPARE(m_shellCalls.size(), 2);
+    QCOMPARE(m_shellCalls[0].file, OrderPageAddress());
+    QVERIFY(m_shellCalls[0].file.startsWith(u"https://"_qs));
+    QVERIFY(m_shellCalls[0].file.endsWith(u"/software_trelix_aktuell"_qs));
+    QCOMPARE(m_shellCalls[1].file, u"mailto:"_qs + MakerMailAddress() + u"?subject=Kalvung-aktuell"_qs);
+    QVERIFY(MakerMailAddress().contains(u'@'));
+    // Failures of these two are ignored.
+    QCOMPARE(m_messages.size(), 0);
+}
+
+QTEST_MAIN(tst_MainForm)
+#include "tst_MainForm.moc"
