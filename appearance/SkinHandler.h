@@ -25,6 +25,8 @@ class TcxCanvas;
 
 namespace Vexlo::Tools {
 
+void StartupLoadSkin(const std::function<void(const QString&)>& reportError);
+
 using Vexlo::Core::TSkinMode;
 using Vexlo::Core::TVexloProg;
 
@@ -70,6 +72,7 @@ public:
 
 private:
     friend struct SkinHandlerProbe; // white-box access for the tests
+    friend void StartupLoadSkin(const std::function<void(const QString&)>& reportError);
 
     QString PaletteNameForMode(TSkinMode aSkinMode, const QString& aBrightName) const;
     bool IsWindowsAppDarkMode() const;
@@ -105,6 +108,9 @@ private:
     TColor FDefaultPanelColor = 0;
     TColor FDefaultHeaderColor = 0;
     bool FDefaultValuesLoaded = false;
+
+    // Expires with the handler, so a tree view that outlives it stops calling back.
+    std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
 };
 
 // The one handler of the program. Created by InitializeSkinHandlerUnit (unless already set) and
@@ -117,6 +123,7 @@ void FinalizeSkinHandlerUnit();
 // The start-up hook, called at the end of the preparation step: loads the skin in the bright mode
 // for this program. An error while reading the registry or the colour-scheme file is handed to
 // reportError (when given) and the program goes on without a skin, so it still starts.
-void StartupLoadSkin(const std::function<void(const QString&)>& reportError = {});
+void StartupLoadSkin(const std::function<void(const QString&)>& reportError);
+inline void StartupLoadSkin() { StartupLoadSkin({}); }
 
 } // namespace Vexlo::Tools

@@ -3,6 +3,7 @@
 #include "toolkit/SkinController.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -30,17 +31,36 @@ TcxCustomGroupBox::TcxCustomGroupBox(QWidget* parent)
 void TcxCustomGroupBox::applyStyle()
 {
     // A native look takes the palette the application had before any skin.
-    QPalette pal = m_style->LookAndFeel()->PaintsNative() && TdxSkinController::Active() &&
-                           TdxSkinController::Active()->IsSkinned()
-                       ? TdxSkinController::NativePalette()
-                       : QPalette();
+    const bool native = m_style->LookAndFeel()->PaintsNative() && TdxSkinController::Active() &&
+                        TdxSkinController::Active()->IsSkinned();
+    m_applying = true;
+    setPalette(native ? TdxSkinController::NativePalette() : QPalette());
+    m_applying = false;
+    applyTextColor();
+}
+
+// The style's text colour wins over whatever palette the box is given from outside.
+void TcxCustomGroupBox::applyTextColor()
+{
     const TColor text = m_style->TextColor();
-    if (text != clDefault && text != clNone) {
-        if (pal.resolveMask() == 0)
-            pal = palette();
-        pal.setColor(QPalette::WindowText, toQColor(text));
-    }
+    if (text == clDefault || text == clNone || m_applying)
+        return;
+    const QColor wanted = toQColor(text);
+    if (palette().color(QPalette::WindowText) == wanted &&
+        (palette().resolveMask() & (QPalette::ResolveMask(1) << QPalette::WindowText)))
+        return;
+    m_applying = true;
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, wanted);
     setPalette(pal);
+    m_applying = false;
+}
+
+void TcxCustomGroupBox::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTextColor();
 }
 
 TcxCheckGroup::TcxCheckGroup(QWidget* parent) : TcxCustomGroupBox(parent)

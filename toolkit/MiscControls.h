@@ -50,9 +50,14 @@ public:
     void SetCaption(const QString& caption) { setTitle(caption); }
     TcxEditStyle* Style() const { return m_style; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void applyStyle();
+    void applyTextColor();
     TcxEditStyle* m_style; // child object
+    bool m_applying = false;
 };
 
 class TcxGroupBox : public TcxCustomGroupBox

@@ -348,7 +348,17 @@ TdxSkinController* TdxSkinController::Active()
 QPalette TdxSkinController::NativePalette()
 {
     captureNativeLook();
-    return nativeLook().captured ? nativeLook().palette : QPalette();
+    const QPalette source = nativeLook().captured ? nativeLook().palette : QApplication::palette();
+    // Every role set explicitly: a palette without resolved roles would just follow the skin.
+    QPalette result;
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            result.setBrush(group, role, source.brush(group, role));
+        }
+    }
+    return result;
 }
 
 void TdxSkinController::SetNativeStyle(bool value)
