@@ -40,6 +40,7 @@ private slots:
     void firstRunCreatesFolderAndNoFile();
     void existingFolderIsLeftUntouched();
     void folderJoinedWithoutDoubledSeparator();
+    void missingRoamingFolderIsCreated();
     void keysTableNamesTheFileEntries_data();
     void keysTableNamesTheFileEntries();
     void readInt_data();
@@ -158,6 +159,17 @@ void tst_IniAppDataLocal::folderJoinedWithoutDoubledSeparator()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root->path() + "/"));
     TAppDataLocalIni ini;
     QCOMPARE(q(ini.getHomePath()), homePath());
+}
+
+void tst_IniAppDataLocal::missingRoamingFolderIsCreated()
+{
+    const QString roaming = m_root->path() + "/neu/konfig";
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(roaming));
+    TAppDataLocalIni ini;
+    QCOMPARE(q(ini.getHomePath()), roaming + "/Vexlo Software/Kalvung");
+    QVERIFY(QFileInfo(roaming + "/Vexlo Software/Kalvung").isDir());
+    ini.WriteInt(u"StyleWindow", u"WindowMode", 0);
+    QVERIFY(QFileInfo(roaming + "/Vexlo Software/Kalvung/user_settings.ini").isFile());
 }
 
 void tst_IniAppDataLocal::keysTableNamesTheFileEntries_data()
