@@ -14,7 +14,9 @@ std::uint32_t GetPrivateProfileStringW(const char16_t* section, const char16_t* 
                                        std::uint32_t size, const char16_t* fileName);
 
 // Writes a value; value null deletes the key, key null deletes the section, all three null flushes.
-// Returns false when the file cannot be written.
+// Returns false when the file cannot be written, and for the flush call, which has nothing to do.
+// Arguments that would not read back as written (a line break anywhere, a key holding '=' or
+// starting like a comment or a header) are refused with false and the file stays as it was.
 bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
                                 const char16_t* value, const char16_t* fileName);
 

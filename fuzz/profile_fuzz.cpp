@@ -1,0 +1,148 @@
+// Fuzz target: any bytes as a profile file. Reads a value, the section list and key lists with
+// buffers of every size, then writes, and checks that a write changes the one value it was asked to
+// and no other.
+#include "platform/ProfileFile.h"
+#include "platform/ProfileFileText.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using platform::GetPrivateProfileStringW;
+using platform::WritePrivateProfileStringW;
+
+std::u16string widen(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
+}
+
+const std::u16string& filePath()
+{
+    // tmpfs where there is one: every write syncs the file, which a disk makes slow.
+    static const std::u16string path = [] {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
+        std::string dir = std::string(base) + "/profile_fuzz.XXXXXX";
+        if (!mkdtemp(dir.data()))
+            std::abort();
+        static std::string folder = dir;
+        std::atexit([] {
+            for (const char* name : {"/f.ini", "/f.ini.lock"})
+                unlink((folder + name).c_str());
+            rmdir(folder.c_str());
+        });
+        return widen(dir + "/f.ini");
+    }();
+    return path;
+}
+
+void store(const uint8_t* data, size_t size)
+{
+    std::string path(filePath().begin(), filePath().end());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || (size && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0)
+        std::abort();
+}
+
+void check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+// A read into a buffer of exactly size cells, so the sanitizer catches any write beyond it.
+std::u16string get(const char16_t* section, const char16_t* key, const char16_t* dflt, uint32_t size)
+{
+    std::vector<char16_t> buf(size ? size : 1, u'#');
+    const uint32_t n = GetPrivateProfileStringW(section, key, dflt, size ? buf.data() : nullptr, size,
+                                                filePath().c_str());
+    check(size == 0 ? n == 0 : n < size);
+    return std::u16string(buf.data(), size ? n : 0);
+}
+
+std::vector<std::u16string> split(const std::u16string& list)
+{
+    std::vector<std::u16string> names;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == u'\0') {
+            names.push_back(list.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return names;
+}
+
+using Values = std::map<std::pair<std::u16string, std::u16string>, std::u16string>;
+
+// Every section's keys and values as the reads give them, for the first section of each name.
+Values allValues(uint32_t big, std::vector<std::u16string>& sections)
+{
+    Values values;
+    sections = split(get(nullptr, nullptr, nullptr, big));
+    for (const auto& s : sections) {
+        const std::u16string keys = get(s.c_str(), nullptr, nullptr, big);
+        for (const auto& k : split(keys))
+            values[{s, k}] = get(s.c_str(), k.c_str(), u"\x1F", big);
+    }
+    return values;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 16)
+        return 0;
+    store(data, size);
+    const uint32_t big = uint32_t(2 * size + 16);
+
+    // Every buffer size up to a few cells, then one that fits everything.
+    for (uint32_t n = 0; n < 6; ++n) {
+        get(u"S", u"k", u"dflt  ", n);
+        get(nullptr, nullptr, nullptr, n);
+        get(u"S", nullptr, u"dflt", n);
+    }
+    std::vector<std::u16string> sections;
+    const Values before = allValues(big, sections);
+
+    // Change one existing value (or add one), and add a key in a new section.
+    std::u16string section = u"S", key = u"k";
+    if (!sections.empty() && size > 1) {
+        section = sections[data[0] % sections.size()];
+        const auto keys = split(get(section.c_str(), nullptr, nullptr, big));
+        if (!keys.empty())
+            key = keys[data[1] % keys.size()];
+    }
+    // Keys read from a file may still be refused on write (one starting with '[' on a line with ']').
+    const bool written = WritePrivateProfileStringW(section.c_str(), key.c_str(), u"wert", filePath().c_str());
+    if (written)
+        check(get(section.c_str(), key.c_str(), nullptr, big) == u"wert");
+    check(WritePrivateProfileStringW(u"Neu\u00e4\u263a", u"n\u00fc", u"\" x \"", filePath().c_str()));
+    check(get(u"NEU\u00c4\u263a", u"N\u00dc", nullptr, big + 64) == u" x ");
+
+    std::vector<std::u16string> after;
+    const Values now = allValues(big + 64, after);
+    for (const auto& [name, value] : before) {
+        // Names are compared as the functions compare them: a later duplicate reads the first one.
+        using platform::profile::sameName;
+        const bool target = written && sameName(name.first, section) && sameName(name.second, key);
+        if (!target && !sameName(name.first, u"Neu\u00e4\u263a")) {
+            const auto it = now.find(name);
+            check(it != now.end() && it->second == value);
+        }
+    }
+
+    // Deletes run through the same parser; they must leave a readable file behind.
+    WritePrivateProfileStringW(section.c_str(), key.c_str(), nullptr, filePath().c_str());
+    WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, filePath().c_str());
+    get(nullptr, nullptr, nullptr, big + 64);
+    return 0;
+}
