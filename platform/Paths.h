@@ -15,6 +15,13 @@ inline constexpr char16_t PathDelim = u'\\';
 inline constexpr char16_t PathDelim = u'/';
 #endif
 
+// True for a character that separates path parts here ('\\' and '/' on Windows, '/' elsewhere).
+bool IsPathDelimiter(char16_t aChar);
+
+// False when aPath holds a character that no path may contain (NUL; on Windows also control
+// characters and '"', '<', '>', '|').
+bool HasValidPathChars(std::u16string_view aPath);
+
 // The current user's roaming application-data folder, without a trailing separator (except a
 // bare root). Windows: the shell's CSIDL_APPDATA folder (current, not default path). POSIX:
 // $XDG_CONFIG_HOME when set and absolute, else $HOME/.config, else the passwd entry's home

@@ -38,6 +38,16 @@ std::string withoutTrailingSlashes(std::string aPath)
 
 } // namespace
 
+bool IsPathDelimiter(char16_t aChar)
+{
+    return aChar == u'/';
+}
+
+bool HasValidPathChars(std::u16string_view aPath)
+{
+    return aPath.find(u'\0') == std::u16string_view::npos;
+}
+
 std::u16string RoamingAppDataPath()
 {
     // The XDG base directory rules: a relative XDG_CONFIG_HOME is invalid and ignored.

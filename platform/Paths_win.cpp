@@ -13,6 +13,20 @@ namespace platform {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
+bool IsPathDelimiter(char16_t aChar)
+{
+    return aChar == u'\\' || aChar == u'/';
+}
+
+bool HasValidPathChars(std::u16string_view aPath)
+{
+    for (char16_t c : aPath) {
+        if (c < 32 || c == u'"' || c == u'<' || c == u'>' || c == u'|')
+            return false;
+    }
+    return true;
+}
+
 std::u16string RoamingAppDataPath()
 {
     wchar_t buffer[MAX_PATH] = {};

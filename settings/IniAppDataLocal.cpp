@@ -20,37 +20,15 @@ constexpr std::uint32_t ListBufferLimit = 1u << 26;
 
 TAppDataLocalIni* gAppDataLocalIni = nullptr; // owned; see InitializeIniAppDataLocal
 
-bool isSeparator(char16_t aChar)
-{
-#ifdef _WIN32
-    return aChar == u'\\' || aChar == u'/';
-#else
-    return aChar == u'/';
-#endif
-}
-
 // One separator between the parts, none doubled; an empty base leaves the relative part.
 std::u16string combine(const std::u16string& aBase, const std::u16string& aRelative)
 {
     if (aBase.empty())
         return aRelative;
     std::u16string path = aBase;
-    if (!isSeparator(path.back()))
+    if (!platform::IsPathDelimiter(path.back()))
         path += platform::PathDelim;
     return path + aRelative;
-}
-
-bool hasValidPathChars(const std::u16string& aPath)
-{
-    for (char16_t c : aPath) {
-        if (c == u'\0')
-            return false;
-#ifdef _WIN32
-        if (c < 32 || c == u'"' || c == u'<' || c == u'>' || c == u'|')
-            return false;
-#endif
-    }
-    return true;
 }
 
 bool isHexDigit(char16_t aChar, unsigned& aValue)
@@ -118,7 +96,7 @@ TAppDataLocalIni::TAppDataLocalIni()
     const std::u16string relative =
         std::u16string(u"Vexlo Software") + platform::PathDelim + u"Kalvung";
     FHomePfad = combine(platform::RoamingAppDataPath(), relative);
-    if (!hasValidPathChars(FHomePfad))
+    if (!platform::HasValidPathChars(FHomePfad))
         throw std::runtime_error("Ungültige Zeichen im Pfad");
     // A folder that cannot be created shows at the first write.
     if (!platform::DirectoryExists(FHomePfad))

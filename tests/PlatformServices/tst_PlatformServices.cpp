@@ -72,6 +72,8 @@ private slots:
     void roamingAppDataPath_data();
     void roamingAppDataPath();
     void runningProgramPath();
+    void pathCharacters_data();
+    void pathCharacters();
     void utfConversion_data();
     void utfConversion();
 
@@ -294,6 +296,25 @@ void tst_PlatformServices::runningProgramPath()
     QCOMPARE(QFileInfo(path).canonicalFilePath(),
              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("tst_PlatformServices"));
+}
+
+void tst_PlatformServices::pathCharacters_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("plain") << "/home/anna/.config/Vexlo Software" << true;
+    QTest::newRow("quotes and bars are names here") << "/daten/\"a\"|<b>" << true;
+    QTest::newRow("NUL") << QString("/daten/a") + QChar(0) + "b" << false;
+}
+
+void tst_PlatformServices::pathCharacters()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, valid);
+    QCOMPARE(platform::HasValidPathChars(u16(path)), valid);
+    QVERIFY(platform::IsPathDelimiter(u'/'));
+    QVERIFY(!platform::IsPathDelimiter(u'\\')); // a backslash is part of a POSIX file name
 }
 
 void tst_PlatformServices::utfConversion_data()
