@@ -391,6 +391,60 @@ private:
     int m_hover = -1;
 };
 
+// A large button: the 32 × 32 icon at the top, the caption in up to two lines right below it, a
+// tinted face when hovered, pressed or down.
+class LargeButton : public QToolButton
+{
+public:
+    LargeButton(TdxRibbon* ribbon, QWidget* parent) : QToolButton(parent), m_ribbon(ribbon)
+    {
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        setIconSize(QSize(32, 32));
+        setAutoRaise(true);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        int textWidth = 0;
+        for (const QString& line : text().split(u'\n'))
+            textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+        return QSize(std::max(32, textWidth) + 10, 2 + 32 + 2 + 2 * fm.lineSpacing() + 1);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = m_ribbon->accentColor();
+        const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (isChecked() || isDown() || underMouse()) {
+            QColor fill = accent;
+            fill.setAlpha(isDown() ? 90 : isChecked() ? 60 : 28);
+            QColor border = accent;
+            border.setAlpha(isChecked() ? 170 : 90);
+            p.setPen(border);
+            p.setBrush(fill);
+            p.drawRoundedRect(face, 3, 3);
+        }
+        const qreal dpr = devicePixelRatioF();
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap pm = icon().pixmap(QSize(32, 32), dpr, mode);
+        p.drawPixmap(QRect((width() - 32) / 2, 2, 32, 32), pm);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setFont(font());
+        const QRect textRect(0, 2 + 32 + 2, width(), height() - 36);
+        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, text());
+    }
+
+private:
+    TdxRibbon* m_ribbon;
+};
+
 // A captioned group: its buttons in a row above the caption, a thin line at its right edge.
 class GroupBox : public QWidget
 {
@@ -541,19 +595,15 @@ QWidget* TdxRibbon::buildGroup(TdxBar* bar, QWidget* page)
     auto* box = new GroupBox(this, page);
     box->setObjectName(bar->objectName() + QStringLiteral("Group"));
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(4, 3, 5, 1);
+    column->setContentsMargins(4, 1, 5, 1);
     column->setSpacing(0);
     auto* row = new QHBoxLayout;
     row->setSpacing(1);
     column->addLayout(row, 1);
     for (QObject* item : bar->Items()) {
         if (auto* action = qobject_cast<QAction*>(item)) {
-            auto* button = new QToolButton(box);
+            auto* button = new LargeButton(this, box);
             button->setDefaultAction(action);
-            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            button->setIconSize(QSize(32, 32));
-            button->setAutoRaise(true);
-            button->setFocusPolicy(Qt::NoFocus);
             m_buttons.append(button);
             row->addWidget(button, 0, Qt::AlignTop);
         } else {
@@ -610,16 +660,16 @@ void TdxRibbon::applyButtonFont()
     const QFont font = m_barManager ? m_barManager->Font()->font() : this->font();
     const QFontMetrics fm(font);
     // Every button is as high as a two-line caption needs, so the row lines up.
-    const int buttonHeight = 3 + 32 + 4 + 2 * fm.lineSpacing() + 3;
     for (QToolButton* b : m_buttons) {
         b->setFont(font);
         if (QAction* a = b->defaultAction())
             a->setIconText(wrapCaption(a->text(), fm));
-        b->setMinimumWidth(std::max(44, b->sizeHint().width()));
-        b->setFixedHeight(buttonHeight);
+        b->setFixedSize(std::max(44, b->sizeHint().width()), b->sizeHint().height());
     }
-    for (QLabel* caption : m_pages->findChildren<QLabel*>())
+    for (QLabel* caption : m_pages->findChildren<QLabel*>()) {
         caption->setFont(font);
+        caption->setFixedHeight(fm.lineSpacing());
+    }
 }
 
 QColor TdxRibbon::accentColor() const

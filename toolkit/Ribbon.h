@@ -206,8 +206,8 @@ public:
     QColor panelColor() const;
     QColor panelTextColor() const;
 
-    static constexpr int TitleBarHeight = 30;
-    static constexpr int TabRowHeight = 24;
+    static constexpr int TitleBarHeight = 28;
+    static constexpr int TabRowHeight = 23;
     static constexpr int RibbonHeight = 130;
 
 Q_SIGNALS:
