@@ -12,6 +12,10 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_pageView);
+    setFocusProxy(m_pageView);
+    connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
+    applyColor();
+    applyFrame();
 }
 
 TdxPDFViewer::~TdxPDFViewer() = default;
@@ -26,21 +30,50 @@ void TdxPDFViewer::BeginUpdate()
 
 void TdxPDFViewer::EndUpdate()
 {
-    if (m_updateCount > 0 && --m_updateCount == 0)
-        setUpdatesEnabled(true);
+    if (m_updateCount == 0)
+        return;
+    if (--m_updateCount == 0)
+        setUpdatesEnabled(true); // repaints everything at once
 }
 
 bool TdxPDFViewer::IsDocumentLoaded() const { return m_engine->isLoaded(); }
 QString TdxPDFViewer::DocumentFileName() const { return m_engine->fileName(); }
 int TdxPDFViewer::PageCount() const { return m_engine->pageCount(); }
 
-void TdxPDFViewer::SetBorderStyle(TcxControlBorderStyle style) { m_borderStyle = style; applyFrame(); }
-void TdxPDFViewer::SetParentColor(bool value) { m_parentColor = value; applyColor(); }
-void TdxPDFViewer::SetColor(TColor color) { m_color = color; m_parentColor = false; applyColor(); }
+void TdxPDFViewer::SetBorderStyle(TcxControlBorderStyle style)
+{
+    m_borderStyle = style;
+    applyFrame();
+}
+
+void TdxPDFViewer::SetParentColor(bool value)
+{
+    m_parentColor = value;
+    applyColor();
+}
+
+void TdxPDFViewer::SetColor(TColor color)
+{
+    m_color = color;
+    m_parentColor = false;
+    applyColor();
+}
+
+// Qt's scroll bars are the classic kind; the touch style is kept for the rules that set it.
 void TdxPDFViewer::SetScrollBarStyle(TdxPDFViewerScrollBarStyle style) { m_scrollBarStyle = style; }
+
 void TdxPDFViewer::SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode mode) { m_findPanelDisplayMode = mode; }
 void TdxPDFViewer::SetNavigationPaneVisible(bool value) { m_navigationPaneVisible = value; }
 void TdxPDFViewer::SetAttachmentsPageVisible(bool value) { m_attachmentsPageVisible = value; }
 
-void TdxPDFViewer::applyColor() {}
-void TdxPDFViewer::applyFrame() {}
+void TdxPDFViewer::applyColor()
+{
+    // With the parent's colour nothing here fills the area around the pages.
+    setAutoFillBackground(false);
+    m_pageView->setBackground(m_parentColor ? QColor() : toQColor(m_color));
+}
+
+void TdxPDFViewer::applyFrame()
+{
+    m_pageView->setFrameShape(m_borderStyle == TcxControlBorderStyle::cxcbsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}

@@ -1,30 +1,280 @@
 #include "toolkit/pdfviewer/PdfEngine.h"
 
+#include "toolkit/pdfviewer/PdfRenderWorker.h"
+
+#include <QHashFunctions>
+#include <QMutexLocker>
 #include <QPdfDocument>
+#include <QThread>
 
 #include <stdexcept>
 
-PdfEngine::PdfEngine(QObject* parent) : QObject(parent), m_document(new QPdfDocument(this)) {}
+size_t qHash(const PdfRenderKey& key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.epoch);
+}
 
-PdfEngine::~PdfEngine() = default;
+namespace {
+
+qint64 costKiB(const QSize& pixelSize) { return std::max<qint64>(1, qint64(pixelSize.width()) * pixelSize.height() * 4 / 1024); }
+
+// The viewer's own messages; the German text table leaves them English.
+const char* loadErrorMessage(QPdfDocument::Error error)
+{
+    if (error == QPdfDocument::Error::IncorrectPassword)
+        return "The password you supplied is not correct.";
+    return "The document format is not recognized as valid PDF.";
+}
+
+} // namespace
+
+PdfEngine::PdfEngine(QObject* parent)
+    : QObject(parent)
+    , m_queue(std::make_unique<PdfRenderQueue>())
+    , m_thread(new QThread)
+    , m_worker(new PdfRenderWorker(m_queue.get()))
+    , m_document(new QPdfDocument(this))
+{
+    m_queue->document = m_document;
+    m_cache.setMaxCost(kDefaultCacheLimitKiB);
+    m_thread->setObjectName(QStringLiteral("PdfRenderWorker"));
+    m_worker->moveToThread(m_thread);
+    connect(m_worker, &PdfRenderWorker::rendered, this, &PdfEngine::onRendered, Qt::QueuedConnection);
+    connect(m_worker, &PdfRenderWorker::pageSizesFetched, this, &PdfEngine::onPageSizesFetched, Qt::QueuedConnection);
+    m_thread->start();
+}
+
+PdfEngine::~PdfEngine()
+{
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->jobs.clear();
+        m_queue->sizesEnabled = false;
+    }
+    m_queue->epoch.fetch_add(1);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+    delete m_thread;
+}
+
+quint64 PdfEngine::epoch() const { return m_queue->epoch.load(); }
+
+void PdfEngine::resetDocumentState()
+{
+    m_queue->epoch.fetch_add(1);
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->jobs.clear();
+        m_queue->pageCount = 0;
+        m_queue->nextSizePage = 0;
+        m_queue->sizesEnabled = false;
+    }
+    m_fileName.clear();
+    m_loaded = false;
+    m_pageCount = 0;
+    m_sizes.clear();
+    m_sizeKnown.clear();
+    m_unknownSizes = 0;
+    m_cache.clear();
+    m_oversize = QPixmap();
+    m_oversizeKey = {};
+    m_latest.clear();
+    m_posted.clear();
+}
 
 void PdfEngine::load(const QString& fileName)
 {
-    close();
-    const QPdfDocument::Error error = m_document->load(fileName);
-    if (error != QPdfDocument::Error::None) {
-        close();
-        throw std::runtime_error("The document format is not recognized as valid PDF.");
+    resetDocumentState();
+    QPdfDocument::Error error;
+    QSizeF firstSize;
+    int pageCount = 0;
+    {
+        // Waits for a render of the old document that is under way.
+        QMutexLocker documentLock(&m_queue->documentMutex);
+        m_document->close();
+        m_document->setPassword(QString());
+        error = m_document->load(fileName);
+        if (error == QPdfDocument::Error::None) {
+            pageCount = m_document->pageCount();
+            if (pageCount > 0)
+                firstSize = m_document->pagePointSize(0);
+        } else {
+            m_document->close();
+        }
     }
+    if (error != QPdfDocument::Error::None) {
+        Q_EMIT documentChanged();
+        throw std::runtime_error(loadErrorMessage(error));
+    }
+
     m_fileName = fileName;
+    m_loaded = true;
+    m_pageCount = pageCount;
+    if (!firstSize.isValid() || firstSize.isEmpty())
+        firstSize = QSizeF(595, 842);
+    m_sizes.assign(std::size_t(pageCount), firstSize);
+    m_sizeKnown.assign(std::size_t(pageCount), false);
+    if (pageCount > 0)
+        m_sizeKnown[0] = true;
+    m_unknownSizes = std::max(0, pageCount - 1);
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->pageCount = pageCount;
+        m_queue->nextSizePage = 1;
+    }
+    Q_EMIT documentChanged();
 }
 
 void PdfEngine::close()
 {
-    m_document->close();
-    m_fileName.clear();
+    {
+        QMutexLocker documentLock(&m_queue->documentMutex);
+        m_document->close();
+    }
+    resetDocumentState();
+    Q_EMIT documentChanged();
 }
 
-bool PdfEngine::isLoaded() const { return m_document->status() == QPdfDocument::Status::Ready; }
+QSizeF PdfEngine::pageSize(int page) const
+{
+    if (page < 0 || page >= m_pageCount)
+        return {};
+    return m_sizes[std::size_t(page)];
+}
 
-int PdfEngine::pageCount() const { return isLoaded() ? m_document->pageCount() : 0; }
+bool PdfEngine::isPageSizeKnown(int page) const
+{
+    return page >= 0 && page < m_pageCount && m_sizeKnown[std::size_t(page)];
+}
+
+void PdfEngine::onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes)
+{
+    if (epoch != m_queue->epoch.load())
+        return;
+    bool changed = false;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const int page = firstPage + i;
+        if (page >= m_pageCount || m_sizeKnown[std::size_t(page)] || !sizes[i].isValid() || sizes[i].isEmpty())
+            continue;
+        m_sizeKnown[std::size_t(page)] = true;
+        --m_unknownSizes;
+        if (m_sizes[std::size_t(page)] != sizes[i]) {
+            m_sizes[std::size_t(page)] = sizes[i];
+            changed = true;
+        }
+        // Pages still unknown after this one look like their nearest known neighbour.
+        for (int next = page + 1; next < m_pageCount && !m_sizeKnown[std::size_t(next)]; ++next) {
+            if (m_sizes[std::size_t(next)] != sizes[i]) {
+                m_sizes[std::size_t(next)] = sizes[i];
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        Q_EMIT pageSizesChanged();
+}
+
+void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>& prefetch)
+{
+    if (!m_loaded)
+        return;
+    const quint64 epoch = m_queue->epoch.load();
+    QList<PdfRenderJob> jobs;
+    QSet<PdfRenderKey> wanted;
+    auto add = [&](const Request& request) {
+        if (request.page < 0 || request.page >= m_pageCount || request.pixelSize.isEmpty())
+            return;
+        const PdfRenderKey key{request.page, request.pixelSize, epoch};
+        if (wanted.contains(key) || m_cache.contains(key) || m_oversizeKey == key)
+            return;
+        wanted.insert(key);
+        jobs.append({request.page, request.pixelSize, epoch});
+    };
+    for (const Request& request : visible)
+        add(request);
+    for (const Request& request : prefetch)
+        add(request);
+
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        // What is still queued will not be rendered now; what is missing was taken by the worker.
+        for (const PdfRenderJob& dropped : std::as_const(m_queue->jobs))
+            m_posted.remove({dropped.page, dropped.pixelSize, dropped.epoch});
+        m_queue->jobs.clear();
+        for (const PdfRenderJob& job : std::as_const(jobs)) {
+            if (!m_posted.contains({job.page, job.pixelSize, job.epoch}))
+                m_queue->jobs.append(job);
+        }
+        for (const PdfRenderJob& job : std::as_const(m_queue->jobs))
+            m_posted.insert({job.page, job.pixelSize, job.epoch});
+    }
+    schedule();
+}
+
+void PdfEngine::schedule()
+{
+    QMutexLocker lock(&m_queue->mutex);
+    const bool work = !m_queue->jobs.isEmpty() || (m_queue->sizesEnabled && m_queue->nextSizePage < m_queue->pageCount);
+    if (work && !m_queue->scheduled) {
+        m_queue->scheduled = true;
+        QMetaObject::invokeMethod(m_worker, &PdfRenderWorker::process, Qt::QueuedConnection);
+    }
+}
+
+void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, const QImage& image)
+{
+    const PdfRenderKey key{page, pixelSize, epoch};
+    m_posted.remove(key);
+    if (epoch != m_queue->epoch.load() || image.isNull())
+        return;
+    insertPixmap(key, QPixmap::fromImage(image));
+    m_latest.insert(page, key);
+    // Page sizes wait until a first page is on screen.
+    bool startSizes = false;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        if (!m_queue->sizesEnabled) {
+            m_queue->sizesEnabled = true;
+            startSizes = true;
+        }
+    }
+    Q_EMIT pageRendered(page);
+    if (startSizes)
+        schedule();
+}
+
+void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)
+{
+    const qint64 cost = costKiB(pixmap.size());
+    if (cost > m_cache.maxCost()) {
+        m_oversizeKey = key;
+        m_oversize = pixmap;
+        return;
+    }
+    m_cache.insert(key, new QPixmap(pixmap), cost);
+}
+
+QPixmap PdfEngine::cachedPixmap(int page, QSize pixelSize) const
+{
+    const PdfRenderKey key{page, pixelSize, m_queue->epoch.load()};
+    if (m_oversizeKey == key)
+        return m_oversize;
+    if (const QPixmap* pixmap = m_cache.object(key))
+        return *pixmap;
+    return {};
+}
+
+QPixmap PdfEngine::latestPixmap(int page) const
+{
+    const auto it = m_latest.constFind(page);
+    if (it == m_latest.constEnd())
+        return {};
+    return cachedPixmap(page, it->pixelSize);
+}
+
+int PdfEngine::pendingRenderCount() const { return int(m_posted.size()); }
+
+void PdfEngine::setCacheLimitKiB(qint64 limit) { m_cache.setMaxCost(std::max<qint64>(1, limit)); }
+qint64 PdfEngine::cacheLimitKiB() const { return m_cache.maxCost(); }
+qint64 PdfEngine::cacheCostKiB() const { return m_cache.totalCost(); }

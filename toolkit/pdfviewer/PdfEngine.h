@@ -1,27 +1,120 @@
 // PdfEngine: the viewer's document side, without widgets.
+//
+// Owns the document, the render worker and the cache of page images. Opening a document asks
+// pdfium for nothing but the page count and the first page's size, so the first page can be
+// drawn at once; the other page sizes arrive in the background (estimated from the first page
+// until then), and pages are rendered only when the view asks for them.
 #pragma once
 
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QObject>
+#include <QPixmap>
+#include <QSet>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QPdfDocument;
+class QThread;
+class PdfRenderWorker;
+struct PdfRenderQueue;
+
+// One rendered image: page, pixel size and the document's epoch.
+struct PdfRenderKey
+{
+    int page = -1;
+    QSize pixelSize;
+    quint64 epoch = 0;
+
+    friend bool operator==(const PdfRenderKey& a, const PdfRenderKey& b)
+    {
+        return a.page == b.page && a.pixelSize == b.pixelSize && a.epoch == b.epoch;
+    }
+};
+size_t qHash(const PdfRenderKey& key, size_t seed = 0) noexcept;
 
 class PdfEngine : public QObject
 {
     Q_OBJECT
 
 public:
+    struct Request
+    {
+        int page = -1;
+        QSize pixelSize;
+    };
+
     explicit PdfEngine(QObject* parent = nullptr);
     ~PdfEngine() override;
 
-    // Replaces the document; throws std::runtime_error with the viewer's message on failure.
+    // Replaces the document. On failure no document is open and std::runtime_error carries the
+    // viewer's message (UTF-8).
     void load(const QString& fileName);
     void close();
-    bool isLoaded() const;
+    bool isLoaded() const { return m_loaded; }
     QString fileName() const { return m_fileName; }
-    int pageCount() const;
+    int pageCount() const { return m_pageCount; }
+    // Changes with every load and close.
+    quint64 epoch() const;
+
+    // The page's size in points: the real one once known, else an estimate from its neighbours.
+    QSizeF pageSize(int page) const;
+    bool isPageSizeKnown(int page) const;
+    bool allPageSizesKnown() const { return m_unknownSizes == 0; }
+
+    // The document for models that read it on this thread (bookmarks, search); may be closed.
+    QPdfDocument* document() const { return m_document; }
+
+    // The pages wanted now, visible ones first, then prefetch. Replaces every earlier wish, so
+    // requests for pages that scrolled away or for an old zoom are dropped before they render.
+    void requestPages(const QList<Request>& visible, const QList<Request>& prefetch);
+    // The page's image at exactly that pixel size, or a null pixmap.
+    QPixmap cachedPixmap(int page, QSize pixelSize) const;
+    // The page's most recent image at any size (to show scaled meanwhile), or a null pixmap.
+    QPixmap latestPixmap(int page) const;
+    // Requests queued or rendering.
+    int pendingRenderCount() const;
+
+    // The cache's bound, in KiB of image memory.
+    void setCacheLimitKiB(qint64 limit);
+    qint64 cacheLimitKiB() const;
+    qint64 cacheCostKiB() const;
+
+    static constexpr qint64 kDefaultCacheLimitKiB = 256 * 1024;
+
+Q_SIGNALS:
+    void documentChanged();
+    void pageRendered(int page);
+    void pageSizesChanged();
 
 private:
-    QPdfDocument* m_document; // owned as child
+    void onRendered(quint64 epoch, int page, QSize pixelSize, const QImage& image);
+    void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
+    void resetDocumentState();
+    void schedule();
+    void insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap);
+
+    std::unique_ptr<PdfRenderQueue> m_queue;
+    QThread* m_thread;           // owned by this engine; quit and waited for in the destructor
+    PdfRenderWorker* m_worker;   // lives on m_thread, deleted after it ends
+    QPdfDocument* m_document;    // owned as child
     QString m_fileName;
+    bool m_loaded = false;
+    int m_pageCount = 0;
+    std::vector<QSizeF> m_sizes; // known or estimated
+    std::vector<bool> m_sizeKnown;
+    int m_unknownSizes = 0;
+
+    QCache<PdfRenderKey, QPixmap> m_cache;
+    // An image larger than the whole cache is kept here alone, so a huge zoom still shows.
+    PdfRenderKey m_oversizeKey;
+    QPixmap m_oversize;
+    QHash<int, PdfRenderKey> m_latest; // page -> key of its most recent image
+    QSet<PdfRenderKey> m_posted;       // queued or rendering
 };

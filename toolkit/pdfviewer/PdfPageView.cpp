@@ -1,8 +1,319 @@
 #include "toolkit/pdfviewer/PdfPageView.h"
 
+#include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kSingleStep = 40;
+constexpr qreal kWheelZoomStep = 1.2; // per notch of the wheel
+constexpr int kPrefetchBefore = 1;
+constexpr int kPrefetchAfter = 2;
+
+} // namespace
 
 PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent) : QAbstractScrollArea(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("PageView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The background is painted here (or left to the parent), never by the viewport itself.
+    viewport()->setAutoFillBackground(false);
+    connect(m_engine, &PdfEngine::documentChanged, this, &PdfPageView::onDocumentChanged);
+    connect(m_engine, &PdfEngine::pageSizesChanged, this, &PdfPageView::onPageSizesChanged);
+    connect(m_engine, &PdfEngine::pageRendered, this, [this](int page) {
+        if (pageRect(page).intersects(viewport()->rect()))
+            viewport()->update(pageRect(page));
+    });
+}
+
+void PdfPageView::setBackground(const QColor& color)
+{
+    m_background = color;
+    viewport()->update();
+}
+
+void PdfPageView::onDocumentChanged()
+{
+    m_fitPending = m_engine->isLoaded();
+    m_firstPaintPending = m_engine->isLoaded();
+    relayout();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    if (m_fitPending && isVisible())
+        fitWidth();
+    // The first page goes to the worker now, not after the next event-loop turn.
+    sendRequests();
+    viewport()->update();
+}
+
+void PdfPageView::onPageSizesChanged()
+{
+    // Keep the page at the top of the viewport where it is while sizes above it change.
+    const QPointF topLeft(0, 0);
+    QPointF fraction;
+    const int page = pageAt(topLeft, &fraction);
+    relayout();
+    if (page >= 0) {
+        const QRect rect = contentRect(page);
+        verticalScrollBar()->setValue(int(std::lround(rect.top() + fraction.y() * rect.height())));
+    }
+    scheduleRequests();
+    viewport()->update();
+}
+
+void PdfPageView::fitWidth()
+{
+    const int count = m_engine->pageCount();
+    if (count == 0)
+        return;
+    m_fitPending = false;
+    qreal widest = 0;
+    for (int page = 0; page < count; ++page)
+        widest = std::max(widest, m_engine->pageSize(page).width());
+    if (widest <= 0)
+        return;
+    // Twice: showing the vertical scroll bar narrows the viewport.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int available = std::max(1, viewport()->width() - 2 * kPageMargin);
+        const qreal zoom = std::clamp(available / widest, kMinZoom, kMaxZoom);
+        if (pass > 0 && qFuzzyCompare(zoom, m_zoom))
+            break;
+        m_zoom = zoom;
+        relayout();
+    }
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    scheduleRequests();
+    viewport()->update();
+}
+
+void PdfPageView::setZoomFactor(qreal zoom, QPointF anchor)
+{
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    QPointF fraction;
+    const int page = pageAt(anchor, &fraction);
+    m_zoom = zoom;
+    relayout();
+    if (page >= 0) {
+        const QRect rect = contentRect(page);
+        const qreal x = rect.left() + fraction.x() * rect.width() - anchor.x();
+        const qreal y = rect.top() + fraction.y() * rect.height() - anchor.y();
+        horizontalScrollBar()->setValue(int(std::lround(x)));
+        verticalScrollBar()->setValue(int(std::lround(y)));
+    }
+    scheduleRequests();
+    viewport()->update();
+}
+
+void PdfPageView::relayout()
+{
+    const int count = m_engine->pageCount();
+    m_tops.resize(std::size_t(count));
+    m_heights.resize(std::size_t(count));
+    m_widths.resize(std::size_t(count));
+    int y = kPageMargin;
+    int widest = 0;
+    for (int page = 0; page < count; ++page) {
+        const QSizeF size = m_engine->pageSize(page);
+        const int width = std::max(1, int(std::lround(size.width() * m_zoom)));
+        const int height = std::max(1, int(std::lround(size.height() * m_zoom)));
+        m_tops[std::size_t(page)] = y;
+        m_widths[std::size_t(page)] = width;
+        m_heights[std::size_t(page)] = height;
+        widest = std::max(widest, width);
+        y += height + kPageSpacing;
+    }
+    m_contentWidth = count ? widest + 2 * kPageMargin : 0;
+    m_contentHeight = count ? y - kPageSpacing + kPageMargin : 0;
+    updateScrollBars();
+}
+
+void PdfPageView::updateScrollBars()
+{
+    const QSize area = viewport()->size();
+    verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - area.height()));
+    verticalScrollBar()->setPageStep(area.height());
+    verticalScrollBar()->setSingleStep(kSingleStep);
+    horizontalScrollBar()->setRange(0, std::max(0, m_contentWidth - area.width()));
+    horizontalScrollBar()->setPageStep(area.width());
+    horizontalScrollBar()->setSingleStep(kSingleStep);
+}
+
+QRect PdfPageView::contentRect(int page) const
+{
+    if (page < 0 || page >= int(m_tops.size()))
+        return {};
+    const int width = m_widths[std::size_t(page)];
+    // Narrower pages are centred in the wider of viewport and content.
+    const int span = std::max(m_contentWidth, viewport()->width());
+    return QRect((span - width) / 2, m_tops[std::size_t(page)], width, m_heights[std::size_t(page)]);
+}
+
+QRect PdfPageView::pageRect(int page) const
+{
+    return contentRect(page).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+int PdfPageView::pageAtContentY(int y) const
+{
+    if (m_tops.empty())
+        return -1;
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    return std::max(0, int(it - m_tops.begin()) - 1);
+}
+
+int PdfPageView::pageAt(QPointF viewportPos, QPointF* fraction) const
+{
+    const int page = pageAtContentY(int(std::floor(viewportPos.y())) + verticalScrollBar()->value());
+    if (page >= 0 && fraction) {
+        const QRect rect = pageRect(page);
+        *fraction = QPointF((viewportPos.x() - rect.left()) / rect.width(), (viewportPos.y() - rect.top()) / rect.height());
+    }
+    return page;
+}
+
+QList<int> PdfPageView::visiblePages() const
+{
+    QList<int> pages;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    for (int page = std::max(0, pageAtContentY(top)); page < int(m_tops.size()) && m_tops[std::size_t(page)] < bottom; ++page) {
+        if (m_tops[std::size_t(page)] + m_heights[std::size_t(page)] > top)
+            pages.append(page);
+    }
+    return pages;
+}
+
+QSize PdfPageView::pixelSizeFor(int page) const
+{
+    const qreal ratio = viewport()->devicePixelRatioF();
+    return QSize(int(std::lround(m_widths[std::size_t(page)] * ratio)), int(std::lround(m_heights[std::size_t(page)] * ratio)));
+}
+
+void PdfPageView::scheduleRequests()
+{
+    if (m_requestsScheduled)
+        return;
+    m_requestsScheduled = true;
+    QTimer::singleShot(0, this, &PdfPageView::sendRequests);
+}
+
+void PdfPageView::sendRequests()
+{
+    m_requestsScheduled = false;
+    if (!isVisible() || !m_engine->isLoaded() || m_fitPending)
+        return;
+    const QList<int> pages = visiblePages();
+    if (pages.isEmpty())
+        return;
+    QList<PdfEngine::Request> visible;
+    for (int page : pages)
+        visible.append({page, pixelSizeFor(page)});
+    QList<PdfEngine::Request> prefetch;
+    const int count = m_engine->pageCount();
+    for (int page = pages.back() + 1; page <= std::min(count - 1, pages.back() + kPrefetchAfter); ++page)
+        prefetch.append({page, pixelSizeFor(page)});
+    for (int page = pages.front() - 1; page >= std::max(0, pages.front() - kPrefetchBefore); --page)
+        prefetch.append({page, pixelSizeFor(page)});
+    m_engine->requestPages(visible, prefetch);
+}
+
+void PdfPageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    if (m_background.isValid())
+        painter.fillRect(event->rect(), m_background);
+    if (!m_engine->isLoaded() || m_engine->pageCount() == 0) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter,
+                         cxGetResourceString(u"sdxPreviewNoPages", u"There are no pages to display"));
+        return;
+    }
+    bool firstPageDrawn = false;
+    for (int page : visiblePages()) {
+        const QRect rect = pageRect(page);
+        if (!rect.intersects(event->rect()))
+            continue;
+        painter.fillRect(rect, Qt::white);
+        QPixmap pixmap = m_engine->cachedPixmap(page, pixelSizeFor(page));
+        if (pixmap.isNull())
+            pixmap = m_engine->latestPixmap(page); // the previous zoom's image, scaled, until the new one arrives
+        if (!pixmap.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap.size() != pixelSizeFor(page));
+            painter.drawPixmap(rect, pixmap);
+            firstPageDrawn |= page == 0;
+        }
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    if (firstPageDrawn && m_firstPaintPending) {
+        m_firstPaintPending = false;
+        QTimer::singleShot(0, this, &PdfPageView::firstPagePainted);
+    }
+}
+
+void PdfPageView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_fitPending && isVisible())
+        fitWidth();
+    else
+        updateScrollBars();
+    scheduleRequests();
+}
+
+void PdfPageView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_fitPending)
+        fitWidth();
+    scheduleRequests();
+}
+
+void PdfPageView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const qreal notches = event->angleDelta().y() / 120.0;
+        if (notches != 0 && m_engine->isLoaded())
+            setZoomFactor(m_zoom * std::pow(kWheelZoomStep, notches), event->position());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void PdfPageView::keyPressEvent(QKeyEvent* event)
+{
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Left: horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: vertical->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home: vertical->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case Qt::Key_End: vertical->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void PdfPageView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    scheduleRequests();
 }

@@ -1,7 +1,17 @@
 // PdfPageView: the viewer's pages in one continuous vertical scroll.
+//
+// Lays the pages out from the engine's page sizes (estimated until known), paints what the
+// engine has rendered and a blank page of the right size for the rest, and tells the engine
+// which pages it shows after every scroll, zoom or resize. It never renders itself.
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+
+#include <vector>
 
 class PdfEngine;
 
@@ -12,6 +22,62 @@ class PdfPageView : public QAbstractScrollArea
 public:
     explicit PdfPageView(PdfEngine* engine, QWidget* parent = nullptr);
 
+    // Device-independent pixels per point.
+    qreal zoomFactor() const { return m_zoom; }
+    // Sets the zoom, keeping the document point under viewport position anchor where it is.
+    void setZoomFactor(qreal zoom, QPointF anchor);
+    void setZoomFactor(qreal zoom) { setZoomFactor(zoom, QPointF(0, 0)); }
+    // Fits the widest known page into the viewport's width.
+    void fitWidth();
+
+    static constexpr qreal kMinZoom = 0.1;
+    static constexpr qreal kMaxZoom = 10.0;
+    static constexpr int kPageMargin = 10;  // around the pages
+    static constexpr int kPageSpacing = 10; // between two pages
+
+    // The page's rectangle in viewport coordinates.
+    QRect pageRect(int page) const;
+    // The page at a viewport position (or -1), and the position as a fraction of that page.
+    int pageAt(QPointF viewportPos, QPointF* fraction = nullptr) const;
+    // Pages that intersect the viewport.
+    QList<int> visiblePages() const;
+
+    // Filled around the pages; an invalid colour lets the parent show through.
+    void setBackground(const QColor& color);
+
+Q_SIGNALS:
+    // The first page of the current document was painted with its rendered image.
+    void firstPagePainted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
+    void onDocumentChanged();
+    void onPageSizesChanged();
+    void relayout();
+    void updateScrollBars();
+    void scheduleRequests();
+    void sendRequests();
+    QSize pixelSizeFor(int page) const;
+    // Content coordinates of page rectangles (before scrolling).
+    QRect contentRect(int page) const;
+    int pageAtContentY(int y) const;
+
     PdfEngine* m_engine; // owned by the viewer
+    qreal m_zoom = 1.0;
+    bool m_fitPending = false;
+    bool m_firstPaintPending = false;
+    bool m_requestsScheduled = false;
+    QColor m_background;
+    std::vector<int> m_tops;    // content y of each page
+    std::vector<int> m_heights; // in device-independent pixels
+    std::vector<int> m_widths;
+    int m_contentWidth = 0;
+    int m_contentHeight = 0;
 };

@@ -1,0 +1,65 @@
+// PdfRenderWorker: the one thread that asks pdfium for page images and page sizes.
+//
+// QtPdf serialises pdfium behind one global lock, so a second worker would only wait. The engine
+// and the worker share a PdfRenderQueue: the engine replaces the wanted pages whenever the view
+// moves, and the worker takes one job at a time, so stale requests never reach pdfium.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+#include <QSizeF>
+
+#include <atomic>
+
+class QPdfDocument;
+
+struct PdfRenderJob
+{
+    int page = -1;
+    QSize pixelSize;
+    quint64 epoch = 0;
+};
+
+// State shared between the engine (user-interface thread) and the worker.
+struct PdfRenderQueue
+{
+    // Held while the worker uses the document and while the engine replaces it.
+    QMutex documentMutex;
+    QPdfDocument* document = nullptr; // owned by the engine
+    // Bumped on every load and close; jobs of an older epoch are dropped.
+    std::atomic<quint64> epoch{0};
+
+    // Guards everything below.
+    QMutex mutex;
+    QList<PdfRenderJob> jobs; // most important first
+    int pageCount = 0;
+    int nextSizePage = 0;     // page sizes below this one have been fetched
+    bool sizesEnabled = false;
+    bool scheduled = false;   // a process() call is queued
+};
+
+class PdfRenderWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PdfRenderWorker(PdfRenderQueue* queue) : m_queue(queue) {}
+
+    // Does one job (a render, else a batch of page sizes) and queues itself again while work is left.
+    void process();
+
+    static constexpr int kSizeBatch = 16;
+
+Q_SIGNALS:
+    void rendered(quint64 epoch, int page, QSize pixelSize, QImage image);
+    void pageSizesFetched(quint64 epoch, int firstPage, QList<QSizeF> sizes);
+
+private:
+    void renderJob(const PdfRenderJob& job);
+    void fetchSizes(int firstPage, int endPage);
+
+    PdfRenderQueue* m_queue; // owned by the engine, outlives the worker
+};
