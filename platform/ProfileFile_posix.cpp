@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -84,19 +84,23 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a write goes to: a symbolic link is followed, so the rename replaces its target and the
-// link stays. Empty when the link leads nowhere.
-std::string writeTarget(const std::string& path)
+// The file a write goes to: symbolic links are followed, so the rename replaces the file they lead
+// to and the links stay. A link to a missing file gives that file's path, which the write creates.
+// Empty for a loop of links.
+std::string writeTarget(std::string path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result(real);
-    std::free(real);
-    return result;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t len = ::readlink(path.c_str(), link.data(), link.size());
+        if (len <= 0 || std::size_t(len) >= link.size())
+            return {};
+        link.resize(std::size_t(len));
+        path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+    }
+    return {};
 }
 
 enum class Target { Missing, Writable, Refused };
@@ -125,7 +129,10 @@ class WriteLock
 public:
     explicit WriteLock(const std::string& path)
     {
-        m_fd = openRetry((path + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+        const std::string lockPath = path + ".lock";
+        m_fd = openRetry(lockPath.c_str(), O_RDWR | O_CREAT, 0666);
+        if (m_fd < 0 && errno == EACCES)
+            m_fd = openRetry(lockPath.c_str(), O_RDONLY); // another user's lock file locks as well
         if (m_fd < 0)
             return;
         int rc;
@@ -162,6 +169,8 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+constexpr std::string_view kTempMark = ".tmp";
+
 std::string uniqueSuffix()
 {
     static std::atomic<unsigned> counter{0};
@@ -169,6 +178,39 @@ std::string uniqueSuffix()
         std::chrono::steady_clock::now().time_since_epoch().count());
     return std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
            + std::to_string(ticks % 1000000007ULL);
+}
+
+// Removes temporary files that a writer killed between creating and renaming them left behind.
+// Called under the lock: every writer creates and renames its temporary file while it holds the
+// lock, so any such file found then belongs to nobody.
+void removeStaleTemporaries(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + std::string(kTempMark);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    auto isOurSuffix = [](std::string_view rest) {
+        // <pid>-<counter>-<ticks>, as uniqueSuffix makes it
+        int parts = 1;
+        for (char c : rest) {
+            if (c == '-')
+                ++parts;
+            else if (c < '0' || c > '9')
+                return false;
+        }
+        return parts == 3 && rest.front() != '-' && rest.back() != '-';
+    };
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix
+            && isOurSuffix(name.substr(prefix.size())))
+            stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale)
+        ::unlink((folder + "/" + name).c_str());
 }
 
 // Writes the new content into a temporary file in the same folder, flushes it to the disk and
@@ -180,7 +222,7 @@ bool replaceFile(const std::string& path, std::string_view bytes)
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + uniqueSuffix();
+        temp = path + std::string(kTempMark) + uniqueSuffix();
         fd = openRetry(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -326,6 +368,7 @@ bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
     // as Windows does.
     if (!changed && before)
         return true;
+    removeStaleTemporaries(path);
     return replaceFile(path, doc.bytes());
 }
 

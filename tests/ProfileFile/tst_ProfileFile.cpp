@@ -3,6 +3,7 @@
 #include "platform/ProfileFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -155,6 +156,7 @@ private slots:
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
     void writeKeepsPermissions();
+    void writeFollowsSymlink_data();
     void writeFollowsSymlink();
     void concurrentWritersLoseNothing();
     void killedWriterLeavesWholeFile();
@@ -567,14 +569,28 @@ void tst_ProfileFile::writeKeepsPermissions()
              mode);
 }
 
+void tst_ProfileFile::writeFollowsSymlink_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("relativeLink");
+
+    QTest::newRow("absolute link") << true << false;
+    QTest::newRow("relative link") << true << true;
+    QTest::newRow("link to a missing file") << false << true;
+}
+
 void tst_ProfileFile::writeFollowsSymlink()
 {
+    QFETCH(bool, targetExists);
+    QFETCH(bool, relativeLink);
+
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"echt"_s));
     const QString target = dir.filePath(u"echt/p.ini"_s);
     const QString link = dir.filePath(u"p.ini"_s);
-    QVERIFY(writeBytes(target, "[S]\r\nk=v\r\n"_ba));
-    QVERIFY(QFile::link(target, link));
+    if (targetExists)
+        QVERIFY(writeBytes(target, "[S]\r\nk=v\r\n"_ba));
+    QVERIFY(QFile::link(relativeLink ? u"echt/p.ini"_s : target, link));
     QVERIFY(put(link, u"S"_s, u"k"_s, u"neu"_s));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readBytes(target), "[S]\r\nk=neu\r\n"_ba);
@@ -589,7 +605,18 @@ void tst_ProfileFile::concurrentWritersLoseNothing()
     a.start(QStringLiteral(PROFILE_WRITER), {path, u"S"_s, u"a"_s, QString::number(count), u"12"_s});
     b.start(QStringLiteral(PROFILE_WRITER), {path, u"S"_s, u"b"_s, QString::number(count), u"12"_s});
     QVERIFY(a.waitForStarted() && b.waitForStarted());
-    QVERIFY(a.waitForFinished(300000) && b.waitForFinished(300000));
+    // Meanwhile a reader sees every write whole: the number of keys never goes down.
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype seen = 0;
+    while (a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) {
+        const qsizetype now = getList(path, u"S"_s).size();
+        QVERIFY2(now >= seen, "keys vanished for a reader while the writers ran");
+        seen = now;
+        a.waitForFinished(5);
+        b.waitForFinished(5);
+        QVERIFY2(clock.elapsed() < 300000, "the writers did not finish");
+    }
     QCOMPARE(a.exitStatus(), QProcess::NormalExit);
     QCOMPARE(b.exitStatus(), QProcess::NormalExit);
     QCOMPARE(a.exitCode(), 0);
@@ -656,6 +683,10 @@ void tst_ProfileFile::killedWriterLeavesWholeFile()
             QVERIFY(getValue(path, u"Neu"_s, k).startsWith(k + u':'));
         }
     }
+    // The next write clears away what the killed writers left behind.
+    QVERIFY(put(path, u"Neu"_s, u"zuletzt"_s, u"1"_s));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({u"p.ini"_s, u"p.ini.lock"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)
