@@ -309,8 +309,37 @@ void captureNativeLook()
     look.captured = true;
 }
 
+void setStyleNamed(const QString& name)
+{
+    if (QApplication::style() && QApplication::style()->name().compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    if (QStyle* style = QStyleFactory::create(name))
+        QApplication::setStyle(style);
+}
+
+// After a style change Qt may leave windows with the palette resolved before; resolving each
+// window that has no palette of its own again brings the new application palette to all.
+void resolveWindowPalettes()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->testAttribute(Qt::WA_SetPalette))
+            w->setPalette(QPalette());
+    }
+}
+
+void restoreNativeLook();
+
 // Marks widgets whose palette we set for an unskinned window or control.
 constexpr const char* kNativeMark = "_vexlo_native_palette";
+} // namespace
+
+namespace {
+void restoreNativeLook()
+{
+    setStyleNamed(nativeLook().styleName);
+    QApplication::setPalette(TdxSkinController::NativePalette());
+    resolveWindowPalettes();
+}
 } // namespace
 
 TdxSkinController::TdxSkinController(QObject* owner) : QObject(owner)
@@ -329,8 +358,7 @@ TdxSkinController::~TdxSkinController()
             next->apply();
         else if (nativeLook().captured) {
             // Back to the look the application had before the skin.
-            QApplication::setStyle(QStyleFactory::create(nativeLook().styleName));
-            QApplication::setPalette(nativeLook().palette);
+            restoreNativeLook();
         }
     }
 }
@@ -415,8 +443,7 @@ void TdxSkinController::apply()
         return;
     if (!IsSkinned()) {
         if (nativeLook().captured && m_filterInstalled) {
-            QApplication::setStyle(QStyleFactory::create(nativeLook().styleName));
-            QApplication::setPalette(nativeLook().palette);
+            restoreNativeLook();
         }
         for (QWidget* w : QApplication::topLevelWidgets())
             applyToWindow(w);
@@ -431,11 +458,11 @@ void TdxSkinController::apply()
     const TdxSkinColorPalette* palette = palettes->FindPalette(m_skinPaletteName);
     if (!palette && palettes->Count() > 0)
         palette = &palettes->Items.first();
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyleNamed(QStringLiteral("Fusion"));
     // Fusion's own palette as the base, so roles the skin leaves open still fit together.
     const QPalette base = QApplication::style()->standardPalette();
     QApplication::setPalette(palette ? SkinPalette(*palette, base) : base);
+    resolveWindowPalettes();
     for (QWidget* w : QApplication::topLevelWidgets())
         applyToWindow(w);
 }
