@@ -159,6 +159,12 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
 
     dxPDFViewer = new TdxPDFViewer(PanelHintergrund);
     dxPDFViewer->setObjectName(QStringLiteral("dxPDFViewer"));
+    dxPDFViewer->SetBorderStyle(TcxControlBorderStyle::cxcbsNone);
+    dxPDFViewer->SetScrollBarStyle(TdxPDFViewerScrollBarStyle::sbsClassic);
+    dxPDFViewer->SetParentColor(true);
+    dxPDFViewer->SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    dxPDFViewer->SetNavigationPaneVisible(true);
+    dxPDFViewer->SetAttachmentsPageVisible(false);
     dxPDFViewer->setVisible(false);
 
     // Both lie on top of each other and fill the panel; one of them is visible.

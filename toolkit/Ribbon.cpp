@@ -719,6 +719,9 @@ void TdxRibbon::applyScheme()
 void TdxRibbon::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // A loaded skin arrives as a new application palette, which "UserSkin" follows.
+    if (event->type() == QEvent::PaletteChange && m_colorSchemeName == u"UserSkin")
+        applyScheme();
     if (event->type() == QEvent::ParentChange) {
         if (m_watchedWindow)
             m_watchedWindow->removeEventFilter(this);

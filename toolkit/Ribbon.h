@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolkit/Graphics.h"
+#include "toolkit/ImageList.h"
 
 #include <QAction>
 #include <QColor>
@@ -16,7 +17,6 @@
 class QActionGroup;
 class QStackedWidget;
 class QToolButton;
-class TcxImageList;
 class TdxBar;
 class TdxRibbon;
 

@@ -10,8 +10,12 @@
 #include "toolkit/MessageDialog.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "ui/Msg.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,6 +87,13 @@ private Q_SLOTS:
     void closeWritesWindowSettings_data();
     void closeWritesWindowSettings();
     void orderAndMailCommands();
+    void titleBar();
+    void messageCaption_data();
+    void messageCaption();
+    void messageBoxes_data();
+    void messageBoxes();
+    void askYesNoOnTheRealDialog_data();
+    void askYesNoOnTheRealDialog();
 
 private:
     TMainForm* createForm();
@@ -498,6 +509,126 @@ void tst_MainForm::orderAndMailCommands()
     QVERIFY(MakerMailAddress().contains(u'@'));
     // Failures of these two are ignored.
     QCOMPARE(m_messages.size(), 0);
+}
+
+void tst_MainForm::titleBar()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    createForm();
+    auto* title = m_form->findChild<QWidget*>(u"dxRibbonTitleBar"_qs);
+    QVERIFY(title && title->isVisible());
+    QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(title->width() / 2, title->height() / 2));
+    QTRY_COMPARE(m_form->WindowState(), TWindowState::wsMaximized);
+    auto* maximize = m_form->findChild<QAbstractButton*>(u"dxRibbonMaximizeButton"_qs);
+    QTest::mouseClick(maximize, Qt::LeftButton);
+    QTRY_COMPARE(m_form->WindowState(), TWindowState::wsNormal);
+    // The close button closes as the command does, so the window settings are written.
+    QTest::mouseClick(m_form->findChild<QAbstractButton*>(u"dxRibbonCloseButton"_qs), Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowMode", -1), 0);
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowWidth", -1), m_form->frameGeometry().width());
+}
+
+void tst_MainForm::messageCaption_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("error") << 0 << u"Fehler"_qs;
+    QTest::newRow("warning") << 1 << u"Warnung"_qs;
+    QTest::newRow("information") << 2 << u"Information"_qs;
+    QTest::newRow("confirmation") << 3 << u"Bestätigung"_qs;
+    QTest::newRow("other") << 4 << QString();
+    QTest::newRow("negative") << -1 << QString();
+}
+
+void tst_MainForm::messageCaption()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QCOMPARE(Vexlo::UI::MessageCaption(kind), caption);
+}
+
+void tst_MainForm::messageBoxes_data()
+{
+    QTest::addColumn<int>("which"); // 0 error, 1 warning, 2 question, 3 question with caption
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<unsigned>("buttons");
+    QTest::addColumn<int>("result");
+    QTest::newRow("error") << 0 << int(IDOK) << u"Fehler"_qs << int(TMsgDlgType::mtError) << unsigned(MB_OK) << -1;
+    QTest::newRow("warning") << 1 << int(IDOK) << u"Warnung"_qs << int(TMsgDlgType::mtWarning) << unsigned(MB_OK) << -1;
+    QTest::newRow("question yes") << 2 << int(IDYES) << u"Bestätigung"_qs << int(TMsgDlgType::mtConfirmation)
+                                  << unsigned(MB_YESNO) << int(IDYES);
+    QTest::newRow("question cancelled") << 2 << int(IDCANCEL) << u"Bestätigung"_qs
+                                        << int(TMsgDlgType::mtConfirmation) << unsigned(MB_YESNO) << int(IDCANCEL);
+    QTest::newRow("own caption") << 3 << int(IDNO) << u"Speichern"_qs << int(TMsgDlgType::mtConfirmation)
+                                 << unsigned(MB_YESNO) << int(IDNO);
+}
+
+void tst_MainForm::messageBoxes()
+{
+    QFETCH(int, which);
+    QFETCH(int, answer);
+    QFETCH(QString, caption);
+    QFETCH(int, type);
+    QFETCH(unsigned, buttons);
+    QFETCH(int, result);
+    auto previous = setMessageDialogHook([this, answer](const MessageDialogRequest& r) {
+        m_messages.append(r);
+        return answer;
+    });
+    const QString text = u"Möchten Sie Ihre Änderungen speichern?"_qs;
+    int got = -1;
+    switch (which) {
+    case 0: Vexlo::UI::ShowErrorMessage(text); break;
+    case 1: Vexlo::UI::ShowWarningMessage(text); break;
+    case 2: got = Vexlo::UI::AskYesNo(text); break;
+    case 3: got = Vexlo::UI::AskYesNo(text, caption); break;
+    }
+    setMessageDialogHook(previous);
+    QCOMPARE(got, result);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].caption, caption);
+    QCOMPARE(m_messages[0].text, text);
+    QCOMPARE(int(m_messages[0].type), type);
+    QCOMPARE(m_messages[0].buttons, buttons);
+    QCOMPARE(m_messages[0].defaultButton, 0);
+}
+
+void tst_MainForm::askYesNoOnTheRealDialog_data()
+{
+    QTest::addColumn<QString>("press"); // empty: Return on the default button
+    QTest::addColumn<int>("result");
+    QTest::newRow("default is yes") << QString() << int(IDYES);
+    QTest::newRow("yes") << u"&Ja"_qs << int(IDYES);
+    QTest::newRow("no") << u"&Nein"_qs << int(IDNO);
+}
+
+void tst_MainForm::askYesNoOnTheRealDialog()
+{
+    QFETCH(QString, press);
+    QFETCH(int, result);
+    auto previous = setMessageDialogHook({});
+    QString shownCaption;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownCaption = box->windowTitle();
+        if (press.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == press)
+                b->click();
+        }
+    });
+    const int got = Vexlo::UI::AskYesNo(u"Weiter?"_qs, QString());
+    setMessageDialogHook(previous);
+    QCOMPARE(shownCaption, u"Bestätigung"_qs);
+    QCOMPARE(got, result);
 }
 
 QTEST_MAIN(tst_MainForm)

@@ -1,0 +1,144 @@
+// Start-up benchmark. Prints medians and ratios against baselines measured in the same run:
+//  1. process start to the main window's first paint, against a bare Qt window (goal: at most 2.0);
+//  2. a click on a state button to the first painted page of its document, against the engine's
+//     bare open and render of that page at the same width (goal: at most 1.3).
+// Usage: bench_startup [runs]   (QT_QPA_PLATFORM as for the program; offscreen when unset)
+#include "app/FrmMain.h"
+#include "app/Global.h"
+#include "settings/IniAppDataLocal.h"
+#include "toolkit/Ribbon.h"
+#include "toolkit/pdfviewer/PDFViewer.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Milliseconds from starting the process to its reported first paint; negative on failure.
+double timeToFirstPaint(const QString& program, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    p.start(program, {});
+    if (!p.waitForFinished(30000))
+        return -1;
+    for (const QByteArray& line : p.readAllStandardError().split('\n')) {
+        if (line.startsWith("KALVUNG_FIRST_PAINT "))
+            return static_cast<double>(line.mid(20).toLongLong() - start);
+    }
+    return -1;
+}
+
+double clickToFirstPage(TMainForm& form, int tag)
+{
+    auto* ribbon = form.findChild<TdxRibbon*>(QStringLiteral("dxRibbon"));
+    auto* viewer = form.findChild<TdxPDFViewer*>(QStringLiteral("dxPDFViewer"));
+    QToolButton* button = ribbon->ButtonFor(form.StateButton(tag));
+    QEventLoop loop;
+    QObject::connect(viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    button->click();
+    loop.exec();
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    button->click(); // release again: back to the background
+    return ms;
+}
+
+double bareOpenAndRender(const QString& path, int width)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfDocument doc;
+    if (doc.load(path) != QPdfDocument::Error::None)
+        return -1;
+    const QSizeF points = doc.pagePointSize(0);
+    const QSize size(width, static_cast<int>(width * points.height() / points.width()));
+    const QImage image = doc.render(0, size);
+    if (image.isNull())
+        return -1;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    // 1. Start-up.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KALVUNG_BENCH"), QStringLiteral("quit"));
+    const QString program = QStringLiteral(VEXLO_BIN_DIR "/Kalvung-aktuell");
+    const QString bare = QStringLiteral(VEXLO_BENCH_DIR "/bench_bare_window");
+    std::vector<double> programTimes, bareTimes;
+    timeToFirstPaint(bare, env); // warm the file cache for both
+    timeToFirstPaint(program, env);
+    for (int i = 0; i < runs; ++i) {
+        bareTimes.push_back(timeToFirstPaint(bare, env));
+        programTimes.push_back(timeToFirstPaint(program, env));
+    }
+    if (std::count_if(programTimes.begin(), programTimes.end(), [](double t) { return t < 0; })
+        || std::count_if(bareTimes.begin(), bareTimes.end(), [](double t) { return t < 0; })) {
+        std::fprintf(stderr, "a run did not report its first paint\n");
+        return 1;
+    }
+    const double p = median(programTimes), b = median(bareTimes);
+    std::printf("start-up to first paint (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 2.0)\n",
+                runs, p, b, p / b);
+
+    // 2. State click to the first painted page, in this process.
+    QApplication app(argc, argv);
+    InitializeIniAppDataLocal();
+    ProgramFolder = QStringLiteral(VEXLO_BIN_DIR "/");
+    const QString document = ProgramFolder + QStringLiteral("Gesetze/by1.pdf");
+    if (!QFile::exists(document)) {
+        std::printf("state click: %s missing, skipped\n", qPrintable(document));
+        FinalizeIniAppDataLocal();
+        return 0;
+    }
+    TMainForm* form = makeForm<TMainForm>();
+    form->showNormal();
+    form->resize(1280, 900);
+    QCoreApplication::processEvents();
+    std::vector<double> clickTimes, engineTimes;
+    auto* viewer = form->findChild<TdxPDFViewer*>(QStringLiteral("dxPDFViewer"));
+    clickToFirstPage(*form, 1); // the first load pays for the engine's set-up
+    const int pageWidth = viewer->width();
+    for (int i = 0; i < runs; ++i) {
+        clickTimes.push_back(clickToFirstPage(*form, 1));
+        engineTimes.push_back(bareOpenAndRender(document, pageWidth));
+    }
+    const double c = median(clickTimes), e = median(engineTimes);
+    std::printf("state click to first page (median of %d): program %.1f ms, engine open+render %.1f ms, ratio %.2f (goal <= 1.3)\n",
+                runs, c, e, c / e);
+    delete form;
+    FinalizeIniAppDataLocal();
+    return 0;
+}
