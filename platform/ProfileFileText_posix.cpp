@@ -13,7 +13,8 @@ constexpr std::u16string_view kCrLf = u"\r\n";
 
 bool isBlank(char16_t c)
 {
-    // Space and tab only: the blanks Windows documents for these files.
+    // Space and tab only: the blanks Windows documents for these files. Other control characters
+    // (form feed, ^Z, ...) stay part of the text, which is what a rewrite keeps anyway.
     return c == u' ' || c == u'\t';
 }
 
@@ -311,6 +312,8 @@ void Document::parse()
             ++p;
         line.blank = (p == line.contentEnd);
 
+        // A header's name runs to the last ']' on the line, so a name holding ']' (which a write
+        // puts into the file as given) reads back as written.
         if (p < textEnd && m_units[p] == u'[') {
             std::size_t close = textEnd;
             while (close > p + 1 && m_units[close - 1] != u']')
@@ -416,6 +419,8 @@ bool Document::setValue(std::u16string_view section, std::u16string_view key, st
         splice(m_units.size(), m_units.size(), text);
         return true;
     }
+    // A line without '=' of the same name is no key: it stays as the user wrote it and the key is
+    // added like any new one. The value goes in as given, leading blanks included.
     if (const Line* line = findKey(*s, key)) {
         if (line->value == value)
             return false;

@@ -106,7 +106,8 @@ std::string writeTarget(std::string path)
 enum class Target { Missing, Writable, Refused };
 
 // Whether a write may go ahead: the folder must exist, the file must be a regular file that is not
-// read-only. Read-only means no write permission for us, or no write bit at all (so the file stays
+// read-only (checked before anything else, so a write that would change nothing fails on a
+// read-only file too). Read-only means no write permission for us, or no write bit at all (so the file stays
 // protected from root too, like Windows' read-only attribute).
 Target checkTarget(const std::string& path)
 {
@@ -266,6 +267,7 @@ std::uint32_t copyValue(std::u16string_view text, char16_t* buffer, std::uint32_
 std::uint32_t copyDefault(const char16_t* defaultValue, char16_t* buffer, std::uint32_t size)
 {
     // Trailing spaces (not tabs) are dropped from the default; the caller's string stays untouched.
+    // Quotes around a default are not removed: the caller's text comes back as given.
     std::u16string_view text = defaultValue ? std::u16string_view(defaultValue) : std::u16string_view();
     while (!text.empty() && text.back() == u' ')
         text.remove_suffix(1);
@@ -327,6 +329,7 @@ std::uint32_t GetPrivateProfileStringW(const char16_t* section, const char16_t* 
     const auto value = doc.value(trimmed(section), trimmed(key));
     if (!value)
         return copyDefault(defaultValue, buffer, size);
+    // A quoted value whose inner text just fits comes back whole.
     return copyValue(profile::unquote(*value), buffer, size);
 }
 
@@ -340,6 +343,8 @@ bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
         return false;
     if (!profile::isStorableWrite(section, key, value))
         return false;
+    // Names are matched and written without the blanks around them (also a new entry's trailing
+    // ones, which reading would ignore anyway).
     const std::string path = writeTarget(pathOf(fileName));
     if (path.empty() || checkTarget(path) == Target::Refused)
         return false;
