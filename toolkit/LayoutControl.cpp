@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // Frame and padding of a framed group: caption band on top, padding inside the line.
@@ -58,6 +60,21 @@ TdxLayoutControl* TdxCustomLayoutItem::Container() const
         item = item->m_parentGroup;
     const auto* root = qobject_cast<const TdxLayoutGroup*>(item);
     return root ? root->m_control : nullptr;
+}
+
+int TdxCustomLayoutItem::Index() const
+{
+    return m_parentGroup ? static_cast<int>(m_parentGroup->m_items.indexOf(const_cast<TdxCustomLayoutItem*>(this))) : -1;
+}
+
+void TdxCustomLayoutItem::SetIndex(int index)
+{
+    if (!m_parentGroup)
+        return;
+    auto& items = m_parentGroup->m_items;
+    items.removeAll(this);
+    items.insert(std::clamp(index, 0, static_cast<int>(items.size())), this);
+    m_parentGroup->rebuild();
 }
 
 void TdxCustomLayoutItem::SetCaption(const QString& caption)
@@ -278,20 +295,25 @@ void TdxLayoutGroup::rebuild()
         return {};
     };
 
-    bool anyFilling = false, anyCentre = false;
-    for (auto* item : m_items) {
-        anyFilling |= placeOf(item) == Filling;
-        anyCentre |= placeOf(item) == Centre;
+    // Items keep their order. Without a filling item, a stretch before the first centred or
+    // trailing item pushes those away from the leading ones, and one after the last centred item
+    // keeps the centred band in the middle.
+    bool anyFilling = false;
+    int firstNonLeading = -1, lastCentre = -1;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const Place place = placeOf(m_items.at(i));
+        anyFilling |= place == Filling;
+        if (place != Leading && place != Filling && firstNonLeading < 0)
+            firstNonLeading = i;
+        if (place == Centre)
+            lastCentre = i;
     }
-    for (Place place : {Leading, Centre, Filling, Trailing}) {
-        if (place == Centre && !anyFilling)
+    for (int i = 0; i < m_items.size(); ++i) {
+        TdxCustomLayoutItem* item = m_items.at(i);
+        if (!anyFilling && i == firstNonLeading)
             m_box->addStretch(1);
-        for (auto* item : m_items) {
-            if (placeOf(item) != place)
-                continue;
-            m_box->addWidget(item, place == Filling ? 1 : 0, crossFlags(item));
-        }
-        if (place == Centre && !anyFilling && anyCentre)
+        m_box->addWidget(item, placeOf(item) == Filling ? 1 : 0, crossFlags(item));
+        if (!anyFilling && i == lastCentre)
             m_box->addStretch(1);
     }
     m_box->invalidate();

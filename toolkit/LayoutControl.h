@@ -87,6 +87,11 @@ public:
     TdxLayoutGroup* Parent() const { return m_parentGroup; }
     TdxLayoutControl* Container() const;
 
+    // Position within the parent group (0 first); a derived form uses it to put its items
+    // among inherited ones.
+    int Index() const;
+    void SetIndex(int index);
+
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
 
