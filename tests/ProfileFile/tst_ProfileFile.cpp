@@ -94,7 +94,10 @@ QMap<QString, QByteArray> snapshot(const QString& root)
             for (auto it = inner.begin(); it != inner.end(); ++it)
                 files.insert(fi.fileName() + u'/' + it.key(), it.value());
         } else {
-            files.insert(fi.fileName(), readBytes(fi.absoluteFilePath()));
+            struct stat st {};
+            const bool regular = ::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) == 0
+                                 && S_ISREG(st.st_mode);
+            files.insert(fi.fileName(), regular ? readBytes(fi.absoluteFilePath()) : "<special>"_ba);
         }
     }
     return files;
@@ -521,6 +524,8 @@ void tst_ProfileFile::failedWriteChangesNothing_data()
                                                      << u"dflt"_s;
     QTest::newRow("folder in the file's place: delete section") << u"folder as file"_s << Null << Null
                                                                 << u"dflt"_s;
+    QTest::newRow("FIFO in the file's place: set") << u"fifo as file"_s << u"k"_s << u"neu"_s
+                                                   << u"dflt"_s;
     QTest::newRow("read-only file: set") << u"read-only"_s << u"k"_s << u"neu"_s << u"v"_s;
     QTest::newRow("read-only file: delete key") << u"read-only"_s << u"k"_s << Null << u"v"_s;
     QTest::newRow("read-only file: delete section") << u"read-only"_s << Null << Null << u"v"_s;
@@ -543,6 +548,10 @@ void tst_ProfileFile::failedWriteChangesNothing()
     } else if (layout == u"folder as file") {
         path = dir.filePath(u"p.ini"_s);
         QVERIFY(QDir(dir.path()).mkdir(u"p.ini"_s));
+    } else if (layout == u"fifo as file") {
+        // Nobody writes into it: a reader that opened it blocking would hang here.
+        path = dir.filePath(u"p.ini"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     } else {
         path = dir.filePath(u"p.ini"_s);
         QVERIFY(writeBytes(path, "[S]\r\nk=v\r\n"_ba));
