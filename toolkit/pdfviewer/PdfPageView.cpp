@@ -47,12 +47,13 @@ void PdfPageView::setBackground(const QColor& color)
 void PdfPageView::onDocumentChanged()
 {
     m_fitPending = m_engine->isLoaded();
+    m_fitWidthMode = m_engine->isLoaded();
     m_firstPaintPending = m_engine->isLoaded();
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     if (m_fitPending && isVisible())
-        fitWidth();
+        applyFitWidth();
     // The first page goes to the worker now, not after the next event-loop turn.
     sendRequests();
     viewport()->update();
@@ -75,6 +76,12 @@ void PdfPageView::onPageSizesChanged()
 
 void PdfPageView::fitWidth()
 {
+    m_fitWidthMode = true;
+    applyFitWidth();
+}
+
+void PdfPageView::applyFitWidth()
+{
     const int count = m_engine->pageCount();
     if (count == 0)
         return;
@@ -84,22 +91,26 @@ void PdfPageView::fitWidth()
         widest = std::max(widest, m_engine->pageSize(page).width());
     if (widest <= 0)
         return;
-    // Twice: showing the vertical scroll bar narrows the viewport.
-    for (int pass = 0; pass < 2; ++pass) {
-        const int available = std::max(1, viewport()->width() - 2 * kPageMargin);
-        const qreal zoom = std::clamp(available / widest, kMinZoom, kMaxZoom);
-        if (pass > 0 && qFuzzyCompare(zoom, m_zoom))
-            break;
-        m_zoom = zoom;
-        relayout();
-    }
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    scheduleRequests();
-    viewport()->update();
+    // The vertical scroll bar that a long document needs narrows the viewport; its layout
+    // follows only later, so count it in now.
+    const bool barShown = verticalScrollBar()->isVisible();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int fullWidth = viewport()->width() + (barShown ? extent : 0);
+    qreal zoom = std::clamp((fullWidth - 2 * kPageMargin) / widest, kMinZoom, kMaxZoom);
+    const qreal tallEnough = m_contentHeight * zoom / std::max(m_zoom, kMinZoom);
+    if (tallEnough > viewport()->height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        zoom = std::clamp((fullWidth - extent - 2 * kPageMargin) / widest, kMinZoom, kMaxZoom);
+    applyZoom(zoom, QPointF(0, 0));
 }
 
 void PdfPageView::setZoomFactor(qreal zoom, QPointF anchor)
+{
+    m_fitWidthMode = false;
+    m_fitPending = false;
+    applyZoom(zoom, anchor);
+}
+
+void PdfPageView::applyZoom(qreal zoom, QPointF anchor)
 {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     QPointF fraction;
@@ -267,8 +278,8 @@ void PdfPageView::paintEvent(QPaintEvent* event)
 void PdfPageView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (m_fitPending && isVisible())
-        fitWidth();
+    if ((m_fitPending || m_fitWidthMode) && isVisible())
+        applyFitWidth();
     else
         updateScrollBars();
     scheduleRequests();
@@ -278,7 +289,7 @@ void PdfPageView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
     if (m_fitPending)
-        fitWidth();
+        applyFitWidth();
     scheduleRequests();
 }
 

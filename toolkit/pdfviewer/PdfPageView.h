@@ -27,7 +27,8 @@ public:
     // Sets the zoom, keeping the document point under viewport position anchor where it is.
     void setZoomFactor(qreal zoom, QPointF anchor);
     void setZoomFactor(qreal zoom) { setZoomFactor(zoom, QPointF(0, 0)); }
-    // Fits the widest known page into the viewport's width.
+    // Fits the widest known page into the viewport's width, and keeps it fitted as the viewport
+    // changes size until the zoom is set.
     void fitWidth();
 
     static constexpr qreal kMinZoom = 0.1;
@@ -61,6 +62,8 @@ private:
     void onDocumentChanged();
     void onPageSizesChanged();
     void relayout();
+    void applyZoom(qreal zoom, QPointF anchor);
+    void applyFitWidth();
     void updateScrollBars();
     void scheduleRequests();
     void sendRequests();
@@ -71,7 +74,8 @@ private:
 
     PdfEngine* m_engine; // owned by the viewer
     qreal m_zoom = 1.0;
-    bool m_fitPending = false;
+    bool m_fitPending = false; // a fit waits for the view to be shown
+    bool m_fitWidthMode = false;
     bool m_firstPaintPending = false;
     bool m_requestsScheduled = false;
     QColor m_background;

@@ -1,0 +1,493 @@
+// The viewer pane: loading, the page view as a user drives it, and the engine's rendering.
+#include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfPageView.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPdfDocument>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString stateDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR "/Gesetze/") + name + u".pdf"_s; }
+
+// A small PDF: one page per size (in points), each with a line of text; extra goes into the trailer.
+QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {})
+{
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    auto object = [&](const QByteArray& body) {
+        offsets.append(out.size());
+        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    const int firstPage = 4;
+    QByteArray kids;
+    for (int i = 0; i < pages.size(); ++i)
+        kids += QByteArray::number(firstPage + 2 * i) + " 0 R ";
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
+    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    for (int i = 0; i < pages.size(); ++i) {
+        const QSize size = pages[i];
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(size.width()) + ' '
+               + QByteArray::number(size.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
+               + QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>");
+        // A thick black bar and a line of text, so a rendered page is plainly not blank.
+        const QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
+                                   + QByteArray::number(size.width() - 40) + " 40 re f\nBT /F1 18 Tf 20 "
+                                   + QByteArray::number(size.height() - 40) + " Td (Seite " + QByteArray::number(i + 1)
+                                   + ") Tj ET\n";
+        object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+    }
+    if (!extraObject.isEmpty())
+        object(extraObject);
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R " + extraTrailer
+           + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// Protected with the standard security handler; its check values match no empty user password,
+// so opening it without a password fails as a wrong password does.
+QByteArray makeProtectedPdf()
+{
+    const QByteArray o = QByteArray(32, '\x5A').toHex();
+    const QByteArray u = QByteArray(32, '\x3C').toHex();
+    const int encryptObject = 3 + 2 + 1; // after catalog, pages, font and one page with its content
+    return makePdf({QSize(200, 200)},
+                   "/Encrypt " + QByteArray::number(encryptObject) + " 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> <0123456789ABCDEF0123456789ABCDEF>]",
+                   "<< /Filter /Standard /V 1 /R 2 /O <" + o + "> /U <" + u + "> /P -4 >>");
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return {};
+    return path;
+}
+
+// Pixels clearly darker than the paper inside the rectangle.
+int darkPixels(const QImage& image, const QRect& rect)
+{
+    int dark = 0;
+    const QRect area = rect.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    return dark;
+}
+
+QImage grabViewport(PdfPageView* view)
+{
+    return view->viewport()->grab().toImage().scaled(view->viewport()->size());
+}
+
+void sendCtrlWheel(QWidget* target, QPointF pos, int delta)
+{
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestPdfViewer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void loadReplacesDocument();
+    void loadFails_data();
+    void loadFails();
+    void firstPagePaintedWithImage();
+    void blankPageUntilRendered();
+    void hiddenPaneKeepsDocumentAndFitsWhenShown();
+    void updateLockNests();
+    void keysScroll_data();
+    void keysScroll();
+    void ctrlWheelZoomKeepsPointUnderMouse_data();
+    void ctrlWheelZoomKeepsPointUnderMouse();
+    void wheelWithoutCtrlScrolls();
+    void pageSizesArriveInBackground();
+    void staleRequestsDropped();
+    void cacheStaysWithinBound();
+    void windowAnswersWhileRendering();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPdfViewer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QFile::exists(stateDocument(u"by1"_s)));
+}
+
+void TestPdfViewer::loadReplacesDocument()
+{
+    TdxPDFViewer viewer;
+    QVERIFY(!viewer.IsDocumentLoaded());
+    QCOMPARE(viewer.PageCount(), 0);
+
+    for (const QString& name : {u"by1"_s, u"bw1"_s}) {
+        const QString path = stateDocument(name);
+        viewer.LoadFromFile(path);
+        QPdfDocument reference;
+        QCOMPARE(reference.load(path), QPdfDocument::Error::None);
+        QVERIFY(viewer.IsDocumentLoaded());
+        QCOMPARE(viewer.DocumentFileName(), path);
+        QCOMPARE(viewer.PageCount(), reference.pageCount());
+    }
+}
+
+void TestPdfViewer::loadFails_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("message");
+    const QString invalid = u"The document format is not recognized as valid PDF."_s;
+    QTest::newRow("text file") << QByteArray("Dies ist keine PDF-Datei.\n") << invalid;
+    QTest::newRow("empty file") << QByteArray() << invalid;
+    QTest::newRow("truncated PDF") << makePdf({QSize(200, 200)}).left(60) << invalid;
+    QTest::newRow("user password") << makeProtectedPdf() << u"The password you supplied is not correct."_s;
+}
+
+void TestPdfViewer::loadFails()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, message);
+    const QString path = writeFile(m_dir, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".pdf"_s, data);
+    QVERIFY(!path.isEmpty());
+
+    TdxPDFViewer viewer;
+    viewer.LoadFromFile(stateDocument(u"by1"_s));
+    try {
+        viewer.LoadFromFile(path);
+        QFAIL("loading did not fail");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+    }
+    // The failed load replaced the earlier document.
+    QVERIFY(!viewer.IsDocumentLoaded());
+    QCOMPARE(viewer.PageCount(), 0);
+}
+
+void TestPdfViewer::firstPagePaintedWithImage()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(700, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(stateDocument(u"by1"_s));
+    QVERIFY(painted.wait(10000));
+    QCOMPARE(painted.size(), 1);
+
+    PdfPageView* view = viewer.pageView();
+    // Fitted to the width: the page spans the viewport less the margins, nothing to scroll sideways.
+    const QRect page = view->pageRect(0);
+    QVERIFY2(qAbs(page.width() - (view->viewport()->width() - 2 * PdfPageView::kPageMargin)) <= 1,
+             qPrintable(u"%1 in %2"_s.arg(page.width()).arg(view->viewport()->width())));
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+
+    // The real image: the title text is there, in black on white.
+    const QImage shot = grabViewport(view);
+    QVERIFY2(darkPixels(shot, page) > 300, qPrintable(QString::number(darkPixels(shot, page))));
+}
+
+void TestPdfViewer::blankPageUntilRendered()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(500, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(stateDocument(u"hh1"_s));
+    // Rendering answers through the event loop, so right after loading only the paper shows.
+    PdfPageView* view = viewer.pageView();
+    const QRect page = view->pageRect(0);
+    QVERIFY(page.height() > 100);
+    const QImage blank = grabViewport(view);
+    QCOMPARE(darkPixels(blank, page.adjusted(2, 2, -2, -2)), 0);
+    QCOMPARE(blank.pixelColor(page.center()), QColor(Qt::white));
+
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    QVERIFY(painted.wait(10000));
+    QVERIFY(darkPixels(grabViewport(view), page.adjusted(2, 2, -2, -2)) > 300);
+}
+
+void TestPdfViewer::hiddenPaneKeepsDocumentAndFitsWhenShown()
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto* viewer = new TdxPDFViewer(&window);
+    viewer->setGeometry(0, 0, 800, 600);
+    viewer->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    viewer->BeginUpdate();
+    viewer->LoadFromFile(stateDocument(u"sh1"_s));
+    viewer->show();
+    viewer->EndUpdate();
+    QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
+    QVERIFY(painted.wait(10000));
+    const QRect page = viewer->pageView()->pageRect(0);
+    QVERIFY(qAbs(page.width() - (viewer->pageView()->viewport()->width() - 2 * PdfPageView::kPageMargin)) <= 1);
+
+    viewer->hide();
+    QTest::qWait(50);
+    QVERIFY(viewer->IsDocumentLoaded());
+    QCOMPARE(viewer->DocumentFileName(), stateDocument(u"sh1"_s));
+    viewer->show();
+    QVERIFY(darkPixels(grabViewport(viewer->pageView()), viewer->pageView()->pageRect(0)) > 300);
+}
+
+void TestPdfViewer::updateLockNests()
+{
+    TdxPDFViewer viewer;
+    viewer.BeginUpdate();
+    viewer.BeginUpdate();
+    QVERIFY(!viewer.updatesEnabled());
+    viewer.EndUpdate();
+    QVERIFY(!viewer.updatesEnabled());
+    viewer.EndUpdate();
+    QVERIFY(viewer.updatesEnabled());
+    viewer.EndUpdate(); // one too many must not lock it again
+    QVERIFY(viewer.updatesEnabled());
+}
+
+void TestPdfViewer::keysScroll_data()
+{
+    QTest::addColumn<int>("start"); // -1: the bottom
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected"); // "+step", "-step", "+page", "-page", "top", "bottom"
+    QTest::newRow("down") << 0 << int(Qt::Key_Down) << u"+step"_s;
+    QTest::newRow("up") << 500 << int(Qt::Key_Up) << u"-step"_s;
+    QTest::newRow("page down") << 0 << int(Qt::Key_PageDown) << u"+page"_s;
+    QTest::newRow("page up") << 3000 << int(Qt::Key_PageUp) << u"-page"_s;
+    QTest::newRow("end") << 0 << int(Qt::Key_End) << u"bottom"_s;
+    QTest::newRow("home") << -1 << int(Qt::Key_Home) << u"top"_s;
+}
+
+void TestPdfViewer::keysScroll()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(stateDocument(u"mv1"_s));
+    PdfPageView* view = viewer.pageView();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(start < 0 ? bar->maximum() : start);
+    const int before = bar->value();
+    const QList<int> pagesBefore = view->visiblePages();
+
+    QTest::keyClick(view, Qt::Key(key));
+    int want = 0;
+    if (expected == u"+step"_s) want = before + bar->singleStep();
+    else if (expected == u"-step"_s) want = before - bar->singleStep();
+    else if (expected == u"+page"_s) want = before + bar->pageStep();
+    else if (expected == u"-page"_s) want = before - bar->pageStep();
+    else if (expected == u"top"_s) want = 0;
+    else want = bar->maximum();
+    QVERIFY(bar->singleStep() > 0 && bar->pageStep() > 100);
+    QCOMPARE(bar->value(), want);
+    if (expected == u"bottom"_s || expected == u"top"_s) {
+        QVERIFY(view->visiblePages() != pagesBefore);
+        QCOMPARE(view->visiblePages().contains(viewer.PageCount() - 1), expected == u"bottom"_s);
+    }
+}
+
+void TestPdfViewer::ctrlWheelZoomKeepsPointUnderMouse_data()
+{
+    QTest::addColumn<QPointF>("mouse");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<qreal>("zoom");
+    // Points inside a page; the page stays wider than the viewport, so nothing is clamped.
+    QTest::newRow("in, centre") << QPointF(300, 250) << 120 << 2000 << 1.2;
+    QTest::newRow("in twice, left") << QPointF(120, 100) << 240 << 5050 << 1.2;
+    QTest::newRow("out, lower right") << QPointF(450, 400) << -120 << 9000 << 2.5;
+}
+
+void TestPdfViewer::ctrlWheelZoomKeepsPointUnderMouse()
+{
+    QFETCH(QPointF, mouse);
+    QFETCH(int, delta);
+    QFETCH(int, scroll);
+    QFETCH(qreal, zoom);
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(stateDocument(u"ns1"_s));
+    PdfPageView* view = viewer.pageView();
+    view->setZoomFactor(zoom);
+    view->verticalScrollBar()->setValue(scroll);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
+
+    QPointF before;
+    const int page = view->pageAt(mouse, &before);
+    QVERIFY(before.x() > 0 && before.x() < 1 && before.y() > 0 && before.y() < 1);
+    sendCtrlWheel(view->viewport(), mouse, delta);
+    QVERIFY(!qFuzzyCompare(view->zoomFactor(), zoom));
+    QCOMPARE(view->zoomFactor() > zoom, delta > 0);
+
+    QPointF after;
+    QCOMPARE(view->pageAt(mouse, &after), page);
+    const QRect rect = view->pageRect(page);
+    // The same point of the page, to a pixel.
+    QVERIFY2(qAbs((after.x() - before.x()) * rect.width()) <= 1.0 && qAbs((after.y() - before.y()) * rect.height()) <= 1.0,
+             qPrintable(u"(%1,%2) -> (%3,%4)"_s.arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+}
+
+void TestPdfViewer::wheelWithoutCtrlScrolls()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(stateDocument(u"ns1"_s));
+    PdfPageView* view = viewer.pageView();
+    const qreal zoom = view->zoomFactor();
+    QWheelEvent event(QPointF(200, 200), view->viewport()->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(view->zoomFactor(), zoom);
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+}
+
+void TestPdfViewer::pageSizesArriveInBackground()
+{
+    const QString path = writeFile(m_dir, u"mixed.pdf"_s, makePdf({QSize(300, 400), QSize(600, 300), QSize(300, 400), QSize(250, 250)}));
+    QVERIFY(!path.isEmpty());
+    PdfEngine engine;
+    QSignalSpy sizes(&engine, &PdfEngine::pageSizesChanged);
+    engine.load(path);
+    QCOMPARE(engine.pageCount(), 4);
+    QCOMPARE(engine.pageSize(0), QSizeF(300, 400));
+    // Unknown sizes look like the first page's until they arrive.
+    QVERIFY(!engine.isPageSizeKnown(1));
+    QCOMPARE(engine.pageSize(1), QSizeF(300, 400));
+    QCOMPARE(engine.pageSize(3), QSizeF(300, 400));
+
+    engine.requestPages({{0, QSize(150, 200)}}, {});
+    QTRY_VERIFY(engine.allPageSizesKnown());
+    QVERIFY(sizes.size() >= 1);
+    QCOMPARE(engine.pageSize(1), QSizeF(600, 300));
+    QCOMPARE(engine.pageSize(2), QSizeF(300, 400));
+    QCOMPARE(engine.pageSize(3), QSizeF(250, 250));
+}
+
+void TestPdfViewer::staleRequestsDropped()
+{
+    PdfEngine engine;
+    engine.load(stateDocument(u"nw1"_s));
+    QList<PdfEngine::Request> old;
+    for (int page = 0; page < 30; ++page)
+        old.append({page, QSize(1190, 1684)});
+    engine.requestPages(old, {});
+    // The view moved on before those were rendered: only the new wish counts.
+    engine.requestPages({{100, QSize(300, 424)}, {101, QSize(300, 424)}}, {});
+    QTRY_COMPARE(engine.pendingRenderCount(), 0);
+    QVERIFY(!engine.cachedPixmap(100, QSize(300, 424)).isNull());
+    QVERIFY(!engine.cachedPixmap(101, QSize(300, 424)).isNull());
+    int renderedOld = 0;
+    for (const PdfEngine::Request& request : std::as_const(old))
+        renderedOld += !engine.cachedPixmap(request.page, request.pixelSize).isNull();
+    // The worker may have been busy with the first of them already.
+    QVERIFY2(renderedOld <= 1, qPrintable(QString::number(renderedOld)));
+
+    // A new document drops what belonged to the old one.
+    engine.requestPages({{5, QSize(300, 424)}}, {});
+    engine.load(stateDocument(u"bw1"_s));
+    QTRY_COMPARE(engine.pendingRenderCount(), 0);
+    QVERIFY(engine.cachedPixmap(5, QSize(300, 424)).isNull());
+    QVERIFY(engine.cachedPixmap(100, QSize(300, 424)).isNull());
+}
+
+void TestPdfViewer::cacheStaysWithinBound()
+{
+    PdfEngine engine;
+    engine.load(stateDocument(u"brem1"_s));
+    const QSize size(400, 566);
+    const qint64 perPage = qint64(size.width()) * size.height() * 4 / 1024;
+    engine.setCacheLimitKiB(3 * perPage + perPage / 2);
+    qint64 highest = 0;
+    connect(&engine, &PdfEngine::pageRendered, this, [&] { highest = std::max(highest, engine.cacheCostKiB()); });
+    for (int page = 0; page < 12; ++page) {
+        engine.requestPages({{page, size}}, {});
+        QTRY_VERIFY(!engine.cachedPixmap(page, size).isNull());
+    }
+    QVERIFY(highest > 2 * perPage);
+    QVERIFY2(highest <= engine.cacheLimitKiB(), qPrintable(u"%1 > %2"_s.arg(highest).arg(engine.cacheLimitKiB())));
+    // The oldest pages made room for the newest.
+    QVERIFY(engine.cachedPixmap(0, size).isNull());
+    QVERIFY(!engine.cachedPixmap(11, size).isNull());
+
+    // An image larger than the whole cache still shows.
+    const QSize huge(2000, 2828);
+    engine.requestPages({{3, huge}}, {});
+    QTRY_VERIFY(!engine.cachedPixmap(3, huge).isNull());
+    QVERIFY(engine.cacheCostKiB() <= engine.cacheLimitKiB());
+}
+
+void TestPdfViewer::windowAnswersWhileRendering()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(800, 700);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(stateDocument(u"nw1"_s));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    QVERIFY(painted.wait(10000));
+
+    // Large pages keep the worker busy for a while; the event loop must keep running meanwhile.
+    PdfPageView* view = viewer.pageView();
+    view->setZoomFactor(6.0);
+    QTest::qWait(20); // the view's own requests for the new zoom go out first
+    PdfEngine* engine = viewer.engine();
+    QList<PdfEngine::Request> heavy;
+    for (int page = 20; page < 40; ++page)
+        heavy.append({page, QSize(3500, 4950)});
+    engine->requestPages(heavy, {});
+    QVERIFY(engine->pendingRenderCount() > 10);
+
+    int ticksWhileBusy = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        if (engine->pendingRenderCount() > 0)
+            ++ticksWhileBusy;
+    });
+    ticker.start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(ticksWhileBusy >= 20 || engine->pendingRenderCount() == 0, 60000);
+    QVERIFY2(ticksWhileBusy >= 20, qPrintable(QString::number(ticksWhileBusy)));
+    // And the user's scrolling takes effect at once, while pages still render.
+    QVERIFY(engine->pendingRenderCount() > 0);
+    const int before = view->verticalScrollBar()->value();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCOMPARE(view->verticalScrollBar()->value(), before + view->verticalScrollBar()->pageStep());
+}
+
+QTEST_MAIN(TestPdfViewer)
+#include "tst_PdfViewer.moc"
