@@ -2,6 +2,7 @@
 // loop that opens a protected document.
 #pragma once
 
+#include <QPdfDocument>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -10,7 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPdfDocument;
+
 class QRadioButton;
 
 // "Dokumenteigenschaften": the document's metadata and the file's facts, read-only. Every value

@@ -1,0 +1,86 @@
+// BookmarksPage: the navigation pane's "Lesezeichen" page, the document's outline as a tree.
+#pragma once
+
+#include <QPdfDocument>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QPdfBookmarkModel;
+
+class QToolButton;
+class QTreeView;
+
+class BookmarksPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class TextSize { Small, Medium, Large };
+
+    explicit BookmarksPage(QWidget* parent = nullptr);
+    ~BookmarksPage() override;
+
+    // The outline is read when the page is first shown (or ensureLoaded() is called), not when the
+    // document opens: a law text's outline can have thousands of entries.
+    void setDocument(QPdfDocument* document);
+    bool isLoaded() const;
+    void ensureLoaded();
+
+    QTreeView* view() const { return m_view; }
+    QMenu* optionsMenu() const { return m_options; }
+    QMenu* itemMenu() const { return m_itemMenu; }
+    QToolButton* expandCurrentButton() const { return m_expandButton; }
+    QToolButton* collapseAllButton() const { return m_collapseButton; }
+
+    bool hideAfterUse() const;
+    void setHideAfterUse(bool hide);
+    TextSize textSize() const;
+    void setTextSize(TextSize size);
+
+    // The entry marked as the reading position (invalid when none).
+    QModelIndex currentBookmark() const;
+
+public Q_SLOTS:
+    void setCurrentPage(int page);
+    void expandCurrentBookmark();
+    void expandTopLevelBookmarks();
+    void collapseTopLevelBookmarks();
+    void collapseAll();
+    // Goes to the entry (as a click on it does).
+    void activateBookmark(const QModelIndex& index);
+
+Q_SIGNALS:
+    void bookmarkActivated(int page, QPointF location, qreal zoom);
+    // "Nach Gebrauch ausblenden": the pane should hide after a bookmark was used.
+    void hideRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void attach();
+    void detach();
+    void indexOutline();
+    void markCurrent();
+
+    QPointer<QPdfDocument> m_document; // not owned
+    QPdfBookmarkModel* m_model;        // children of this page
+    QTreeView* m_view;
+    QToolButton* m_expandButton;
+    QToolButton* m_collapseButton;
+    QToolButton* m_optionsButton;
+    QMenu* m_options;
+    QMenu* m_itemMenu;
+    QAction* m_hideAfterUse;
+    QList<QAction*> m_sizeActions; // Large, Medium, Small
+    bool m_attached = false;
+    int m_currentPage = -1;
+    // Entries sorted by page (then outline order), to find the reading position's entry quickly.
+    QList<QPair<int, QPersistentModelIndex>> m_byPage;
+    QPersistentModelIndex m_current;
+};

@@ -1,0 +1,162 @@
+#include "toolkit/pdfviewer/NavigationPane.h"
+
+#include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/BookmarksPage.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* stripButton(QWidget* parent, const QString& name, const QString& icon, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(QIcon(icon));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+NavigationPane::NavigationPane(QWidget* parent)
+    : QWidget(parent), m_bookmarks(new BookmarksPage), m_thumbnails(new ThumbnailsPage)
+{
+    setObjectName(u"NavigationPane"_qs);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QString bookmarksCaption =
+        cxGetResourceString(u"sdxPDFViewerNavigationPageBookmarksCaption", u"Bookmarks");
+    const QString thumbnailsCaption =
+        cxGetResourceString(u"sdxPDFViewerNavigationPageThumbnailsCaption", u"Page Thumbnails");
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(u"NavigationPaneStrip"_qs);
+    auto* stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(2, 2, 2, 2);
+    stripLayout->setSpacing(2);
+    m_expandButton = stripButton(strip, u"btnNavigationExpand"_qs, u":/pdfviewer/nav/expand.svg"_qs,
+                                 cxGetResourceString(u"sdxPDFViewerNavigationPageExpandButtonHint", u"Expand"));
+    m_bookmarksButton = stripButton(strip, u"btnNavigationBookmarks"_qs, u":/pdfviewer/nav/bookmarks.svg"_qs,
+                                    bookmarksCaption);
+    m_thumbnailsButton = stripButton(strip, u"btnNavigationThumbnails"_qs, u":/pdfviewer/nav/thumbnails.svg"_qs,
+                                     thumbnailsCaption);
+    m_bookmarksButton->setCheckable(true);
+    m_thumbnailsButton->setCheckable(true);
+    auto* group = new QButtonGroup(this);
+    group->addButton(m_bookmarksButton);
+    group->addButton(m_thumbnailsButton);
+    stripLayout->addWidget(m_expandButton);
+    stripLayout->addWidget(m_bookmarksButton);
+    stripLayout->addWidget(m_thumbnailsButton);
+    stripLayout->addStretch(1);
+    layout->addWidget(strip);
+
+    m_pageArea = new QWidget(this);
+    m_pageArea->setObjectName(u"NavigationPageArea"_qs);
+    auto* areaLayout = new QVBoxLayout(m_pageArea);
+    areaLayout->setContentsMargins(2, 2, 2, 2);
+    areaLayout->setSpacing(2);
+    auto* header = new QHBoxLayout;
+    m_caption = new QLabel(m_pageArea);
+    m_caption->setObjectName(u"NavigationPageCaption"_qs);
+    QFont bold = m_caption->font();
+    bold.setBold(true);
+    m_caption->setFont(bold);
+    m_hideButton = stripButton(m_pageArea, u"btnNavigationHide"_qs, u":/pdfviewer/nav/hide.svg"_qs,
+                               cxGetResourceString(u"sdxPDFViewerNavigationPageHideButtonHint", u"Hide"));
+    header->addWidget(m_caption, 1);
+    header->addWidget(m_hideButton);
+    areaLayout->addLayout(header);
+    m_stack = new QStackedWidget(m_pageArea);
+    m_bookmarks->setParent(m_stack);
+    m_thumbnails->setParent(m_stack);
+    m_stack->addWidget(m_bookmarks);
+    m_stack->addWidget(m_thumbnails);
+    areaLayout->addWidget(m_stack, 1);
+    m_pageArea->setFixedWidth(m_pageWidth);
+    layout->addWidget(m_pageArea);
+
+    connect(m_bookmarksButton, &QToolButton::clicked, this, [this] {
+        setActivePage(Page::Bookmarks);
+        setExpanded(true);
+    });
+    connect(m_thumbnailsButton, &QToolButton::clicked, this, [this] {
+        setActivePage(Page::Thumbnails);
+        setExpanded(true);
+    });
+    connect(m_hideButton, &QToolButton::clicked, this, [this] { setExpanded(false); });
+    connect(m_expandButton, &QToolButton::clicked, this, [this] { setExpanded(true); });
+
+    connect(m_bookmarks, &BookmarksPage::bookmarkActivated, this, &NavigationPane::bookmarkActivated);
+    connect(m_bookmarks, &BookmarksPage::hideRequested, this, [this] { setExpanded(false); });
+    connect(m_thumbnails, &ThumbnailsPage::pageActivated, this, &NavigationPane::pageActivated);
+    connect(m_thumbnails, &ThumbnailsPage::rotatePagesRequested, this, &NavigationPane::rotatePagesRequested);
+    connect(m_thumbnails, &ThumbnailsPage::printPagesRequested, this, &NavigationPane::printPagesRequested);
+
+    setActivePage(Page::Bookmarks);
+    setExpanded(true);
+}
+
+NavigationPane::~NavigationPane() = default;
+
+void NavigationPane::setDocument(QPdfDocument* document)
+{
+    m_document = document;
+    m_bookmarks->setDocument(document);
+    m_thumbnails->setDocument(document);
+}
+
+NavigationPane::Page NavigationPane::activePage() const
+{
+    return m_stack->currentWidget() == m_thumbnails ? Page::Thumbnails : Page::Bookmarks;
+}
+
+void NavigationPane::setActivePage(Page page)
+{
+    const bool thumbnails = page == Page::Thumbnails;
+    m_stack->setCurrentWidget(thumbnails ? static_cast<QWidget*>(m_thumbnails) : m_bookmarks);
+    (thumbnails ? m_thumbnailsButton : m_bookmarksButton)->setChecked(true);
+    m_caption->setText((thumbnails ? m_thumbnailsButton : m_bookmarksButton)->toolTip());
+}
+
+bool NavigationPane::isExpanded() const
+{
+    return !m_pageArea->isHidden();
+}
+
+void NavigationPane::setExpanded(bool expanded)
+{
+    const bool changed = expanded != isExpanded();
+    m_pageArea->setHidden(!expanded);
+    m_expandButton->setHidden(expanded);
+    if (changed)
+        Q_EMIT expandedChanged(expanded);
+}
+
+void NavigationPane::setPageWidth(int width)
+{
+    m_pageWidth = qMax(120, width);
+    m_pageArea->setFixedWidth(m_pageWidth);
+}
+
+QToolButton* NavigationPane::pageButton(Page page) const
+{
+    return page == Page::Thumbnails ? m_thumbnailsButton : m_bookmarksButton;
+}
+
+void NavigationPane::setCurrentPage(int page)
+{
+    m_bookmarks->setCurrentPage(page);
+    m_thumbnails->setCurrentPage(page);
+}

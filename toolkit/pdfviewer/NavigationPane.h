@@ -1,0 +1,70 @@
+// NavigationPane: the viewer pane's navigation pane with its two pages, bookmarks and thumbnails.
+// A narrow strip with one button per page stays on screen; the page itself can be hidden
+// ("Einklappen") and shown again ("Ausklappen").
+#pragma once
+
+#include <QPdfDocument>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+class BookmarksPage;
+class QLabel;
+
+class QStackedWidget;
+class QToolButton;
+class ThumbnailsPage;
+
+class NavigationPane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Page { Bookmarks, Thumbnails };
+
+    explicit NavigationPane(QWidget* parent = nullptr);
+    ~NavigationPane() override;
+
+    void setDocument(QPdfDocument* document);
+    QPdfDocument* document() const { return m_document; }
+
+    BookmarksPage* bookmarksPage() const { return m_bookmarks; }
+    ThumbnailsPage* thumbnailsPage() const { return m_thumbnails; }
+
+    Page activePage() const;
+    void setActivePage(Page page);
+    bool isExpanded() const;
+    // Width of the page area when expanded.
+    int pageWidth() const { return m_pageWidth; }
+    void setPageWidth(int width);
+
+    QToolButton* pageButton(Page page) const;
+    QToolButton* hideButton() const { return m_hideButton; }
+    QToolButton* expandButton() const { return m_expandButton; }
+
+public Q_SLOTS:
+    void setExpanded(bool expanded);
+    // Marks the reading position on both pages.
+    void setCurrentPage(int page);
+
+Q_SIGNALS:
+    void pageActivated(int page);
+    void bookmarkActivated(int page, QPointF location, qreal zoom);
+    void rotatePagesRequested();
+    void printPagesRequested(const QList<int>& pages);
+    void expandedChanged(bool expanded);
+
+private:
+    QPointer<QPdfDocument> m_document; // not owned
+    BookmarksPage* m_bookmarks;        // children of the pane
+    ThumbnailsPage* m_thumbnails;
+    QWidget* m_pageArea;
+    QLabel* m_caption;
+    QStackedWidget* m_stack;
+    QToolButton* m_hideButton;
+    QToolButton* m_expandButton;
+    QToolButton* m_bookmarksButton;
+    QToolButton* m_thumbnailsButton;
+    int m_pageWidth = 240;
+};

@@ -1,0 +1,107 @@
+#include "toolkit/pdfviewer/PdfPrinting.h"
+
+#include <QPageRanges>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage, const QList<int>& selectedPages)
+{
+    QList<int> pages;
+    const auto add = [&](int p) {
+        if (p >= 0 && p < pageCount && !pages.contains(p))
+            pages.append(p);
+    };
+    switch (printer.printRange()) {
+    case QPrinter::AllPages:
+        for (int p = 0; p < pageCount; ++p)
+            pages.append(p);
+        break;
+    case QPrinter::CurrentPage:
+        add(currentPage);
+        break;
+    case QPrinter::Selection:
+        for (int p : selectedPages)
+            add(p);
+        std::sort(pages.begin(), pages.end());
+        break;
+    case QPrinter::PageRange:
+        for (const QPageRanges::Range& r : printer.pageRanges().toRangeList()) {
+            for (int p = r.from; p <= r.to && p <= pageCount; ++p)
+                add(p - 1);
+        }
+        break;
+    }
+    return pages;
+}
+
+bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages)
+{
+    if (!document || !printer || pages.isEmpty())
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const int dpi = printer->resolution();
+    const qreal renderScale = dpi > kMaxPrintDpi ? qreal(kMaxPrintDpi) / dpi : 1.0;
+    bool first = true;
+    for (int page : pages) {
+        if (page < 0 || page >= document->pageCount())
+            continue;
+        if (!first && !printer->newPage()) {
+            painter.end();
+            return false;
+        }
+        first = false;
+        const QRectF area = printer->pageLayout().paintRectPixels(dpi);
+        const QSizeF points = document->pagePointSize(page);
+        if (points.isEmpty() || area.isEmpty())
+            continue;
+        // Fit the page into the printable area; the painter's origin is the area's corner.
+        const QSizeF inPixels = points * (dpi / 72.0);
+        const QSizeF fitted = inPixels.scaled(area.size(), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2),
+                            fitted);
+        const QSize imageSize(qMax(1, int(std::lround(fitted.width() * renderScale))),
+                              qMax(1, int(std::lround(fitted.height() * renderScale))));
+        QImage image = document->render(page, imageSize);
+        if (image.isNull()) {
+            painter.end();
+            return false;
+        }
+        // Printers print on white; pdfium leaves unpainted parts transparent.
+        QImage sheet(image.size(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter p(&sheet);
+            p.drawImage(0, 0, image);
+        }
+        image = QImage();
+        painter.drawImage(target, sheet);
+    }
+    painter.end();
+    return !first;
+}
+
+bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages, QWidget* parent)
+{
+    if (!document || document->pageCount() <= 0)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(document->metaData(QPdfDocument::MetaDataField::Title).toString());
+    printer.setFromTo(1, document->pageCount());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage >= 0);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !selectedPages.isEmpty());
+    dialog.setMinMax(1, document->pageCount());
+    if (!selectedPages.isEmpty())
+        printer.setPrintRange(QPrinter::Selection);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return printPdfPages(document, &printer, pagesToPrint(printer, document->pageCount(), currentPage, selectedPages));
+}

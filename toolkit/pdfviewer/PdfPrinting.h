@@ -1,0 +1,27 @@
+// PdfPrinting: printing a document's pages through the system's print dialog.
+#pragma once
+
+#include <QList>
+
+class QPdfDocument;
+class QPrinter;
+class QWidget;
+
+// The highest resolution pages are rendered at; finer printers get the page scaled up. A page at
+// 1200 dpi would take half a gigabyte as one image.
+inline constexpr int kMaxPrintDpi = 600;
+
+// Shows the print dialog (all pages, page ranges, the current page and, when given, the selected
+// pages) and prints what the user chose. Returns false when cancelled or when nothing was printed.
+// currentPage and selectedPages are 0-based.
+bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages = {},
+                      QWidget* parent = nullptr);
+
+// The pages (0-based, in print order) that the printer's settings ask for.
+QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
+                        const QList<int>& selectedPages = {});
+
+// Prints the pages onto the printer, each rendered at the printer's resolution (at most
+// kMaxPrintDpi) and fitted into the printable area, centred. Returns false when the printer
+// could not be started or a page could not be rendered.
+bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages);

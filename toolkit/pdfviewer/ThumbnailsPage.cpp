@@ -1,0 +1,545 @@
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
+
+#include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/PageRange.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// --- Renderer ---------------------------------------------------------------------------------
+
+struct ThumbnailRenderer::Shared
+{
+    // The document the worker may render from; null while it loads or closes.
+    std::atomic<QPdfDocument*> document{nullptr};
+    // Bumped with every document change; results of an older epoch are dropped.
+    std::atomic<quint64> epoch{0};
+};
+
+ThumbnailRenderer::ThumbnailRenderer(QObject* parent)
+    : QObject(parent), m_shared(std::make_shared<Shared>()), m_worker(new QObject)
+{
+    m_thread.setObjectName(u"ThumbnailRenderer"_qs);
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start(QThread::LowPriority);
+}
+
+ThumbnailRenderer::~ThumbnailRenderer()
+{
+    m_queue.clear();
+    m_shared->document = nullptr;
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void ThumbnailRenderer::setDocument(QPdfDocument* document)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    if (document) {
+        connect(document, &QPdfDocument::statusChanged, this, &ThumbnailRenderer::onDocumentStatus);
+        connect(document, &QObject::destroyed, this, &ThumbnailRenderer::onDocumentStatus);
+    }
+    onDocumentStatus();
+}
+
+void ThumbnailRenderer::onDocumentStatus()
+{
+    QPdfDocument* ready = m_document && m_document->status() == QPdfDocument::Status::Ready ? m_document.data()
+                                                                                            : nullptr;
+    m_shared->document = ready;
+    ++m_shared->epoch;
+    m_queue.clear();
+}
+
+void ThumbnailRenderer::setQueue(const QList<ThumbnailJob>& jobs)
+{
+    m_queue = jobs;
+    pump();
+}
+
+QList<ThumbnailJob> ThumbnailRenderer::queue() const
+{
+    return m_queue;
+}
+
+bool ThumbnailRenderer::isBusy() const
+{
+    return m_inFlight || !m_queue.isEmpty();
+}
+
+void ThumbnailRenderer::pump()
+{
+    // One job at a time, so a new queue takes effect after the page being rendered.
+    if (m_inFlight || m_queue.isEmpty() || !m_shared->document)
+        return;
+    const ThumbnailJob job = m_queue.takeFirst();
+    m_inFlight = true;
+    const quint64 epoch = m_shared->epoch;
+    Q_EMIT started(job.page, job.size);
+    std::shared_ptr<Shared> shared = m_shared;
+    QPointer<ThumbnailRenderer> self(this);
+    QMetaObject::invokeMethod(m_worker, [shared, self, job, epoch] {
+        QImage image;
+        QPdfDocument* document = shared->document;
+        if (document && shared->epoch == epoch) {
+            image = document->render(job.page, job.size);
+        }
+        QThread* thread = QThread::currentThread();
+        // Posted to the renderer's thread; dropped by Qt when the renderer is gone.
+        if (self) {
+            QMetaObject::invokeMethod(self.data(), [self, shared, job, epoch, image, thread] {
+                if (!self)
+                    return;
+                self->m_inFlight = false;
+                if (shared->epoch == epoch && !image.isNull())
+                    Q_EMIT self->rendered(job.page, job.size, image, thread);
+                self->pump();
+            }, Qt::QueuedConnection);
+        }
+    }, Qt::QueuedConnection);
+}
+
+// --- Model ------------------------------------------------------------------------------------
+
+ThumbnailModel::ThumbnailModel(QObject* parent) : QAbstractListModel(parent)
+{
+    m_pixmaps.setMaxCost(64 * 1024); // 64 MiB of thumbnails; the rest are rendered again on demand
+}
+
+void ThumbnailModel::setDocument(QPdfDocument* document)
+{
+    m_document = document;
+    reset();
+}
+
+void ThumbnailModel::reset()
+{
+    beginResetModel();
+    m_pixmaps.clear();
+    m_pageSizes.clear();
+    m_pageCount = 0;
+    if (m_document && m_document->status() == QPdfDocument::Status::Ready) {
+        m_pageCount = m_document->pageCount();
+        m_pageSizes.reserve(m_pageCount);
+        for (int p = 0; p < m_pageCount; ++p)
+            m_pageSizes.append(m_document->pagePointSize(p));
+    }
+    if (m_current >= m_pageCount)
+        m_current = -1;
+    endResetModel();
+}
+
+int ThumbnailModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_pageCount;
+}
+
+QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_pageCount)
+        return {};
+    const int page = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (m_document) {
+            const QString label = m_document->pageLabel(page);
+            if (!label.isEmpty())
+                return label;
+        }
+        return QString::number(page + 1);
+    case Qt::DecorationRole:
+        if (QPixmap* pm = m_pixmaps.object(page))
+            return *pm;
+        return {};
+    case PageSizeRole: {
+        const QSizeF points = m_pageSizes.value(page);
+        return points.isEmpty() ? QSizeF(595, 842) : points;
+    }
+    case CurrentRole:
+        return page == m_current;
+    default:
+        return {};
+    }
+}
+
+void ThumbnailModel::setCurrentPage(int page)
+{
+    if (page == m_current)
+        return;
+    const int old = m_current;
+    m_current = (page >= 0 && page < m_pageCount) ? page : -1;
+    if (old >= 0)
+        Q_EMIT dataChanged(index(old), index(old), {CurrentRole});
+    if (m_current >= 0)
+        Q_EMIT dataChanged(index(m_current), index(m_current), {CurrentRole});
+}
+
+void ThumbnailModel::setThumbnailSize(int size)
+{
+    m_size = size;
+    // Old pixmaps stay and are drawn scaled until their new renders arrive.
+}
+
+bool ThumbnailModel::hasThumbnail(int page) const
+{
+    const QPixmap* pm = m_pixmaps.object(page);
+    return pm && qMax(pm->width(), pm->height()) == m_size;
+}
+
+void ThumbnailModel::storeThumbnail(int page, const QImage& image)
+{
+    if (page < 0 || page >= m_pageCount)
+        return;
+    auto* pm = new QPixmap(QPixmap::fromImage(image));
+    m_pixmaps.insert(page, pm, qMax<qsizetype>(1, qsizetype(image.sizeInBytes() / 1024)));
+    Q_EMIT dataChanged(index(page), index(page), {Qt::DecorationRole});
+}
+
+// --- Page -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kCaptionHeight = 18;
+constexpr int kPadding = 6;
+
+// The thumbnail box (longer side = size) of a page with the given shape.
+QSize thumbnailPixels(QSizeF points, int size)
+{
+    if (points.isEmpty())
+        points = QSizeF(595, 842);
+    const QSizeF scaled = points.scaled(QSizeF(size, size), Qt::KeepAspectRatio);
+    return QSize(qMax(1, qRound(scaled.width())), qMax(1, qRound(scaled.height())));
+}
+
+class ThumbnailDelegate : public QStyledItemDelegate
+{
+public:
+    ThumbnailDelegate(const ThumbnailModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        const int s = m_model->thumbnailSize();
+        return QSize(s + 2 * kPadding, s + 2 * kPadding + kCaptionHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        const QPalette& pal = option.palette;
+        const int s = m_model->thumbnailSize();
+        const QSize box = thumbnailPixels(index.data(ThumbnailModel::PageSizeRole).toSizeF(), s);
+        const QRect cell = option.rect;
+        const QRect pageRect(cell.left() + (cell.width() - box.width()) / 2, cell.top() + kPadding + (s - box.height()) / 2,
+                             box.width(), box.height());
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(cell.adjusted(1, 1, -1, -1), pal.color(QPalette::Highlight).lighter(170));
+        const QPixmap pm = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (pm.isNull()) {
+            painter->fillRect(pageRect, Qt::white);
+        } else {
+            painter->fillRect(pageRect, Qt::white);
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(pageRect, pm);
+        }
+        // The page being read gets a strong frame, the others a thin one.
+        if (index.data(ThumbnailModel::CurrentRole).toBool()) {
+            painter->setPen(QPen(pal.color(QPalette::Highlight), 3));
+            painter->drawRect(pageRect.adjusted(-2, -2, 1, 1));
+        } else {
+            painter->setPen(QPen(pal.color(QPalette::Mid), 1));
+            painter->drawRect(pageRect.adjusted(0, 0, -1, -1));
+        }
+        painter->setPen(pal.color(QPalette::Text));
+        const QRect caption(cell.left(), cell.top() + kPadding + s + 2, cell.width(), kCaptionHeight - 2);
+        painter->drawText(caption, Qt::AlignHCenter | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+private:
+    const ThumbnailModel* m_model;
+};
+
+} // namespace
+
+ThumbnailsPage::ThumbnailsPage(QWidget* parent)
+    : QWidget(parent), m_model(new ThumbnailModel(this)), m_renderer(new ThumbnailRenderer(this))
+{
+    setObjectName(u"ThumbnailsPage"_qs);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(u"ThumbnailsSizeTrackBar"_qs);
+    m_slider->setRange(kMinSize / kSizeStep, kMaxSize / kSizeStep);
+    m_slider->setPageStep(1);
+    m_slider->setValue(m_model->thumbnailSize() / kSizeStep);
+    m_slider->setToolTip(cxGetResourceString(u"sdxPDFViewerNavigationPageThumbnailsSizeTrackBarHint",
+                                             u"Zoom page thumbnails"));
+    connect(m_slider, &QSlider::valueChanged, this, [this](int v) { setThumbnailSize(v * kSizeStep); });
+    layout->addWidget(m_slider);
+
+    m_stack = new QStackedWidget(this);
+    m_view = new QListView(m_stack);
+    m_view->setObjectName(u"ThumbnailsView"_qs);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new ThumbnailDelegate(m_model, m_view));
+    m_view->setViewMode(QListView::IconMode);
+    m_view->setFlow(QListView::LeftToRight);
+    m_view->setWrapping(true);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setMovement(QListView::Static);
+    m_view->setUniformItemSizes(true); // thousands of pages: no per-item layout pass
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_view->viewport()->installEventFilter(this);
+    m_noPages = new QLabel(noPagesText(), m_stack);
+    m_noPages->setObjectName(u"ThumbnailsNoPages"_qs);
+    m_noPages->setAlignment(Qt::AlignCenter);
+    m_noPages->setWordWrap(true);
+    m_stack->addWidget(m_view);
+    m_stack->addWidget(m_noPages);
+    m_stack->setCurrentWidget(m_noPages);
+    layout->addWidget(m_stack, 1);
+
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT pageActivated(index.row());
+    });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
+    connect(m_renderer, &ThumbnailRenderer::rendered, this,
+            [this](int page, QSize size, const QImage& image, QThread*) {
+                if (qMax(size.width(), size.height()) != m_model->thumbnailSize())
+                    return; // rendered for a size the user has left
+                m_model->storeThumbnail(page, image);
+            });
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(u"ThumbnailPopupMenu"_qs);
+    m_rotate = m_menu->addAction(cxGetResourceString(u"sdxPDFViewerThumbnailPopupMenuRotatePages", u"Rotate Pages..."));
+    m_rotate->setObjectName(u"actRotatePages"_qs);
+    m_enlarge = m_menu->addAction(
+        cxGetResourceString(u"sdxPDFViewerThumbnailPopupMenuEnlargePageThumbnails", u"Enlarge Page Thumbnails"));
+    m_enlarge->setObjectName(u"actEnlargePageThumbnails"_qs);
+    m_reduce = m_menu->addAction(
+        cxGetResourceString(u"sdxPDFViewerThumbnailPopupMenuReducePageThumbnails", u"Reduce Page Thumbnails"));
+    m_reduce->setObjectName(u"actReducePageThumbnails"_qs);
+    m_menu->addSeparator();
+    m_print = m_menu->addAction(cxGetResourceString(u"sdxPDFViewerThumbnailPopupMenuPrintPages", u"Print Pages..."));
+    m_print->setObjectName(u"actPrintPages"_qs);
+    connect(m_rotate, &QAction::triggered, this, &ThumbnailsPage::rotatePagesRequested);
+    connect(m_enlarge, &QAction::triggered, this, &ThumbnailsPage::enlargeThumbnails);
+    connect(m_reduce, &QAction::triggered, this, &ThumbnailsPage::reduceThumbnails);
+    connect(m_print, &QAction::triggered, this, [this] {
+        QList<int> pages = selectedPages();
+        if (pages.isEmpty() && currentPage() >= 0)
+            pages = {currentPage()};
+        Q_EMIT printPagesRequested(pages);
+    });
+    updateMenu();
+}
+
+ThumbnailsPage::~ThumbnailsPage() = default;
+
+void ThumbnailsPage::setDocument(QPdfDocument* document)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    m_renderer->setDocument(document);
+    if (document) {
+        connect(document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status s) {
+            if (s == QPdfDocument::Status::Ready || s == QPdfDocument::Status::Null ||
+                s == QPdfDocument::Status::Error)
+                documentChanged();
+        });
+    }
+    documentChanged();
+}
+
+void ThumbnailsPage::documentChanged()
+{
+    const int current = m_model->currentPage();
+    m_model->setDocument(m_document);
+    m_model->setCurrentPage(current);
+    m_stack->setCurrentWidget(m_model->rowCount() > 0 ? static_cast<QWidget*>(m_view) : m_noPages);
+    updateMenu();
+    scheduleRequests();
+}
+
+int ThumbnailsPage::thumbnailSize() const
+{
+    return m_model->thumbnailSize();
+}
+
+void ThumbnailsPage::setThumbnailSize(int size)
+{
+    size = qBound(kMinSize, size / kSizeStep * kSizeStep, kMaxSize);
+    if (size != m_model->thumbnailSize()) {
+        m_model->setThumbnailSize(size);
+        // Uniform item sizes are measured once; a new size needs a new layout.
+        m_view->setGridSize(QSize());
+        m_view->doItemsLayout();
+        m_view->viewport()->update();
+        if (m_model->currentPage() >= 0)
+            m_view->scrollTo(m_model->index(m_model->currentPage()));
+        scheduleRequests();
+    }
+    const QSignalBlocker block(m_slider);
+    m_slider->setValue(size / kSizeStep);
+    updateMenu();
+}
+
+void ThumbnailsPage::enlargeThumbnails()
+{
+    setThumbnailSize(thumbnailSize() + kSizeStep);
+}
+
+void ThumbnailsPage::reduceThumbnails()
+{
+    setThumbnailSize(thumbnailSize() - kSizeStep);
+}
+
+int ThumbnailsPage::currentPage() const
+{
+    return m_model->currentPage();
+}
+
+void ThumbnailsPage::setCurrentPage(int page)
+{
+    m_model->setCurrentPage(page);
+    if (m_model->currentPage() >= 0 && isVisible())
+        m_view->scrollTo(m_model->index(m_model->currentPage()));
+}
+
+QList<int> ThumbnailsPage::selectedPages() const
+{
+    QList<int> pages;
+    for (const QModelIndex& i : m_view->selectionModel()->selectedIndexes())
+        pages.append(i.row());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+QList<int> ThumbnailsPage::visiblePages() const
+{
+    QList<int> pages;
+    if (!m_view->isVisible() || m_model->rowCount() == 0)
+        return pages;
+    const QRect area = m_view->viewport()->rect();
+    // Items are uniform and laid out in reading order, so the first and last visible ones bound the rest.
+    const QModelIndex first = m_view->indexAt(area.topLeft() + QPoint(1, 1));
+    int from = first.isValid() ? first.row() : -1;
+    if (from < 0) {
+        // The corner may fall into the gap beside an item: step through the top row.
+        for (int x = 0; x < area.width() && from < 0; x += 8) {
+            for (int y = 0; y < qMin(area.height(), thumbnailSize() * 2) && from < 0; y += 8) {
+                const QModelIndex i = m_view->indexAt(QPoint(x, y));
+                if (i.isValid())
+                    from = i.row();
+            }
+        }
+    }
+    if (from < 0)
+        return pages;
+    for (int row = from; row < m_model->rowCount(); ++row) {
+        const QRect r = m_view->visualRect(m_model->index(row));
+        if (r.top() > area.bottom())
+            break;
+        if (r.intersects(area))
+            pages.append(row);
+    }
+    return pages;
+}
+
+void ThumbnailsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    scheduleRequests();
+}
+
+bool ThumbnailsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport()) {
+        if (event->type() == QEvent::Resize)
+            scheduleRequests();
+        if (event->type() == QEvent::ContextMenu) {
+            auto* e = static_cast<QContextMenuEvent*>(event);
+            const QModelIndex under = m_view->indexAt(e->pos());
+            if (under.isValid() && !m_view->selectionModel()->isSelected(under))
+                m_view->setCurrentIndex(under);
+            updateMenu();
+            m_menu->popup(e->globalPos());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ThumbnailsPage::updateMenu()
+{
+    const bool pages = m_model->rowCount() > 0;
+    m_rotate->setEnabled(pages);
+    m_print->setEnabled(pages);
+    m_enlarge->setEnabled(thumbnailSize() < kMaxSize);
+    m_reduce->setEnabled(thumbnailSize() > kMinSize);
+}
+
+void ThumbnailsPage::scheduleRequests()
+{
+    // Scrolling fires many times per frame; compute the wanted pages once the layout has settled.
+    if (m_requestPending)
+        return;
+    m_requestPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_requestPending = false;
+        requestVisible();
+    });
+}
+
+void ThumbnailsPage::requestVisible()
+{
+    const QList<int> visible = visiblePages();
+    if (visible.isEmpty()) {
+        m_renderer->setQueue({});
+        return;
+    }
+    const int size = thumbnailSize();
+    QList<ThumbnailJob> jobs;
+    const auto want = [&](int page) {
+        if (page < 0 || page >= m_model->rowCount() || m_model->hasThumbnail(page))
+            return;
+        const QSizeF points = m_model->data(m_model->index(page), ThumbnailModel::PageSizeRole).toSizeF();
+        jobs.append({page, thumbnailPixels(points, size)});
+    };
+    for (int p : visible)
+        want(p);
+    // Then a screenful on either side, nearest first, so short scrolls find them ready.
+    const int span = int(visible.size());
+    for (int d = 1; d <= span; ++d) {
+        want(visible.last() + d);
+        want(visible.first() - d);
+    }
+    m_renderer->setQueue(jobs);
+}
