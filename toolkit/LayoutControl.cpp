@@ -316,6 +316,8 @@ void TdxLayoutGroup::rebuild()
         if (!anyFilling && i == lastCentre)
             m_box->addStretch(1);
     }
+    if (!anyFilling && firstNonLeading < 0)
+        m_box->addStretch(1); // leading items only: they pack at the start
     m_box->invalidate();
     updateGeometry();
 }
