@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,34 +20,38 @@ namespace {
 using platform::GetPrivateProfileStringW;
 using platform::WritePrivateProfileStringW;
 
-std::u16string widen(const std::string& s)
+struct Paths {
+    std::string folder;
+    std::string file;
+    std::u16string wide;
+};
+
+const Paths& paths()
 {
-    return std::u16string(s.begin(), s.end());
+    // Every write syncs the file to its disk: point TMPDIR at a tmpfs folder for more runs a second.
+    // Never destroyed, so the clean-up at exit still finds the names.
+    static const Paths* const p = [] {
+        std::string dir = (std::filesystem::temp_directory_path() / "profile_fuzz.XXXXXX").string();
+        if (!mkdtemp(dir.data()))
+            std::abort();
+        std::atexit([] {
+            for (const char* name : {"/f.ini", "/f.ini.lock"})
+                unlink((paths().folder + name).c_str());
+            rmdir(paths().folder.c_str());
+        });
+        return new Paths{dir, dir + "/f.ini", platform::profile::fromAnsiBytes(dir + "/f.ini")};
+    }();
+    return *p;
 }
 
 const std::u16string& filePath()
 {
-    // tmpfs where there is one: every write syncs the file, which a disk makes slow.
-    static const std::u16string path = [] {
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
-        std::string dir = std::string(base) + "/profile_fuzz.XXXXXX";
-        if (!mkdtemp(dir.data()))
-            std::abort();
-        static std::string folder = dir;
-        std::atexit([] {
-            for (const char* name : {"/f.ini", "/f.ini.lock"})
-                unlink((folder + name).c_str());
-            rmdir(folder.c_str());
-        });
-        return widen(dir + "/f.ini");
-    }();
-    return path;
+    return paths().wide;
 }
 
 void store(const uint8_t* data, size_t size)
 {
-    std::string path(filePath().begin(), filePath().end());
-    FILE* f = std::fopen(path.c_str(), "wb");
+    FILE* f = std::fopen(paths().file.c_str(), "wb");
     if (!f || (size && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0)
         std::abort();
 }
