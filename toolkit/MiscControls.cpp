@@ -250,17 +250,21 @@ TcxProgressBar::TcxProgressBar(QWidget* parent)
 
 void TcxProgressBar::applyBarStyle()
 {
+    // Styling the chunk takes the whole bar out of the style's hands, so the frame is given too.
+    const QString kFrame = QStringLiteral("QProgressBar { border: 1px solid palette(mid); border-radius: 2px;"
+                                          " background: palette(base); color: palette(text);"
+                                          " text-align: center; }");
     switch (m_properties->BarStyle()) {
     case cxbsSolid:
-        setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: palette(highlight); }"));
+        setStyleSheet(kFrame + QStringLiteral("QProgressBar::chunk { background-color: palette(highlight); }"));
         break;
     case cxbsLEDs:
     case cxbsGradientLEDs:
-        setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: palette(highlight);"
-                                     " width: 8px; margin: 1px; }"));
+        setStyleSheet(kFrame + QStringLiteral("QProgressBar::chunk { background-color: palette(highlight);"
+                                              " width: 8px; margin: 1px; }"));
         break;
     default:
-        setStyleSheet(QStringLiteral(
+        setStyleSheet(kFrame + QStringLiteral(
             "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
             " stop:0 palette(light), stop:1 palette(highlight)); }"));
         break;

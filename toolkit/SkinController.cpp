@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -309,9 +311,95 @@ void captureNativeLook()
     look.captured = true;
 }
 
+// Fusion for skinned windows. Fusion draws the edges of check boxes, radio buttons, edits and
+// frames a shade darker than the window colour, which vanishes on a dark window; in a dark palette
+// these edges are drawn from a lighter window colour instead.
+class SkinStyle : public QProxyStyle
+{
+public:
+    SkinStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+        setProperty(kSkinStyleMark, true);
+    }
+
+    static constexpr const char* kSkinStyleMark = "_vexlo_skin_style";
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (option && isDark(option->palette) && hasEdge(element)) {
+            const std::unique_ptr<QStyleOption> copy = copyOption(element, option);
+            if (copy) {
+                QPalette pal = copy->palette;
+                pal.setColor(QPalette::Window, edgeBase(option->palette));
+                copy->palette = pal;
+                QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static bool isDark(const QPalette& pal) { return pal.color(QPalette::Window).lightness() < 100; }
+
+    // The window colour Fusion darkens for its edges: light enough that the edge shows.
+    static QColor edgeBase(const QPalette& pal)
+    {
+        const QColor mid = pal.color(QPalette::Mid);
+        return mid.lightness() > 100 ? mid : mid.lighter(220);
+    }
+
+    static bool hasEdge(PrimitiveElement element)
+    {
+        switch (element) {
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorRadioButton:
+        case PE_FrameLineEdit:
+        case PE_FrameGroupBox:
+        case PE_FrameTabWidget:
+        case PE_Frame:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static std::unique_ptr<QStyleOption> copyOption(PrimitiveElement element, const QStyleOption* option)
+    {
+        switch (element) {
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorRadioButton:
+            if (auto* o = qstyleoption_cast<const QStyleOptionButton*>(option))
+                return std::make_unique<QStyleOptionButton>(*o);
+            return std::make_unique<QStyleOption>(*option);
+        case PE_FrameLineEdit:
+        case PE_FrameGroupBox:
+        case PE_Frame:
+            if (auto* o = qstyleoption_cast<const QStyleOptionFrame*>(option))
+                return std::make_unique<QStyleOptionFrame>(*o);
+            return std::make_unique<QStyleOption>(*option);
+        case PE_FrameTabWidget:
+            if (auto* o = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option))
+                return std::make_unique<QStyleOptionTabWidgetFrame>(*o);
+            return std::make_unique<QStyleOption>(*option);
+        default:
+            return nullptr;
+        }
+    }
+};
+
+void useSkinStyle()
+{
+    if (QApplication::style() && QApplication::style()->property(SkinStyle::kSkinStyleMark).toBool())
+        return;
+    QApplication::setStyle(new SkinStyle());
+}
+
 void setStyleNamed(const QString& name)
 {
-    if (QApplication::style() && QApplication::style()->name().compare(name, Qt::CaseInsensitive) == 0)
+    if (QApplication::style() && !QApplication::style()->property(SkinStyle::kSkinStyleMark).toBool() &&
+        QApplication::style()->name().compare(name, Qt::CaseInsensitive) == 0)
         return;
     if (QStyle* style = QStyleFactory::create(name))
         QApplication::setStyle(style);
@@ -458,7 +546,7 @@ void TdxSkinController::apply()
     const TdxSkinColorPalette* palette = palettes->FindPalette(m_skinPaletteName);
     if (!palette && palettes->Count() > 0)
         palette = &palettes->Items.first();
-    setStyleNamed(QStringLiteral("Fusion"));
+    useSkinStyle();
     // Fusion's own palette as the base, so roles the skin leaves open still fit together.
     const QPalette base = QApplication::style()->standardPalette();
     QApplication::setPalette(palette ? SkinPalette(*palette, base) : base);

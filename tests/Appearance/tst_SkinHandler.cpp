@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -450,7 +451,9 @@ void tst_SkinHandler::loadedSkinChangesApplicationLook()
     auto h = loaded(TSkinMode::tsmBright);
     QCOMPARE(QApplication::palette().color(QPalette::Window), toQColor(rgb(kTrelixBackground)));
     QCOMPARE(QApplication::palette().color(QPalette::Text), toQColor(rgb(kTrelixText)));
-    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion paints the skinned windows (below the skin's own adjustments).
+    const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    QCOMPARE((proxy ? proxy->baseStyle() : QApplication::style())->name().toLower(), QStringLiteral("fusion"));
     h->SetSkinMode(TSkinMode::tsmDark);
     QCOMPARE(QApplication::palette().color(QPalette::Window), toQColor(rgb(kDarkBackground)));
     QCOMPARE(QApplication::palette().color(QPalette::Text), toQColor(rgb(kDarkText)));

@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +82,8 @@ private Q_SLOTS:
     void controllerSkinsOnlyWithUserSkin_data();
     void controllerSkinsOnlyWithUserSkin();
     void formAndControlEvents();
+    void edgesShowInTheDarkPalette_data();
+    void edgesShowInTheDarkPalette();
 };
 
 void tst_SkinResource::readsSkinsPalettesAndColours()
@@ -317,6 +322,52 @@ void tst_SkinResource::formAndControlEvents()
     controller.SetUseSkins(false);
     QCOMPARE(nativeEdit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
     QCOMPARE(nativeForm.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+}
+
+void tst_SkinResource::edgesShowInTheDarkPalette_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("radio button") << "radio";
+    QTest::newRow("check box") << "check";
+}
+
+void tst_SkinResource::edgesShowInTheDarkPalette()
+{
+    QFETCH(QString, kind);
+    QVERIFY(dxSkinsUserSkinLoadFromFile(shippedFile(), QStringLiteral("Vexlo Software Colors")));
+    TdxSkinController controller;
+    controller.SetSkinPaletteName(QStringLiteral("Darkness"));
+    controller.SetNativeStyle(false);
+    controller.SetUseSkins(true);
+    controller.SetSkinName(QStringLiteral("UserSkin"));
+    QWidget form;
+    QWidget* control = nullptr;
+    if (kind == QLatin1String("radio"))
+        control = new QRadioButton(QStringLiteral("Auswahl"), &form);
+    else
+        control = new QCheckBox(QStringLiteral("Auswahl"), &form);
+    control->resize(160, 28);
+    form.resize(200, 40);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage image = control->grab().toImage();
+    // An unchecked indicator shows nothing but its edge: some pixel of it must stand out from both
+    // the window and the edit colour.
+    const int window = QApplication::palette().color(QPalette::Window).lightness();
+    const int base = QApplication::palette().color(QPalette::Base).lightness();
+    int best = 0;
+    QStyleOptionButton option;
+    option.initFrom(control);
+    const QRect area = control->style()->subElementRect(
+        kind == QLatin1String("radio") ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+        &option, control);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int l = image.pixelColor(x, y).lightness();
+            best = std::max(best, std::min(std::abs(l - window), std::abs(l - base)));
+        }
+    }
+    QVERIFY2(best >= 30, qPrintable(QString::number(best)));
 }
 
 QTEST_MAIN(tst_SkinResource)

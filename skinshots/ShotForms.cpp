@@ -1,0 +1,129 @@
+#include "skinshots/ShotForms.h"
+
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/MiscControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Typical controls of the program's forms, each in the state a user meets it.
+QWidget* controlsForm()
+{
+    auto* form = new TForm();
+    form->SetCaption(QStringLiteral("Steuerelemente"));
+    auto* outer = new QVBoxLayout(form);
+
+    auto* top = new TPanel(form);
+    top->SetColor(clBtnFace);
+    auto* topLayout = new QHBoxLayout(top);
+    auto* caption = new TLabel(top);
+    caption->SetCaption(QStringLiteral("Landeskalvungen – Übersicht"));
+    topLayout->addWidget(caption);
+    topLayout->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"), top);
+    ok->setDefault(true);
+    topLayout->addWidget(ok);
+    topLayout->addWidget(new QPushButton(QStringLiteral("Abbrechen"), top));
+    auto* off = new QPushButton(QStringLiteral("Gesperrt"), top);
+    off->setEnabled(false);
+    topLayout->addWidget(off);
+    outer->addWidget(top);
+
+    auto* middle = new QHBoxLayout();
+    auto* group = new TcxGroupBox(form);
+    group->SetCaption(QStringLiteral("Anzeige der Dokumente"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QRadioButton(QStringLiteral("Mit dem Standardprogramm"), group), 0, 0, 1, 2);
+    auto* own = new QRadioButton(QStringLiteral("Im Programm"), group);
+    own->setChecked(true);
+    grid->addWidget(own, 1, 0, 1, 2);
+    auto* check = new QCheckBox(QStringLiteral("Fenstergröße merken"), group);
+    check->setChecked(true);
+    grid->addWidget(check, 2, 0, 1, 2);
+    auto* path = new QLineEdit(QStringLiteral("C:\\Programme\\Betrachter.exe"), group);
+    grid->addWidget(new TLabel(group), 3, 0);
+    grid->addWidget(path, 3, 1);
+    auto* disabledEdit = new QLineEdit(QStringLiteral("nicht änderbar"), group);
+    disabledEdit->setEnabled(false);
+    grid->addWidget(disabledEdit, 4, 1);
+    auto* empty = new QLineEdit(group);
+    empty->setPlaceholderText(QStringLiteral("Suchbegriff eingeben"));
+    grid->addWidget(empty, 5, 1);
+    auto* combo = new QComboBox(group);
+    combo->addItems({QStringLiteral("Bayern"), QStringLiteral("Berlin"), QStringLiteral("Sachsen")});
+    grid->addWidget(combo, 6, 1);
+    grid->addWidget(new QSpinBox(group), 7, 1);
+    auto* inner = new TPanel(group);
+    inner->SetColor(clBtnFace);
+    inner->setMinimumHeight(36);
+    auto* innerLayout = new QHBoxLayout(inner);
+    auto* innerLabel = new TLabel(inner);
+    innerLabel->SetCaption(QStringLiteral("Tafel in der Gruppe"));
+    innerLayout->addWidget(innerLabel);
+    grid->addWidget(inner, 8, 0, 1, 2);
+    middle->addWidget(group, 3);
+
+    auto* list = new QListWidget(form);
+    for (const char* state : {"Baden-Württemberg", "Bayern", "Berlin", "Brandenburg", "Bremen", "Hamburg",
+                              "Hessen", "Mecklenburg-Vorpommern", "Niedersachsen", "Nordrhein-Westfalen",
+                              "Rheinland-Pfalz", "Saarland", "Sachsen", "Sachsen-Anhalt",
+                              "Schleswig-Holstein", "Thüringen"})
+        list->addItem(QString::fromUtf8(state));
+    list->setCurrentRow(1);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    middle->addWidget(list, 2);
+    outer->addLayout(middle);
+
+    auto* pages = new TcxPageControl(form);
+    auto* sheet1 = new TcxTabSheet();
+    sheet1->SetCaption(QStringLiteral("Verlauf"));
+    auto* tree = new TcxTreeView(sheet1);
+    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("Landesbauordnung")});
+    new QTreeWidgetItem(root, {QStringLiteral("Teil 1 Allgemeine Vorschriften")});
+    new QTreeWidgetItem(root, {QStringLiteral("Teil 2 Das Grundstück")});
+    tree->expandAll();
+    auto* sheetLayout = new QVBoxLayout(sheet1);
+    sheetLayout->addWidget(tree);
+    auto* sheet2 = new TcxTabSheet();
+    sheet2->SetCaption(QStringLiteral("Notizen"));
+    auto* notes = new QTextEdit(sheet2);
+    notes->setPlainText(QStringLiteral("Abstandsflächen prüfen."));
+    (new QVBoxLayout(sheet2))->addWidget(notes);
+    pages->AddSheet(sheet1);
+    pages->AddSheet(sheet2);
+    pages->setMinimumHeight(130);
+    outer->addWidget(pages);
+
+    auto* progress = new TcxProgressBar(form);
+    progress->setValue(60);
+    outer->addWidget(progress);
+    auto* status = new TdxStatusBar(form);
+    status->showMessage(QStringLiteral("Bereit"));
+    outer->addWidget(status);
+
+    form->resize(640, 560);
+    return form;
+}
+
+} // namespace
+
+const std::vector<ShotForm>& shotForms()
+{
+    static const std::vector<ShotForm> forms = {
+        {QStringLiteral("Steuerelemente"), controlsForm},
+    };
+    return forms;
+}
