@@ -1,11 +1,11 @@
 #include "appearance/SkinHandler.h"
 
+#include "platform/Paths.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LookAndFeel.h"
 #include "toolkit/MiscControls.h"
 #include "toolkit/SkinController.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaProperty>
@@ -197,7 +197,7 @@ void TSkinHandler::loadSkin(TSkinMode aSkinMode, QWidget* aForm, TVexloProg aPro
 
 QString TSkinHandler::getSkinResFilePath() const
 {
-    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    const QString program = fromU16(platform::RunningProgramPath());
     QString candidate;
     if (!program.isEmpty()) {
         candidate = joinPath(QDir::toNativeSeparators(QFileInfo(program).absolutePath()),

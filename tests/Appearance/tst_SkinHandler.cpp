@@ -2,6 +2,7 @@
 #include "appearance/SkinHandler.h"
 
 #include "platform/Registry.h"
+#include "toolkit/Editors.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LayoutControl.h"
@@ -200,6 +201,8 @@ private Q_SLOTS:
     void groupBoxInUnskinList();
     void exemptAndNamedClasses_data();
     void exemptAndNamedClasses();
+    void autoSizeOnlyForRadioButtons_data();
+    void autoSizeOnlyForRadioButtons();
     void labelFontAndText();
     void imageBackground_data();
     void imageBackground();
@@ -725,6 +728,26 @@ void tst_SkinHandler::exemptAndNamedClasses()
     adjust(*h, &form);
     QCOMPARE(control->property("Transparent").toBool(), transparent);
     QCOMPARE(control->property("DoubleBuffered").toBool(), doubleBuffered);
+}
+
+void tst_SkinHandler::autoSizeOnlyForRadioButtons_data()
+{
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("TcxRadioButton") << true << true;
+    QTest::newRow("TImage") << false << false;
+}
+
+void tst_SkinHandler::autoSizeOnlyForRadioButtons()
+{
+    QFETCH(bool, radio);
+    QFETCH(bool, expected);
+    auto h = loaded(TSkinMode::tsmBright);
+    TForm form;
+    QWidget* control = radio ? static_cast<QWidget*>(new TcxRadioButton(&form)) : new TImage(&form);
+    control->setProperty("AutoSize", false);
+    adjust(*h, &form);
+    QCOMPARE(control->property("AutoSize").toBool(), expected);
 }
 
 void tst_SkinHandler::labelFontAndText()
