@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include <memory>
+
 namespace {
 // Renders the SVG at whatever size the painter asks for; no bitmap is ever scaled.
 class SvgIconEngine : public QIconEngine
@@ -15,10 +17,12 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        QSvgRenderer renderer(m_fileName);
+        // Parsed on first use only: a ribbon full of icons costs nothing until it is painted.
+        if (!m_renderer)
+            m_renderer = std::make_unique<QSvgRenderer>(m_fileName);
         if (mode == QIcon::Disabled)
             painter->setOpacity(0.4);
-        renderer.render(painter, QRectF(rect));
+        m_renderer->render(painter, QRectF(rect));
         painter->setOpacity(1.0);
     }
 
@@ -48,6 +52,7 @@ public:
 
 private:
     QString m_fileName;
+    std::unique_ptr<QSvgRenderer> m_renderer;
 };
 } // namespace
 

@@ -2,13 +2,14 @@
 //  1. process start to the main window's first paint, against a bare Qt window (goal: at most 2.0);
 //  2. a click on a state button to the first painted page of its document, against the engine's
 //     bare open and render of that page at the same width (goal: at most 1.3).
-// Usage: bench_startup [runs]   (QT_QPA_PLATFORM as for the program; offscreen when unset)
+// Usage: bench_startup [runs]   (the desktop's platform; offscreen when there is no display)
 #include "app/FrmMain.h"
 #include "app/Global.h"
 #include "settings/IniAppDataLocal.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -35,13 +36,13 @@ double median(std::vector<double> v)
 }
 
 // Milliseconds from starting the process to its reported first paint; negative on failure.
-double timeToFirstPaint(const QString& program, const QProcessEnvironment& env)
+double timeToFirstPaint(const QString& program, const QProcessEnvironment& env, const QStringList& args = {})
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
-    p.start(program, {});
+    p.start(program, args);
     if (!p.waitForFinished(30000))
         return -1;
     for (const QByteArray& line : p.readAllStandardError().split('\n')) {
@@ -86,7 +87,8 @@ double bareOpenAndRender(const QString& path, int width)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
@@ -97,11 +99,12 @@ int main(int argc, char* argv[])
     env.insert(QStringLiteral("KALVUNG_BENCH"), QStringLiteral("quit"));
     const QString program = QStringLiteral(VEXLO_BIN_DIR "/Kalvung-aktuell");
     const QString bare = QStringLiteral(VEXLO_BENCH_DIR "/bench_bare_window");
-    std::vector<double> programTimes, bareTimes;
+    std::vector<double> programTimes, bareTimes, textTimes;
     timeToFirstPaint(bare, env); // warm the file cache for both
     timeToFirstPaint(program, env);
     for (int i = 0; i < runs; ++i) {
         bareTimes.push_back(timeToFirstPaint(bare, env));
+        textTimes.push_back(timeToFirstPaint(bare, env, {QStringLiteral("text")}));
         programTimes.push_back(timeToFirstPaint(program, env));
     }
     if (std::count_if(programTimes.begin(), programTimes.end(), [](double t) { return t < 0; })
@@ -112,6 +115,8 @@ int main(int argc, char* argv[])
     const double p = median(programTimes), b = median(bareTimes);
     std::printf("start-up to first paint (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 2.0)\n",
                 runs, p, b, p / b);
+    const double t = median(textTimes);
+    std::printf("  for reference: bare window drawing one line of text %.1f ms, ratio %.2f\n", t, p / t);
 
     // 2. State click to the first painted page, in this process.
     QApplication app(argc, argv);
@@ -130,7 +135,9 @@ int main(int argc, char* argv[])
     std::vector<double> clickTimes, engineTimes;
     auto* viewer = form->findChild<TdxPDFViewer*>(QStringLiteral("dxPDFViewer"));
     clickToFirstPage(*form, 1); // the first load pays for the engine's set-up
-    const int pageWidth = viewer->width();
+    // The engine renders at the width the page view gives the page.
+    const auto* pages = viewer->findChild<QAbstractScrollArea*>();
+    const int pageWidth = pages ? pages->viewport()->width() : viewer->width();
     for (int i = 0; i < runs; ++i) {
         clickTimes.push_back(clickToFirstPage(*form, 1));
         engineTimes.push_back(bareOpenAndRender(document, pageWidth));
