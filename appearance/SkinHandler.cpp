@@ -354,7 +354,7 @@ void TSkinHandler::SetColor(const QString& aColorName, TColor aColor)
     SetColor(palettes, FSkinController->SkinPaletteName(), aColorName, aColor);
 }
 
-TColor TSkinHandler::GetColorGrade(int aProzent, TColor aDefault) const
+QString ColorGradeName(int aProzent)
 {
     QString suffix;
     if (aProzent == 5)
@@ -365,7 +365,12 @@ TColor TSkinHandler::GetColorGrade(int aProzent, TColor aDefault) const
         suffix = QStringLiteral("full (100%)");
     else
         throw std::runtime_error("GetColor: Prozentwerte zulässig 5...100 in 5er Schritten");
-    return GetColor(QStringLiteral("Color Grading ") + suffix, aDefault);
+    return QStringLiteral("Color Grading ") + suffix;
+}
+
+TColor TSkinHandler::GetColorGrade(int aProzent, TColor aDefault) const
+{
+    return GetColor(ColorGradeName(aProzent), aDefault);
 }
 
 void TSkinHandler::LoadDefaultColors()

@@ -35,6 +35,10 @@ inline constexpr const char* SkinResFileName = "vexlo_colors_scheme_2024.skinres
 inline constexpr const char* SkinResSkinName = "Vexlo Software Colors";
 inline constexpr const char* DarkPaletteName = "Darkness";
 
+// The palette's name of the graded colour for 5, 10, ..., 100 percent ("Color Grading 05%",
+// "Color Grading 35%", "Color Grading full (100%)"); any other value raises an error.
+QString ColorGradeName(int aProzent);
+
 class TSkinHandler
 {
 public:

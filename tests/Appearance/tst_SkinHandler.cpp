@@ -183,6 +183,8 @@ private Q_SLOTS:
     void darkModeFollowsMode();
     void loadedSkinChangesApplicationLook();
 
+    void colorGradeName_data();
+    void colorGradeName();
     void colorGrade_data();
     void colorGrade();
     void colorGradeRejects_data();
@@ -464,6 +466,24 @@ void tst_SkinHandler::loadedSkinChangesApplicationLook()
     h.reset();
     // Freeing the handler gives the application its own look back.
     QVERIFY(QApplication::palette().color(QPalette::Window) != skinned);
+}
+
+void tst_SkinHandler::colorGradeName_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("5") << 5 << "Color Grading 05%";
+    QTest::newRow("10") << 10 << "Color Grading 10%";
+    QTest::newRow("35") << 35 << "Color Grading 35%";
+    QTest::newRow("95") << 95 << "Color Grading 95%";
+    QTest::newRow("100") << 100 << "Color Grading full (100%)";
+}
+
+void tst_SkinHandler::colorGradeName()
+{
+    QFETCH(int, percent);
+    QFETCH(QString, name);
+    QCOMPARE(ColorGradeName(percent), name);
 }
 
 void tst_SkinHandler::colorGrade_data()
