@@ -2,7 +2,9 @@
 
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
+#include "toolkit/ImageList.h"
 #include "toolkit/MiscControls.h"
+#include "toolkit/Ribbon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,12 +120,45 @@ QWidget* controlsForm()
     return form;
 }
 
+// A ribbon form as the main window has one: the ribbon follows the skin ("UserSkin").
+QWidget* ribbonForm()
+{
+    auto* form = new TdxRibbonForm();
+    form->SetCaption(QStringLiteral("Menüband"));
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* ribbon = new TdxRibbon(form, QStringLiteral("dxRibbon1"));
+    auto* manager = new TdxBarManager(form, QStringLiteral("dxBarManager1"));
+    ribbon->SetBarManager(manager);
+    TdxRibbonTab* states = ribbon->AddTab(QStringLiteral("tabLaender"), QStringLiteral("Landeskalvungen"));
+    TdxBar* north = states->AddGroup(QStringLiteral("barNord"), QStringLiteral("Norden"));
+    int tag = 0;
+    for (const char* state : {"Bremen", "Hamburg", "Niedersachsen"}) {
+        auto* button = manager->AddLargeButton(QStringLiteral("btn%1").arg(tag), QString::fromUtf8(state),
+                                               QString::fromUtf8(state), -1);
+        button->SetTag(tag++);
+        button->SetButtonStyle(bsChecked);
+        button->SetGroupIndex(1, true);
+        north->AddButton(button);
+    }
+    ribbon->AddTab(QStringLiteral("tabProgramm"), QStringLiteral("Programm"));
+    ribbon->RebuildGroups();
+    layout->addWidget(ribbon);
+    auto* background = new TPanel(form);
+    background->SetColor(RGBToColor(255, 255, 255));
+    background->setMinimumHeight(120);
+    layout->addWidget(background);
+    form->resize(640, 280);
+    return form;
+}
+
 } // namespace
 
 const std::vector<ShotForm>& shotForms()
 {
     static const std::vector<ShotForm> forms = {
         {QStringLiteral("Steuerelemente"), controlsForm},
+        {QStringLiteral("Menueband"), ribbonForm},
     };
     return forms;
 }
