@@ -31,6 +31,8 @@ NavigationPane::NavigationPane(QWidget* parent)
     : QWidget(parent), m_bookmarks(new BookmarksPage), m_thumbnails(new ThumbnailsPage)
 {
     setObjectName(u"NavigationPane"_qs);
+    // As wide as its strip and page area: collapsing gives the width back to the page view.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

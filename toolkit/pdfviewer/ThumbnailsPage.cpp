@@ -72,6 +72,8 @@ void ThumbnailRenderer::onDocumentStatus()
 void ThumbnailRenderer::setQueue(const QList<ThumbnailJob>& jobs)
 {
     m_queue = jobs;
+    if (m_inFlight)
+        m_queue.removeAll(m_current); // its result is on the way
     pump();
 }
 
@@ -92,6 +94,7 @@ void ThumbnailRenderer::pump()
         return;
     const ThumbnailJob job = m_queue.takeFirst();
     m_inFlight = true;
+    m_current = job;
     const quint64 epoch = m_shared->epoch;
     Q_EMIT started(job.page, job.size);
     std::shared_ptr<Shared> shared = m_shared;

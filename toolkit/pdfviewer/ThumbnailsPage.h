@@ -65,6 +65,7 @@ private:
     QPointer<QPdfDocument> m_document;
     QList<ThumbnailJob> m_queue;
     bool m_inFlight = false;
+    ThumbnailJob m_current; // the job with the worker while m_inFlight
 };
 
 // One row per page; the decoration is the rendered thumbnail when there is one.

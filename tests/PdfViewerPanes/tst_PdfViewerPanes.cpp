@@ -1,0 +1,1001 @@
+// The viewer pane's navigation pane (bookmarks, thumbnails), its dialogs, page ranges and printing,
+// driven as a user drives them, on documents the test writes itself.
+#include "l10n/cxConstantsGerman.h"
+#include "toolkit/MessageDialog.h"
+#include "toolkit/pdfviewer/BookmarksPage.h"
+#include "toolkit/pdfviewer/NavigationPane.h"
+#include "toolkit/pdfviewer/PageRange.h"
+#include "toolkit/pdfviewer/PdfPrinting.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
+#include "toolkit/pdfviewer/ViewerDialogs.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPageRanges>
+#include <QPainter>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+
+// A PDF assembled from numbered object bodies (1..n), with a correct cross-reference table.
+QByteArray buildPdf(const QList<QByteArray>& objects, const QByteArray& trailerExtra = {},
+                    const QByteArray& version = "1.6")
+{
+    QByteArray out = "%PDF-" + version + "\n%\xe2\xe3\xcf\xd3\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(out.size());
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " + trailerExtra +
+           " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// Five pages; outline: "Teil 1" (page 1) with "§ 1" (2) and "§ 2" (3); "Teil 2" (4) with "§ 3" (5,
+// at x 50, top 600, zoom 2).
+QByteArray outlinePdf()
+{
+    QList<QByteArray> o;
+    o << "<< /Type /Catalog /Pages 2 0 R /Outlines 8 0 R >>"
+      << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>";
+    for (int i = 0; i < 5; ++i)
+        o << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    o << "<< /Type /Outlines /First 9 0 R /Last 12 0 R /Count 5 >>"
+      << "<< /Title (Teil 1) /Parent 8 0 R /Next 12 0 R /First 10 0 R /Last 11 0 R /Count 2 "
+         "/Dest [3 0 R /XYZ 0 842 0] >>"
+      << "<< /Title (\\247 1) /Parent 9 0 R /Next 11 0 R /Dest [4 0 R /XYZ 0 842 0] >>"
+      << "<< /Title (\\247 2) /Parent 9 0 R /Prev 10 0 R /Dest [5 0 R /XYZ 0 842 0] >>"
+      << "<< /Title (Teil 2) /Parent 8 0 R /Prev 9 0 R /First 13 0 R /Last 13 0 R /Count 1 "
+         "/Dest [6 0 R /XYZ 0 842 0] >>"
+      << "<< /Title (\\247 3) /Parent 12 0 R /Dest [7 0 R /XYZ 50 600 2] >>";
+    return buildPdf(o);
+}
+
+// Pages filled with one colour each; a wider-than-high size makes a landscape page.
+bool writeColouredPdf(const QString& path, const QList<QColor>& colours, const QList<QSizeF>& sizesMm = {})
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    const auto layoutFor = [&](int i) {
+        const QSizeF mm = i < sizesMm.size() ? sizesMm[i] : QSizeF(210, 297);
+        return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+    };
+    writer.setPageLayout(layoutFor(0));
+    QPainter p;
+    if (!p.begin(&writer))
+        return false;
+    for (int i = 0; i < colours.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(layoutFor(i));
+            writer.newPage();
+        }
+        const QRect all(0, 0, writer.width(), writer.height());
+        p.fillRect(all.adjusted(all.width() / 8, all.height() / 8, -all.width() / 8, -all.height() / 8), colours[i]);
+        p.drawText(20, 30, u"Seite %1"_qs.arg(i + 1));
+    }
+    return p.end();
+}
+
+QColor centreColour(QPdfDocument& doc, int page)
+{
+    const QImage img = doc.render(page, QSize(100, 141));
+    return img.pixelColor(50, 70);
+}
+
+bool similar(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
+
+QString treeText(const QModelIndex& i)
+{
+    return i.data(Qt::DisplayRole).toString();
+}
+
+QModelIndex findTitle(QAbstractItemModel* model, const QString& title, const QModelIndex& parent = {})
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex i = model->index(r, 0, parent);
+        if (treeText(i) == title)
+            return i;
+        const QModelIndex inner = findTitle(model, title, i);
+        if (inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+// Answers password dialogs as they appear: a password to type, or std::nullopt to cancel.
+class PasswordAnswerer : public QObject
+{
+public:
+    explicit PasswordAnswerer(QList<std::optional<QString>> answers) : m_answers(std::move(answers))
+    {
+        connect(&m_poll, &QTimer::timeout, this, &PasswordAnswerer::poll);
+        m_poll.start(10);
+    }
+    int shown = 0;
+    QStringList captions;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<PdfPasswordDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("answered").toBool())
+            return;
+        dialog->setProperty("answered", true);
+        ++shown;
+        captions << dialog->windowTitle();
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        if (m_answers.isEmpty() || !m_answers.first()) {
+            if (!m_answers.isEmpty())
+                m_answers.removeFirst();
+            QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            return;
+        }
+        auto* edit = dialog->findChild<QLineEdit*>(u"editPassword"_qs);
+        QTest::keyClicks(edit, *m_answers.takeFirst());
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+
+    QList<std::optional<QString>> m_answers;
+    QTimer m_poll;
+};
+
+} // namespace
+
+class tst_PdfViewerPanes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void pageRange_data();
+    void pageRange();
+    void pageRangeMessages();
+
+    void germanTexts_data();
+    void germanTexts();
+
+    void navigationPaneHideAndExpand();
+    void navigationPaneIcons();
+
+    void bookmarksLoadWhenFirstShown();
+    void bookmarksClickGoesToEntry();
+    void bookmarksMarkReadingPosition_data();
+    void bookmarksMarkReadingPosition();
+    void bookmarksMenuActions_data();
+    void bookmarksMenuActions();
+    void bookmarksHideAfterUseAndTextSize();
+
+    void thumbnailsRenderVisibleFirst();
+    void thumbnailsMenuActions_data();
+    void thumbnailsMenuActions();
+    void thumbnailsClickAndRequests();
+    void thumbnailsNoPages();
+
+    void passwordFlow_data();
+    void passwordFlow();
+
+    void documentProperties();
+    void documentPropertiesFallBackOnFileDates();
+
+    void rotatePagesDialog_data();
+    void rotatePagesDialog();
+
+    void pagesToPrint_data();
+    void pagesToPrint();
+    void printChosenPages();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+};
+
+void tst_PdfViewerPanes::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    InitializeCxConstantsGerman();
+    QVERIFY(writeFile(path(u"outline.pdf"_qs), outlinePdf()));
+    QList<QColor> many;
+    for (int i = 0; i < 60; ++i)
+        many << QColor::fromHsv((i * 37) % 360, 200, 220);
+    QVERIFY(writeColouredPdf(path(u"many.pdf"_qs), many, QList<QSizeF>(60, QSizeF(70, 99))));
+    QVERIFY(writeColouredPdf(path(u"colours.pdf"_qs), {Qt::red, Qt::green, Qt::blue}));
+    // Page 2 landscape.
+    QVERIFY(writeColouredPdf(path(u"mixed.pdf"_qs), {Qt::red, Qt::green, Qt::blue, Qt::yellow},
+                             {QSizeF(210, 297), QSizeF(297, 210), QSizeF(210, 297), QSizeF(210, 297)}));
+    setMessageDialogHook([this](const MessageDialogRequest& r) {
+        m_messages << r.text;
+        return IDOK;
+    });
+}
+
+void tst_PdfViewerPanes::cleanup()
+{
+    m_messages.clear();
+}
+
+// --- Page ranges ------------------------------------------------------------------------------
+
+void tst_PdfViewerPanes::pageRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QList<int>>("pages");
+    const int none = int(PageRangeError::None), invalid = int(PageRangeError::Invalid),
+              out = int(PageRangeError::OutOfRange);
+    QTest::newRow("list and range") << u"1-3,5"_qs << 10 << none << QList<int>{0, 1, 2, 4};
+    QTest::newRow("blanks") << u" 2 , 4 - 5 "_qs << 10 << none << QList<int>{1, 3, 4};
+    QTest::newRow("repeats, any order") << u"7,3,3-4,1"_qs << 10 << none << QList<int>{0, 2, 3, 6};
+    QTest::newRow("last page") << u"10"_qs << 10 << none << QList<int>{9};
+    QTest::newRow("empty items skipped") << u"1,,3,"_qs << 10 << none << QList<int>{0, 2};
+    QTest::newRow("empty") << QString() << 10 << invalid << QList<int>{};
+    QTest::newRow("commas only") << u" , "_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("letters") << u"abc"_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("open range") << u"1-"_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("backwards") << u"5-3"_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("semicolon") << u"1;3"_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("negative") << u"-2"_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("unreadable after good") << u"1,x"_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("unreadable after too large") << u"12,x"_qs << 10 << invalid << QList<int>{};
+    QTest::newRow("zero") << u"0"_qs << 10 << out << QList<int>{};
+    QTest::newRow("beyond count") << u"11"_qs << 10 << out << QList<int>{};
+    QTest::newRow("range beyond count") << u"2-12"_qs << 10 << out << QList<int>{};
+    QTest::newRow("huge number") << u"99999999999999999999"_qs << 10 << out << QList<int>{};
+    QTest::newRow("no pages at all") << u"1"_qs << 0 << out << QList<int>{};
+}
+
+void tst_PdfViewerPanes::pageRange()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pageCount);
+    QFETCH(int, error);
+    QFETCH(QList<int>, pages);
+    const PageRangeParseResult r = parsePageRange(text, pageCount);
+    QCOMPARE(int(r.error), error);
+    QCOMPARE(r.pages, pages);
+}
+
+void tst_PdfViewerPanes::pageRangeMessages()
+{
+    QCOMPARE(pageRangeErrorMessage(PageRangeError::Invalid, 10), u"Seitenbreich nicht zulässig"_qs);
+    QCOMPARE(pageRangeErrorMessage(PageRangeError::OutOfRange, 10), u"Seitenbreich nicht zulässig (1 - 10)"_qs);
+    QCOMPARE(pageRangeErrorMessage(PageRangeError::OutOfRange, 347), u"Seitenbreich nicht zulässig (1 - 347)"_qs);
+    QVERIFY(pageRangeErrorMessage(PageRangeError::None, 10).isEmpty());
+    QCOMPARE(noPagesText(), u"Keine Seiten vorhanden"_qs);
+}
+
+// --- Texts the pane shows ---------------------------------------------------------------------
+
+void tst_PdfViewerPanes::germanTexts_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("hide") << u"btnNavigationHide"_qs << u"Einklappen"_qs;
+    QTest::newRow("expand") << u"btnNavigationExpand"_qs << u"Ausklappen"_qs;
+    QTest::newRow("bookmarks page") << u"btnNavigationBookmarks"_qs << u"Lesezeichen"_qs;
+    QTest::newRow("thumbnails page") << u"btnNavigationThumbnails"_qs << u"Vorschaubilder"_qs;
+    QTest::newRow("expand current button") << u"btnExpandCurrentBookmark"_qs << u"Aktuelles Lesezeichen erweitern"_qs;
+    QTest::newRow("collapse all button") << u"btnCollapseAllBookmarks"_qs << u"Alles einklappen"_qs;
+    QTest::newRow("thumbnail zoom") << u"ThumbnailsSizeTrackBar"_qs << u"Zoom Vorschaubild"_qs;
+    QTest::newRow("menu expand current") << u"actExpandCurrentBookmark"_qs << u"Aktuelles Lesezeichen erweitern"_qs;
+    QTest::newRow("menu expand top") << u"actExpandTopLevelBookmarks"_qs << u"Top-Level-Lesezeichen erweitern"_qs;
+    QTest::newRow("menu collapse top") << u"actCollapseTopLevelBookmarks"_qs << u"Top-Level-Lesezeichen ausblenden"_qs;
+    QTest::newRow("menu hide after use") << u"actHideAfterUse"_qs << u"Nach Gebrauch ausblenden"_qs;
+    QTest::newRow("menu text size") << u"BookmarksTextSizeMenu"_qs << u"Textgröße"_qs;
+    QTest::newRow("menu large") << u"actLargeTextSize"_qs << u"Groß"_qs;
+    QTest::newRow("menu medium") << u"actMediumTextSize"_qs << u"Mittel"_qs;
+    QTest::newRow("menu small") << u"actSmallTextSize"_qs << u"Klein"_qs;
+    QTest::newRow("item menu") << u"actGoToBookmark"_qs << u"Gehe zu Lesezeichen"_qs;
+    QTest::newRow("rotate") << u"actRotatePages"_qs << u"Seite drehen..."_qs;
+    QTest::newRow("enlarge") << u"actEnlargePageThumbnails"_qs << u"Vorschaubild der Seite vergrößern"_qs;
+    QTest::newRow("reduce") << u"actReducePageThumbnails"_qs << u"Vorschaubild der Seite verkleinern"_qs;
+    QTest::newRow("print") << u"actPrintPages"_qs << u"Seite drucken"_qs;
+}
+
+void tst_PdfViewerPanes::germanTexts()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, expected);
+    NavigationPane pane;
+    QObject* o = pane.findChild<QObject*>(object);
+    QVERIFY2(o, qPrintable(object));
+    QString shown;
+    if (auto* a = qobject_cast<QAction*>(o))
+        shown = a->text();
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        shown = m->title();
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        shown = w->toolTip();
+    QCOMPARE(shown, expected);
+}
+
+// --- Navigation pane --------------------------------------------------------------------------
+
+void tst_PdfViewerPanes::navigationPaneHideAndExpand()
+{
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    // Beside the page view, as in the viewer: the pane takes the width it asks for.
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* paneOwned = new NavigationPane(&window);
+    NavigationPane& pane = *paneOwned;
+    row->addWidget(paneOwned);
+    row->addWidget(new QWidget(&window), 1);
+    pane.setDocument(&doc);
+    window.resize(700, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int expandedWidth = pane.width();
+    QVERIFY(expandedWidth >= pane.pageWidth());
+    QSignalSpy expanded(&pane, &NavigationPane::expandedChanged);
+    QVERIFY(pane.isExpanded());
+    QVERIFY(!pane.expandButton()->isVisible());
+    QCOMPARE(pane.findChild<QLabel*>(u"NavigationPageCaption"_qs)->text(), u"Lesezeichen"_qs);
+
+    QTest::mouseClick(pane.hideButton(), Qt::LeftButton);
+    QVERIFY(!pane.isExpanded());
+    QVERIFY(!pane.bookmarksPage()->isVisible());
+    QVERIFY(pane.expandButton()->isVisible());
+    QTRY_VERIFY(pane.width() < 60);
+
+    QTest::mouseClick(pane.expandButton(), Qt::LeftButton);
+    QVERIFY(pane.isExpanded());
+    QVERIFY(pane.bookmarksPage()->isVisible());
+    QTRY_COMPARE(pane.width(), expandedWidth);
+
+    // A page button while collapsed opens the pane on that page.
+    pane.setExpanded(false);
+    QTest::mouseClick(pane.pageButton(NavigationPane::Page::Thumbnails), Qt::LeftButton);
+    QVERIFY(pane.isExpanded());
+    QCOMPARE(pane.activePage(), NavigationPane::Page::Thumbnails);
+    QVERIFY(pane.thumbnailsPage()->isVisible());
+    QCOMPARE(pane.findChild<QLabel*>(u"NavigationPageCaption"_qs)->text(), u"Vorschaubilder"_qs);
+    QCOMPARE(expanded.count(), 4);
+}
+
+void tst_PdfViewerPanes::navigationPaneIcons()
+{
+    NavigationPane pane;
+    const QImage bookmarks = pane.pageButton(NavigationPane::Page::Bookmarks)->icon().pixmap(16).toImage();
+    const QImage thumbnails = pane.pageButton(NavigationPane::Page::Thumbnails)->icon().pixmap(16).toImage();
+    QVERIFY(!bookmarks.isNull());
+    QVERIFY(!thumbnails.isNull());
+    QVERIFY(bookmarks != thumbnails);
+    for (QToolButton* b : {pane.hideButton(), pane.expandButton()})
+        QVERIFY2(!b->icon().pixmap(16).isNull(), qPrintable(b->objectName()));
+}
+
+// --- Bookmarks --------------------------------------------------------------------------------
+
+void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
+{
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    BookmarksPage page;
+    page.setDocument(&doc);
+    QVERIFY(!page.isLoaded());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.isLoaded());
+    QAbstractItemModel* model = page.view()->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(treeText(model->index(0, 0)), u"Teil 1"_qs);
+    QCOMPARE(model->rowCount(model->index(0, 0)), 2);
+    QCOMPARE(treeText(model->index(0, 0, model->index(0, 0))), u"§ 1"_qs);
+
+    // Reloading while hidden drops the outline until the page is shown again.
+    page.hide();
+    doc.close();
+    QVERIFY(!page.isLoaded());
+    QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
+    QVERIFY(!page.isLoaded());
+    page.show();
+    QVERIFY(page.isLoaded());
+    QCOMPARE(page.view()->model()->rowCount(), 0);
+}
+
+void tst_PdfViewerPanes::bookmarksClickGoesToEntry()
+{
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    BookmarksPage page;
+    page.setDocument(&doc);
+    page.resize(300, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.expandTopLevelBookmarks();
+    QSignalSpy spy(&page, &BookmarksPage::bookmarkActivated);
+    const QModelIndex s3 = findTitle(page.view()->model(), u"§ 3"_qs);
+    QVERIFY(s3.isValid());
+    QTest::mouseClick(page.view()->viewport(), Qt::LeftButton, {}, page.view()->visualRect(s3).center());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][0].toInt(), 4);
+    QCOMPARE(spy[0][1].toPointF().x(), 50.0);
+    QCOMPARE(spy[0][2].toReal(), 2.0);
+
+    // "Gehe zu Lesezeichen" on the entry under the mouse.
+    const QModelIndex s1 = findTitle(page.view()->model(), u"§ 1"_qs);
+    page.view()->setCurrentIndex(s1);
+    page.findChild<QAction*>(u"actGoToBookmark"_qs)->trigger();
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy[1][0].toInt(), 1);
+}
+
+void tst_PdfViewerPanes::bookmarksMarkReadingPosition_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("first page") << 0 << u"Teil 1"_qs;
+    QTest::newRow("section page") << 2 << u"§ 2"_qs;
+    QTest::newRow("second part") << 3 << u"Teil 2"_qs;
+    QTest::newRow("last") << 4 << u"§ 3"_qs;
+    QTest::newRow("beyond last entry") << 40 << u"§ 3"_qs;
+    QTest::newRow("none") << -1 << QString();
+}
+
+void tst_PdfViewerPanes::bookmarksMarkReadingPosition()
+{
+    QFETCH(int, page);
+    QFETCH(QString, marked);
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    BookmarksPage bookmarks;
+    bookmarks.setDocument(&doc);
+    // Set before the outline is read: the mark must follow once it is.
+    bookmarks.setCurrentPage(page);
+    bookmarks.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bookmarks));
+    QCOMPARE(treeText(bookmarks.currentBookmark()), marked);
+    if (!marked.isEmpty()) {
+        QCOMPARE(treeText(bookmarks.view()->currentIndex()), marked);
+        QVERIFY(bookmarks.view()->selectionModel()->isSelected(bookmarks.view()->currentIndex()));
+    } else {
+        QVERIFY(!bookmarks.view()->selectionModel()->hasSelection());
+    }
+}
+
+void tst_PdfViewerPanes::bookmarksMenuActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("startExpanded");
+    QTest::addColumn<bool>("teil1");
+    QTest::addColumn<bool>("teil2");
+    // The reading position is page 2 ("§ 2" below "Teil 1").
+    QTest::newRow("expand current") << u"actExpandCurrentBookmark"_qs << false << true << false;
+    QTest::newRow("expand current button") << u"btnExpandCurrentBookmark"_qs << false << true << false;
+    QTest::newRow("expand top level") << u"actExpandTopLevelBookmarks"_qs << false << true << true;
+    QTest::newRow("collapse top level") << u"actCollapseTopLevelBookmarks"_qs << true << false << false;
+    QTest::newRow("collapse all button") << u"btnCollapseAllBookmarks"_qs << true << false << false;
+}
+
+void tst_PdfViewerPanes::bookmarksMenuActions()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, startExpanded);
+    QFETCH(bool, teil1);
+    QFETCH(bool, teil2);
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    BookmarksPage page;
+    page.setDocument(&doc);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setCurrentPage(2);
+    QTreeView* view = page.view();
+    if (startExpanded)
+        view->expandAll();
+    if (auto* a = page.findChild<QAction*>(action))
+        a->trigger();
+    else if (auto* b = page.findChild<QToolButton*>(action))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        QFAIL(qPrintable(action));
+    QCOMPARE(view->isExpanded(view->model()->index(0, 0)), teil1);
+    QCOMPARE(view->isExpanded(view->model()->index(1, 0)), teil2);
+}
+
+void tst_PdfViewerPanes::bookmarksHideAfterUseAndTextSize()
+{
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    NavigationPane pane;
+    pane.setDocument(&doc);
+    pane.resize(320, 400);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    BookmarksPage* page = pane.bookmarksPage();
+    QTreeView* view = page->view();
+    const QModelIndex teil2 = view->model()->index(1, 0);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(teil2).center());
+    QVERIFY(pane.isExpanded()); // the option is off at first
+
+    page->findChild<QAction*>(u"actHideAfterUse"_qs)->trigger();
+    QVERIFY(page->hideAfterUse());
+    QSignalSpy went(&pane, &NavigationPane::bookmarkActivated);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(teil2).center());
+    QCOMPARE(went.count(), 1);
+    QCOMPARE(went[0][0].toInt(), 3);
+    QVERIFY(!pane.isExpanded());
+
+    const qreal medium = view->font().pointSizeF();
+    page->findChild<QAction*>(u"actLargeTextSize"_qs)->trigger();
+    const qreal large = view->font().pointSizeF();
+    page->findChild<QAction*>(u"actSmallTextSize"_qs)->trigger();
+    const qreal small = view->font().pointSizeF();
+    QVERIFY(large > medium);
+    QVERIFY(small < medium);
+    QCOMPARE(page->textSize(), BookmarksPage::TextSize::Small);
+    QVERIFY(page->findChild<QAction*>(u"actSmallTextSize"_qs)->isChecked());
+    QVERIFY(!page->findChild<QAction*>(u"actLargeTextSize"_qs)->isChecked());
+}
+
+// --- Thumbnails -------------------------------------------------------------------------------
+
+void tst_PdfViewerPanes::thumbnailsRenderVisibleFirst()
+{
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
+    ThumbnailsPage page;
+    page.setThumbnailSize(90);
+    page.resize(160, 320);
+    ThumbnailRenderer* renderer = page.renderer();
+    QSignalSpy started(renderer, &ThumbnailRenderer::started);
+    QSignalSpy rendered(renderer, &ThumbnailRenderer::rendered);
+    page.setDocument(&doc);
+    QTRY_VERIFY(!renderer->isBusy());
+    QCOMPARE(started.count(), 0); // nothing while hidden
+
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(started.count() > 0);
+    QTRY_VERIFY(!renderer->isBusy());
+    const QList<int> visible = page.visiblePages();
+    QVERIFY(!visible.isEmpty());
+    QVERIFY(visible.size() < 10);
+    QVERIFY(started.count() >= visible.size());
+    QList<int> first;
+    for (int i = 0; i < visible.size(); ++i)
+        first << started[i][0].toInt();
+    QCOMPARE(first, visible);
+    // Beyond the visible ones only a screenful of neighbours, never the whole document.
+    for (const QList<QVariant>& s : started)
+        QVERIFY(s[0].toInt() <= visible.last() + visible.size());
+    QVERIFY(started.count() < 60);
+    for (const QList<QVariant>& r : rendered)
+        QVERIFY(r[3].value<QThread*>() != QThread::currentThread());
+
+    // Scrolling to the end asks for the pages now on screen first.
+    started.clear();
+    page.view()->scrollToBottom();
+    QTRY_VERIFY(started.count() > 0);
+    QTRY_VERIFY(!renderer->isBusy());
+    const QList<int> bottom = page.visiblePages();
+    QVERIFY(bottom.contains(59));
+    QCOMPARE(started[0][0].toInt(), bottom.first());
+    for (int p : bottom) {
+        const QModelIndex i = page.view()->model()->index(p, 0);
+        QVERIFY(!i.data(Qt::DecorationRole).value<QPixmap>().isNull());
+    }
+    // The thumbnail is the page's picture: the middle has the page's colour.
+    const QImage img = page.view()->model()->index(59, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    QVERIFY(similar(img.pixelColor(img.width() / 2, img.height() / 2), QColor::fromHsv((59 * 37) % 360, 200, 220)));
+}
+
+void tst_PdfViewerPanes::thumbnailsMenuActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("startSize");
+    QTest::addColumn<int>("endSize");
+    QTest::newRow("enlarge") << u"actEnlargePageThumbnails"_qs << 120 << 150;
+    QTest::newRow("reduce") << u"actReducePageThumbnails"_qs << 120 << 90;
+    QTest::newRow("enlarge at largest") << u"actEnlargePageThumbnails"_qs << ThumbnailsPage::kMaxSize
+                                        << ThumbnailsPage::kMaxSize;
+    QTest::newRow("reduce at smallest") << u"actReducePageThumbnails"_qs << ThumbnailsPage::kMinSize
+                                        << ThumbnailsPage::kMinSize;
+}
+
+void tst_PdfViewerPanes::thumbnailsMenuActions()
+{
+    QFETCH(QString, action);
+    QFETCH(int, startSize);
+    QFETCH(int, endSize);
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
+    ThumbnailsPage page;
+    page.setDocument(&doc);
+    page.resize(200, 300);
+    page.setThumbnailSize(startSize);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(!page.renderer()->isBusy());
+    auto* a = page.contextMenu()->findChild<QAction*>(action);
+    QVERIFY(a);
+    QCOMPARE(a->isEnabled(), startSize != endSize);
+    QSignalSpy started(page.renderer(), &ThumbnailRenderer::started);
+    a->trigger();
+    QCOMPARE(page.thumbnailSize(), endSize);
+    QCOMPARE(page.sizeSlider()->value() * ThumbnailsPage::kSizeStep, endSize);
+    if (startSize != endSize) {
+        // The visible pages are rendered again at the new size.
+        QTRY_VERIFY(started.count() > 0);
+        const QSize s = started[0][1].toSize();
+        QCOMPARE(qMax(s.width(), s.height()), endSize);
+        QTRY_VERIFY(!page.renderer()->isBusy());
+        const QPixmap pm = page.view()->model()->index(page.visiblePages().first(), 0)
+                               .data(Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(qMax(pm.width(), pm.height()), endSize);
+    }
+    // The slider moves the size the same way.
+    page.sizeSlider()->setValue(ThumbnailsPage::kMinSize / ThumbnailsPage::kSizeStep + 1);
+    QCOMPARE(page.thumbnailSize(), ThumbnailsPage::kMinSize + ThumbnailsPage::kSizeStep);
+}
+
+void tst_PdfViewerPanes::thumbnailsClickAndRequests()
+{
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
+    ThumbnailsPage page;
+    page.setDocument(&doc);
+    page.setThumbnailSize(60);
+    page.resize(260, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QListView* view = page.view();
+
+    QSignalSpy activated(&page, &ThumbnailsPage::pageActivated);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated[0][0].toInt(), 2);
+
+    page.setCurrentPage(4);
+    QVERIFY(view->model()->index(4, 0).data(ThumbnailModel::CurrentRole).toBool());
+    QVERIFY(!view->model()->index(2, 0).data(ThumbnailModel::CurrentRole).toBool());
+
+    QSignalSpy print(&page, &ThumbnailsPage::printPagesRequested);
+    QSignalSpy rotate(&page, &ThumbnailsPage::rotatePagesRequested);
+    view->selectionModel()->clearSelection();
+    view->selectionModel()->select(view->model()->index(3, 0), QItemSelectionModel::Select);
+    view->selectionModel()->select(view->model()->index(1, 0), QItemSelectionModel::Select);
+    page.contextMenu()->findChild<QAction*>(u"actPrintPages"_qs)->trigger();
+    QCOMPARE(print.count(), 1);
+    QCOMPARE(print[0][0].value<QList<int>>(), (QList<int>{1, 3}));
+    // Without a selection, the page being read.
+    view->selectionModel()->clearSelection();
+    page.contextMenu()->findChild<QAction*>(u"actPrintPages"_qs)->trigger();
+    QCOMPARE(print[1][0].value<QList<int>>(), QList<int>{4});
+    page.contextMenu()->findChild<QAction*>(u"actRotatePages"_qs)->trigger();
+    QCOMPARE(rotate.count(), 1);
+}
+
+void tst_PdfViewerPanes::thumbnailsNoPages()
+{
+    QVERIFY(writeFile(path(u"broken.pdf"_qs), "not a PDF at all"));
+    QPdfDocument doc;
+    QVERIFY(doc.load(path(u"broken.pdf"_qs)) != QPdfDocument::Error::None);
+    ThumbnailsPage page;
+    page.setDocument(&doc);
+    page.show();
+    auto* label = page.findChild<QLabel*>(u"ThumbnailsNoPages"_qs);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), u"Keine Seiten vorhanden"_qs);
+    QVERIFY(!page.contextMenu()->findChild<QAction*>(u"actPrintPages"_qs)->isEnabled());
+    // Loading a document shows its pages.
+    QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
+    QVERIFY(!label->isVisible());
+    QVERIFY(page.view()->isVisible());
+    QCOMPARE(page.view()->model()->rowCount(), 3);
+}
+
+// --- Password ---------------------------------------------------------------------------------
+
+void tst_PdfViewerPanes::passwordFlow_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<std::optional<QString>>>("answers");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<int>("wrongMessages");
+    const std::optional<QString> cancel;
+    QTest::newRow("right at once") << u"protected.pdf"_qs << QList<std::optional<QString>>{u"kalvung"_qs}
+                                   << int(PdfOpenOutcome::Opened) << 1 << 0;
+    QTest::newRow("wrong then right")
+        << u"protected.pdf"_qs << QList<std::optional<QString>>{u"falsch"_qs, u"kalvung"_qs}
+        << int(PdfOpenOutcome::Opened) << 2 << 1;
+    QTest::newRow("cancel") << u"protected.pdf"_qs << QList<std::optional<QString>>{cancel}
+                            << int(PdfOpenOutcome::Cancelled) << 1 << 0;
+    QTest::newRow("wrong twice then cancel")
+        << u"protected.pdf"_qs << QList<std::optional<QString>>{u"a"_qs, u"b"_qs, cancel}
+        << int(PdfOpenOutcome::Cancelled) << 3 << 2;
+    QTest::newRow("not protected") << u"outline.pdf"_qs << QList<std::optional<QString>>{}
+                                   << int(PdfOpenOutcome::Opened) << 0 << 0;
+    QTest::newRow("not a PDF") << u"broken.pdf"_qs << QList<std::optional<QString>>{}
+                               << int(PdfOpenOutcome::Failed) << 0 << 0;
+}
+
+void tst_PdfViewerPanes::passwordFlow()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<std::optional<QString>>, answers);
+    QFETCH(int, outcome);
+    QFETCH(int, dialogs);
+    QFETCH(int, wrongMessages);
+    QVERIFY(writeFile(path(u"broken.pdf"_qs), "not a PDF at all"));
+    const QString fileName = file == u"protected.pdf"_qs ? QString::fromUtf8(VEXLO_TEST_DATA "/protected.pdf")
+                                                         : path(file);
+    QPdfDocument doc;
+    // A password left from an earlier document must not open this one.
+    doc.setPassword(u"kalvung"_qs);
+    PasswordAnswerer answerer(answers);
+    const PdfOpenOutcome result = openPdfWithPassword(&doc, fileName);
+    QCOMPARE(int(result), outcome);
+    QCOMPARE(answerer.shown, dialogs);
+    for (const QString& c : answerer.captions)
+        QCOMPARE(c, u"Passwort eingeben"_qs);
+    QCOMPARE(m_messages.count(), wrongMessages);
+    for (const QString& m : m_messages)
+        QCOMPARE(m, u"The password you supplied is not correct."_qs);
+    if (result == PdfOpenOutcome::Opened) {
+        QCOMPARE(doc.status(), QPdfDocument::Status::Ready);
+        QVERIFY(doc.pageCount() > 0);
+    } else {
+        QCOMPARE(doc.pageCount(), 0);
+    }
+}
+
+// --- Document properties ----------------------------------------------------------------------
+
+void tst_PdfViewerPanes::documentProperties()
+{
+    const QString file = path(u"info.pdf"_qs);
+    const QByteArray pdf = buildPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] >>",
+                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 841.89 595.276] >>",
+                                     "<< /Title (Bauordnung) /Author (Vexlo Test) /Subject (Landeskalvung) "
+                                     "/Keywords (Bau, Ordnung) /Creator (Testgenerator) /Producer (Handarbeit) "
+                                     "/CreationDate (D:20240305143000Z) /ModDate (D:20240406091500Z) >>"},
+                                    "/Info 5 0 R", "1.5");
+    QVERIFY(writeFile(file, pdf));
+    QPdfDocument doc;
+    QCOMPARE(doc.load(file), QPdfDocument::Error::None);
+    DocumentPropertiesDialog dialog(&doc, file, 1);
+    QCOMPARE(dialog.windowTitle(), u"Dokumenteigenschaften"_qs);
+    const auto local = [](int y, int mo, int d, int h, int mi) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC).toLocalTime().toString(u"dd.MM.yyyy HH:mm:ss"_qs);
+    };
+    const QList<QPair<QString, QString>> expected = {
+        {u"File"_qs, u"info.pdf"_qs},
+        {u"Title"_qs, u"Bauordnung"_qs},
+        {u"Subject"_qs, u"Landeskalvung"_qs},
+        {u"Author"_qs, u"Vexlo Test"_qs},
+        {u"Keywords"_qs, u"Bau, Ordnung"_qs},
+        {u"Created"_qs, local(2024, 3, 5, 14, 30)},
+        {u"Modified"_qs, local(2024, 4, 6, 9, 15)},
+        {u"Application"_qs, u"Testgenerator"_qs},
+        {u"Producer"_qs, u"Handarbeit"_qs},
+        {u"Version"_qs, u"1.5"_qs},
+        {u"Location"_qs, QDir::toNativeSeparators(m_dir.path())},
+        {u"FileSize"_qs, u"%1 (%2 Bytes)"_qs.arg(QLocale(QLocale::German).formattedDataSize(pdf.size(), 2,
+                                                                                             QLocale::DataSizeTraditionalFormat))
+                             .arg(pdf.size())},
+        {u"PageSize"_qs, u"29,70 × 21,00 cm"_qs}, // the second page, the current one
+        {u"NumberOfPages"_qs, u"2"_qs},
+    };
+    QCOMPARE(expected.size(), DocumentPropertiesDialog::fieldNames().size());
+    for (const auto& [field, value] : expected)
+        QCOMPARE(dialog.fieldText(field), value);
+    // Every value stands beside its German label.
+    const QStringList labels = {u"Datei:"_qs, u"Titel:"_qs, u"Betreff:"_qs, u"Autor:"_qs, u"Stichwörter:"_qs,
+                                u"Erstellt:"_qs, u"Geändert:"_qs, u"Anwendung:"_qs, u"Ersteller:"_qs,
+                                u"Version:"_qs, u"Speicherort:"_qs, u"Größe:"_qs, u"Seitengröße:"_qs,
+                                u"Anzahl Seiten:"_qs};
+    QStringList shown;
+    for (QLabel* l : dialog.findChildren<QLabel*>()) {
+        if (l->objectName().isEmpty())
+            shown << l->text();
+    }
+    for (const QString& l : labels)
+        QVERIFY2(shown.contains(l), qPrintable(l));
+}
+
+void tst_PdfViewerPanes::documentPropertiesFallBackOnFileDates()
+{
+    const QString file = path(u"nodates.pdf"_qs);
+    QVERIFY(writeFile(file, buildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] >>"})));
+    const QDateTime stamp(QDate(2021, 7, 1), QTime(8, 0));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QPdfDocument doc;
+    QCOMPARE(doc.load(file), QPdfDocument::Error::None);
+    DocumentPropertiesDialog dialog(&doc, file);
+    QCOMPARE(dialog.fieldText(u"Modified"_qs), u"01.07.2021 08:00:00"_qs);
+    QVERIFY(!dialog.fieldText(u"Created"_qs).isEmpty());
+    QVERIFY(dialog.fieldText(u"Title"_qs).isEmpty());
+    QCOMPARE(dialog.fieldText(u"PageSize"_qs), u"21,00 × 29,70 cm"_qs);
+}
+
+// --- Rotate pages -----------------------------------------------------------------------------
+
+void tst_PdfViewerPanes::rotatePagesDialog_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("subset");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<int>("rotation");
+    // mixed.pdf: four pages, the second landscape; current page 3 (index 2); selection 1 and 4.
+    QTest::newRow("all clockwise") << u"rbAll"_qs << QString() << 0 << 0 << 0 << QString() << QList<int>{0, 1, 2, 3} << 90;
+    QTest::newRow("current counterclockwise") << u"rbCurrentPage"_qs << QString() << 1 << 0 << 0 << QString()
+                                              << QList<int>{2} << 270;
+    QTest::newRow("selection 180") << u"rbSelection"_qs << QString() << 2 << 0 << 0 << QString() << QList<int>{0, 3}
+                                   << 180;
+    QTest::newRow("pages") << u"rbPages"_qs << u"2-3"_qs << 0 << 0 << 0 << QString() << QList<int>{1, 2} << 90;
+    QTest::newRow("even pages") << u"rbAll"_qs << QString() << 0 << 1 << 0 << QString() << QList<int>{1, 3} << 90;
+    QTest::newRow("odd pages") << u"rbAll"_qs << QString() << 0 << 2 << 0 << QString() << QList<int>{0, 2} << 90;
+    QTest::newRow("portrait only") << u"rbAll"_qs << QString() << 0 << 0 << 1 << QString() << QList<int>{0, 2, 3} << 90;
+    QTest::newRow("landscape only") << u"rbAll"_qs << QString() << 0 << 0 << 2 << QString() << QList<int>{1} << 90;
+    QTest::newRow("unreadable") << u"rbPages"_qs << u"2-x"_qs << 0 << 0 << 0 << u"Seitenbreich nicht zulässig"_qs
+                                << QList<int>{} << 90;
+    QTest::newRow("beyond the document") << u"rbPages"_qs << u"1-30"_qs << 0 << 0 << 0
+                                         << u"Seitenbreich nicht zulässig (1 - 4)"_qs << QList<int>{} << 90;
+}
+
+void tst_PdfViewerPanes::rotatePagesDialog()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, range);
+    QFETCH(int, direction);
+    QFETCH(int, subset);
+    QFETCH(int, orientation);
+    QFETCH(QString, message);
+    QFETCH(QList<int>, pages);
+    QFETCH(int, rotation);
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"mixed.pdf"_qs)), QPdfDocument::Error::None);
+    RotatePagesDialog dialog(&doc, 2, {3, 0});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Its own texts stay English, the page-range texts are German.
+    QCOMPARE(dialog.windowTitle(), u"Rotate Pages"_qs);
+    QVERIFY(!dialog.findChildren<QLabel*>().isEmpty());
+    bool rotationLabel = false;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        rotationLabel = rotationLabel || l->text() == u"&Rotation:"_qs;
+    QVERIFY(rotationLabel);
+    QCOMPARE(dialog.findChild<QRadioButton*>(u"rbAll"_qs)->text(), u"&Alles"_qs);
+    QCOMPARE(dialog.findChild<QRadioButton*>(u"rbCurrentPage"_qs)->text(), u"Aktuelle Seite"_qs);
+    QCOMPARE(dialog.findChild<QRadioButton*>(u"rbSelection"_qs)->text(), u"Auswahl"_qs);
+    QCOMPARE(dialog.findChild<QRadioButton*>(u"rbPages"_qs)->text(), u"&Seiten:"_qs);
+    QCOMPARE(dialog.findChild<QLabel*>(u"lblRangeLegend"_qs)->text(),
+             u"Geben Sie die Seitennummern/bereiche getrenntdurch Komma ein. Zum Beispiel: 1,3,5-12."_qs);
+
+    auto* radio = dialog.findChild<QRadioButton*>(choice);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2)); // on the indicator
+    QVERIFY(radio->isChecked());
+    if (!range.isEmpty())
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(u"editPages"_qs), range);
+    dialog.findChild<QComboBox*>(u"cbRotation"_qs)->setCurrentIndex(direction);
+    dialog.findChild<QComboBox*>(u"cbSubset"_qs)->setCurrentIndex(subset);
+    dialog.findChild<QComboBox*>(u"cbOrientation"_qs)->setCurrentIndex(orientation);
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.pages(), pages);
+        QCOMPARE(dialog.rotation(), rotation);
+    } else {
+        QCOMPARE(m_messages, QStringList{message});
+        QVERIFY(dialog.isVisible()); // the user corrects the entry
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+}
+
+// --- Printing ---------------------------------------------------------------------------------
+
+void tst_PdfViewerPanes::pagesToPrint_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QList<int>>("printerPages"); // 1-based from/to pairs
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("all") << int(QPrinter::AllPages) << QList<int>{} << QList<int>{} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("current") << int(QPrinter::CurrentPage) << QList<int>{} << QList<int>{} << QList<int>{2};
+    QTest::newRow("selection") << int(QPrinter::Selection) << QList<int>{} << QList<int>{3, 1, 3}
+                               << QList<int>{1, 3};
+    QTest::newRow("ranges") << int(QPrinter::PageRange) << QList<int>{2, 3, 1, 1} << QList<int>{}
+                            << QList<int>{0, 1, 2};
+    QTest::newRow("range beyond count") << int(QPrinter::PageRange) << QList<int>{3, 99} << QList<int>{}
+                                        << QList<int>{2, 3};
+}
+
+void tst_PdfViewerPanes::pagesToPrint()
+{
+    QFETCH(int, range);
+    QFETCH(QList<int>, printerPages);
+    QFETCH(QList<int>, selection);
+    QFETCH(QList<int>, expected);
+    QPrinter printer;
+    printer.setPrintRange(QPrinter::PrintRange(range));
+    QPageRanges ranges;
+    for (int i = 0; i + 1 < printerPages.size(); i += 2)
+        ranges.addRange(printerPages[i], printerPages[i + 1]);
+    printer.setPageRanges(ranges);
+    QCOMPARE(::pagesToPrint(printer, 4, 2, selection), expected);
+}
+
+void tst_PdfViewerPanes::printChosenPages()
+{
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
+    const QString out = path(u"printed.pdf"_qs);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    printer.setResolution(150);
+    QVERIFY(printPdfPages(&doc, &printer, {2, 0}));
+    QPdfDocument printed;
+    QCOMPARE(printed.load(out), QPdfDocument::Error::None);
+    QCOMPARE(printed.pageCount(), 2);
+    QVERIFY(similar(centreColour(printed, 0), Qt::blue));
+    QVERIFY(similar(centreColour(printed, 1), Qt::red));
+    // Pages are not left transparent: the corners print white.
+    const QImage img = printed.render(0, QSize(100, 141));
+    QVERIFY(similar(img.pixelColor(2, 2), Qt::white));
+    QVERIFY(!printPdfPages(&doc, &printer, {}));
+}
+
+QTEST_MAIN(tst_PdfViewerPanes)
+#include "tst_PdfViewerPanes.moc"
