@@ -100,6 +100,69 @@ Values allValues(uint32_t big, std::vector<std::u16string>& sections)
     return values;
 }
 
+std::string fileBytes()
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(paths().file.c_str(), "rb")) {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            bytes.append(chunk, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// A buffer that holds every list and value of the file as it is now.
+uint32_t capacity()
+{
+    return uint32_t(2 * fileBytes().size() + 16);
+}
+
+// Writes one value and checks the outcome: a refused write leaves the file byte for byte, an
+// accepted one reads back as a read gives it (trimmed, outer quotes removed), and no other value
+// of the file changes. Names are compared as the functions compare them, so a later duplicate
+// section reads as the first one.
+void checkedWrite(const std::u16string& section, const std::u16string& key, const std::u16string& value)
+{
+    using platform::profile::sameName;
+    using platform::profile::trimBlanks;
+    using platform::profile::unquote;
+
+    std::vector<std::u16string> sections;
+    const std::string bytesBefore = fileBytes();
+    const Values before = allValues(capacity(), sections);
+    const bool written = WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
+                                                    filePath().c_str());
+    if (!written) {
+        check(fileBytes() == bytesBefore);
+        return;
+    }
+    const uint32_t big = capacity();
+    check(get(section.c_str(), key.c_str(), u"\x1F", big) == unquote(trimBlanks(value)));
+    const Values now = allValues(big, sections);
+    for (const auto& [name, old] : before) {
+        if (sameName(name.first, trimBlanks(section)) && sameName(name.second, trimBlanks(key)))
+            continue;
+        const auto it = now.find(name);
+        check(it != now.end() && it->second == old);
+    }
+}
+
+// Up to three NUL-separated names from the end of the input, one character per byte.
+std::vector<std::u16string> namesFrom(const uint8_t* data, size_t size)
+{
+    const size_t n = size < 48 ? size : 48;
+    std::vector<std::u16string> parts(1);
+    for (size_t i = size - n; i < size && parts.size() <= 3; ++i) {
+        if (data[i] == 0)
+            parts.emplace_back();
+        else
+            parts.back() += char16_t(data[i]);
+    }
+    parts.resize(3);
+    return parts;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -115,10 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         get(nullptr, nullptr, nullptr, n);
         get(u"S", nullptr, u"dflt", n);
     }
-    std::vector<std::u16string> sections;
-    const Values before = allValues(big, sections);
-
-    // Change one existing value (or add one), and add a key in a new section.
+    // Change one existing value (or add one), add a key in a new section, then write names and a
+    // value made of the input's own bytes (line breaks and other refused text included).
+    std::vector<std::u16string> sections = split(get(nullptr, nullptr, nullptr, big));
     std::u16string section = u"S", key = u"k";
     if (!sections.empty() && size > 1) {
         section = sections[data[0] % sections.size()];
@@ -126,28 +188,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!keys.empty())
             key = keys[data[1] % keys.size()];
     }
-    // Keys read from a file may still be refused on write (one starting with '[' on a line with ']').
-    const bool written = WritePrivateProfileStringW(section.c_str(), key.c_str(), u"wert", filePath().c_str());
-    if (written)
-        check(get(section.c_str(), key.c_str(), nullptr, big) == u"wert");
-    check(WritePrivateProfileStringW(u"Neu\u00e4\u263a", u"n\u00fc", u"\" x \"", filePath().c_str()));
-    check(get(u"NEU\u00c4\u263a", u"N\u00dc", nullptr, big + 64) == u" x ");
-
-    std::vector<std::u16string> after;
-    const Values now = allValues(big + 64, after);
-    for (const auto& [name, value] : before) {
-        // Names are compared as the functions compare them: a later duplicate reads the first one.
-        using platform::profile::sameName;
-        const bool target = written && sameName(name.first, section) && sameName(name.second, key);
-        if (!target && !sameName(name.first, u"Neu\u00e4\u263a")) {
-            const auto it = now.find(name);
-            check(it != now.end() && it->second == value);
-        }
-    }
+    checkedWrite(section, key, u"wert");
+    checkedWrite(u"Neu\u00e4\u263a", u"n\u00fc", u"\" x \"");
+    const auto names = namesFrom(data, size);
+    checkedWrite(names[0], names[1], names[2]);
 
     // Deletes run through the same parser; they must leave a readable file behind.
     WritePrivateProfileStringW(section.c_str(), key.c_str(), nullptr, filePath().c_str());
     WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, filePath().c_str());
-    get(nullptr, nullptr, nullptr, big + 64);
+    get(nullptr, nullptr, nullptr, capacity());
     return 0;
 }
