@@ -572,7 +572,7 @@ void TSkinHandler::TreeViewCustomDrawItem(TcxTreeView* Sender, TcxCanvas* ACanva
 {
     Q_UNUSED(Sender);
     Q_UNUSED(ANode);
-    ADefaultDraw = true;
+    Q_UNUSED(ADefaultDraw); // default drawing stays as the tree view set it
     if (ACanvas && FDefaultTextColor != clNone)
         ACanvas->Font()->SetColor(FDefaultTextColor - 1);
 }
