@@ -1,6 +1,5 @@
 // ProfileFileText: the text side of a profile file (encodings, lines, sections, keys), without I/O.
-// Used by the POSIX profile-file functions; kept free of file access so it can be tested and fuzzed
-// on plain byte strings.
+// Used by the POSIX profile-file functions, which add the file access, locking and atomic replace.
 #pragma once
 
 #include <optional>

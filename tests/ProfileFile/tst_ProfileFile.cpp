@@ -117,7 +117,7 @@ FileId fileId(const QString& path)
     return {st.st_dev, st.st_ino};
 }
 
-// The Ansicht/Pfade file of the list facts, and the one with duplicate sections and keys.
+// Files shared by several rows: lists, duplicate sections and keys, three sections, quotes, a window.
 const QByteArray kLists = "[Ansicht]\r\nZoom=100\r\nSeite=\"3\"\r\nnurtext\r\nModus=a\r\n[Pfade]\r\n"_ba;
 const QByteArray kDuplicates = "[D]\r\nk=1\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\nj=4\r\n"_ba;
 const QByteArray kThree = "[eins]\r\n[zwei]\r\n[drei]\r\n"_ba;
