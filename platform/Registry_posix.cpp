@@ -7,6 +7,8 @@
 //    /etc/xdg), read in the [Common] section or before any section.
 #include "platform/Registry.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,40 +47,6 @@ std::string keyOf(const std::u16string& text)
     for (; i < text.size(); ++i)
         s.push_back(text[i] < 0x80 ? static_cast<char>(text[i]) : '\x01');
     return lowerAscii(s);
-}
-
-std::u16string fromUtf8(const std::string& s)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
-            cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
-            len = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < s.size()) {
-            cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
-                 (static_cast<unsigned char>(s[i + 2]) & 0x3F);
-            len = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 12) |
-                 ((static_cast<unsigned char>(s[i + 2]) & 0x3F) << 6) |
-                 (static_cast<unsigned char>(s[i + 3]) & 0x3F);
-            len = 4;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
 }
 
 std::string trim(const std::string& s)
@@ -202,7 +170,7 @@ std::optional<RegistryValue> commonFolder()
                 lowerAscii(trim(line.substr(0, eq))) == "common") {
                 const std::string value = trim(line.substr(eq + 1));
                 if (!value.empty())
-                    return RegistryValue::string(fromUtf8(value));
+                    return RegistryValue::string(Utf8ToUtf16(value));
             }
         }
     }
