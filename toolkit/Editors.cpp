@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFocusEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -135,6 +136,27 @@ TcxLabel::TcxLabel(QWidget* parent) : QLabel(parent), m_font(makeFontObject(this
 {
     setTextFormat(Qt::PlainText);
     SetTransparent(false);
+}
+
+void TcxLabel::SetCaption(const QString& caption)
+{
+    setText(caption);
+    fitToText();
+}
+
+void TcxLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
+void TcxLabel::fitToText()
+{
+    QWidget* parent = parentWidget();
+    const bool placedByLayout = parent && parent->layout() && parent->layout()->indexOf(this) >= 0;
+    if (!placedByLayout && !wordWrap())
+        adjustSize();
 }
 
 void TcxLabel::SetTransparent(bool value)

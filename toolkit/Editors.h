@@ -88,14 +88,19 @@ class TcxLabel : public QLabel
 public:
     explicit TcxLabel(QWidget* parent = nullptr);
     QString Caption() const { return text(); }
-    void SetCaption(const QString& caption) { setText(caption); }
+    void SetCaption(const QString& caption);
     bool Transparent() const { return m_transparent; }
     void SetTransparent(bool value);
     bool WordWrap() const { return wordWrap(); }
     void SetWordWrap(bool value) { setWordWrap(value); }
     TFont* Font() const;
 
+protected:
+    // A label that no layout places takes the size of its text whenever font or text change.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fitToText();
     TFont* m_font;
     bool m_transparent = false;
 };

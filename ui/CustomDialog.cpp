@@ -5,6 +5,7 @@
 #include "toolkit/Editors.h"
 #include "toolkit/LayoutControl.h"
 #include "toolkit/LookAndFeel.h"
+#include "toolkit/SkinController.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -49,10 +50,8 @@ TfrmCustomDialog::TfrmCustomDialog(QWidget* pOwner, Vexlo::Tools::TSkinHandler* 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     SetClientSize(829, 640);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     setAutoFillBackground(true);
+    ApplyFormColor();
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(12);
     setFont(formFont);
@@ -174,7 +173,28 @@ void TfrmCustomDialog::showEvent(QShowEvent* event)
             move(r.topLeft());
         }
     }
+    ApplyFormColor();
     TdxRibbonForm::showEvent(event);
+}
+
+void TfrmCustomDialog::ApplyFormColor()
+{
+    // The form's own colour is white; a skin paints forms with its own colours instead.
+    const TdxSkinController* skin = TdxSkinController::Active();
+    if (skin && skin->IsSkinned()) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette pal = QGuiApplication::palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+void TfrmCustomDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        ApplyFormColor();
+    TdxRibbonForm::changeEvent(event);
 }
 
 void TfrmCustomDialog::FormShow(QObject* Sender)

@@ -76,9 +76,11 @@ protected:
     QVBoxLayout* clientLayout() const;
 
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void AdjustToSkin();
+    void ApplyFormColor();
     void ScheduleHeightAdjustment();
 
     Vexlo::Tools::TSkinHandler* prSkinHandler; // not owned; may be null

@@ -216,7 +216,6 @@ void TFormAbout::FormCreate(QObject* Sender)
     TfrmCustomDialog::FormCreate(Sender);
     SetCaption(QStringLiteral("Über %1").arg(ProductName));
     cxLabelProgramm->SetCaption(ProductName);
-    cxLabelProgramm->adjustSize();
     const double fileDate = GetFileDate(QCoreApplication::applicationFilePath());
     dxLayoutLabeledItem_Version->SetCaption(QStringLiteral("Software-Version (Datum): %1").arg(FormatVersionDate(fileDate)));
     dxLayoutLabeledItem_Build->SetCaption(QStringLiteral("Build: %1").arg(BuildName));

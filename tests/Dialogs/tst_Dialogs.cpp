@@ -393,6 +393,11 @@ void tst_Dialogs::footerLayout()
     QVERIFY(picture.x() > dialog->width() - 130);
     QCOMPARE(dialog->cxImgDlgPic->Picture().Size(), QSize(72, 72));
     QCOMPARE(dialog->cxImgDlgPic->BorderStyle(), TcxEditBorderStyle::ebsNone);
+    // Unskinned, the form is white and its font is Tahoma at 12 pixels.
+    QCOMPARE(dialog->grab().toImage().pixelColor(5, 5), QColor(Qt::white));
+    QCOMPARE(dialog->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(dialog->font().pixelSize(), 12);
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -753,6 +758,11 @@ void tst_Dialogs::aboutTexts()
     QCOMPARE(about->dxLayoutLabeledItem_EMail->Caption(), MakerMailAddress());
     QCOMPARE(about->cxBtnClose->text(), QStringLiteral("Schließen"));
     QCOMPARE(about->cxBtnClose->ModalResult(), int(mrCancel));
+    // The header label keeps its whole text when the skin gives it another font.
+    about->cxLabelProgramm->Font()->SetName(QStringLiteral("Segoe UI"));
+    about->cxLabelProgramm->Font()->SetHeight(-30);
+    QCOMPARE(about->cxLabelProgramm->size(), about->cxLabelProgramm->sizeHint());
+    QCOMPARE(about->cxLabelProgramm->pos(), QPoint(51, 6));
     // The strip cuts the bars to 3 pixels.
     about->show();
     QVERIFY(QTest::qWaitForWindowExposed(about.get()));
