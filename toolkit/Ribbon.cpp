@@ -13,7 +13,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QWindow>
 
@@ -391,6 +394,40 @@ private:
     int m_hover = -1;
 };
 
+// The arrow at the left or right end of a group row that is wider than the ribbon.
+class ScrollArrow : public QAbstractButton
+{
+public:
+    ScrollArrow(bool right, TdxRibbon* ribbon, QWidget* parent)
+        : QAbstractButton(parent), m_right(right), m_ribbon(ribbon)
+    {
+        setFixedWidth(14);
+        setFocusPolicy(Qt::NoFocus);
+        setAutoRepeat(true);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor face = m_ribbon->panelColor();
+        p.fillRect(rect(), face);
+        QColor line = m_ribbon->panelTextColor();
+        line.setAlpha(underMouse() ? 220 : 140);
+        p.setPen(QPen(line, 1.5));
+        const QPointF c = QRectF(rect()).center();
+        const qreal d = m_right ? 2.5 : -2.5;
+        p.drawLine(QPointF(c.x() - d, c.y() - 5), QPointF(c.x() + d, c.y()));
+        p.drawLine(QPointF(c.x() + d, c.y()), QPointF(c.x() - d, c.y() + 5));
+    }
+
+private:
+    bool m_right;
+    TdxRibbon* m_ribbon;
+};
+
 // A large button: the 32 × 32 icon at the top, the caption in up to two lines right below it, a
 // tinted face when hovered, pressed or down.
 class LargeButton : public QToolButton
@@ -498,7 +535,7 @@ QString wrapCaption(const QString& caption, const QFontMetrics& fm)
 
 TdxRibbon::TdxRibbon(QWidget* parent, const QString& name)
     : QWidget(parent), m_font(new TFont(this)), m_titleBar(new TitleBar(this)), m_tabRow(new TabRow(this)),
-      m_pages(new QStackedWidget(this))
+      m_scroll(new QScrollArea(this)), m_pages(new QStackedWidget)
 {
     setObjectName(name);
     setFocusPolicy(Qt::NoFocus);
@@ -507,8 +544,23 @@ TdxRibbon::TdxRibbon(QWidget* parent, const QString& name)
     column->setSpacing(0);
     column->addWidget(m_titleBar);
     column->addWidget(m_tabRow);
-    column->addWidget(m_pages, 1);
+    column->addWidget(m_scroll, 1);
+    // A window narrower than the groups scrolls them; the arrows at the ends show that more follows.
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_pages);
+    m_scroll->viewport()->installEventFilter(this);
     m_pages->setAutoFillBackground(true);
+    m_scrollLeft = new ScrollArrow(false, this, m_scroll);
+    m_scrollRight = new ScrollArrow(true, this, m_scroll);
+    m_scrollLeft->setObjectName(QStringLiteral("dxRibbonScrollLeft"));
+    m_scrollRight->setObjectName(QStringLiteral("dxRibbonScrollRight"));
+    connect(m_scrollLeft, &QAbstractButton::clicked, this, [this] { scrollGroups(-60); });
+    connect(m_scrollRight, &QAbstractButton::clicked, this, [this] { scrollGroups(60); });
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TdxRibbon::updateScrollArrows);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TdxRibbon::updateScrollArrows);
     setFixedHeight(RibbonHeight);
     connect(m_font, &TFont::changed, this, [this] {
         m_titleBar->update();
@@ -584,8 +636,15 @@ void TdxRibbon::SetActiveTabIndex(int index)
     if (index < 0 || index >= m_tabs.size() || index == m_activeTab)
         return;
     m_activeTab = index;
-    if (index < m_pages->count())
+    if (index < m_pages->count()) {
+        for (int i = 0; i < m_pages->count(); ++i) {
+            // Hidden pages take no width, so the scroll range is the shown page's.
+            m_pages->widget(i)->setSizePolicy(i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                              QSizePolicy::Preferred);
+        }
         m_pages->setCurrentIndex(index);
+        m_scroll->horizontalScrollBar()->setValue(0);
+    }
     m_tabRow->update();
     Q_EMIT activeTabChanged(index);
 }
@@ -640,6 +699,9 @@ void TdxRibbon::RebuildGroups()
         row->addStretch(1);
         m_pages->addWidget(page);
     }
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->widget(i)->setSizePolicy(i == m_activeTab ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                          QSizePolicy::Preferred);
     if (m_activeTab >= 0)
         m_pages->setCurrentIndex(m_activeTab);
     applyButtonFont();
@@ -742,6 +804,24 @@ void TdxRibbon::paintEvent(QPaintEvent*)
     p.drawLine(0, height() - 1, width(), height() - 1);
 }
 
+void TdxRibbon::scrollGroups(int delta)
+{
+    QScrollBar* bar = m_scroll->horizontalScrollBar();
+    bar->setValue(bar->value() + delta);
+}
+
+void TdxRibbon::updateScrollArrows()
+{
+    const QScrollBar* bar = m_scroll->horizontalScrollBar();
+    const int h = m_scroll->height();
+    m_scrollLeft->setGeometry(0, 0, m_scrollLeft->width(), h);
+    m_scrollRight->setGeometry(m_scroll->width() - m_scrollRight->width(), 0, m_scrollRight->width(), h);
+    m_scrollLeft->setVisible(bar->value() > bar->minimum());
+    m_scrollRight->setVisible(bar->value() < bar->maximum());
+    m_scrollLeft->raise();
+    m_scrollRight->raise();
+}
+
 Qt::Edges TdxRibbon::edgesAt(const QPoint& globalPos) const
 {
     QWidget* w = m_watchedWindow;
@@ -763,6 +843,16 @@ Qt::Edges TdxRibbon::edgesAt(const QPoint& globalPos) const
 
 bool TdxRibbon::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Resize)
+            updateScrollArrows();
+        if (event->type() == QEvent::Wheel) {
+            // The wheel moves a row that does not fit sideways.
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            scrollGroups(-(delta.y() != 0 ? delta.y() : delta.x()) / 2);
+            return true;
+        }
+    }
     if (watched == m_watchedWindow && event->type() == QEvent::WindowTitleChange)
         m_titleBar->update();
     if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {

@@ -15,6 +15,8 @@
 #include <QWidget>
 
 class QActionGroup;
+class QAbstractButton;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class TdxBar;
@@ -225,6 +227,8 @@ private:
     void applyButtonFont();
     QWidget* buildGroup(TdxBar* bar, QWidget* page);
     Qt::Edges edgesAt(const QPoint& globalPos) const;
+    void updateScrollArrows();
+    void scrollGroups(int delta);
 
     QString m_colorSchemeName = QStringLiteral("Colorful");
     bool m_nonClientDrawing = true;
@@ -234,7 +238,10 @@ private:
     int m_activeTab = -1;
     Vexlo::Toolkit::RibbonParts::TitleBar* m_titleBar; // child widget
     Vexlo::Toolkit::RibbonParts::TabRow* m_tabRow;     // child widget
-    QStackedWidget* m_pages;                            // child widget
+    QScrollArea* m_scroll;                              // child widget: holds the pages
+    QStackedWidget* m_pages;                            // owned by m_scroll
+    QAbstractButton* m_scrollLeft;                      // children of m_scroll
+    QAbstractButton* m_scrollRight;
     QList<QToolButton*> m_buttons;                      // children of the pages
     QPointer<QWidget> m_watchedWindow;
     bool m_resizeCursorSet = false;

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void closeWritesWindowSettings();
     void orderAndMailCommands();
     void titleBar();
+    void narrowWindowScrollsTheRibbon();
     void messageCaption_data();
     void messageCaption();
     void messageBoxes_data();
@@ -187,6 +188,14 @@ void tst_MainForm::click(TdxBarLargeButton* button)
     for (int i = 0; i < ribbon->TabCount() && !tool->isVisible(); ++i)
         ribbon->SetActiveTabIndex(i);
     QVERIFY(tool->isVisible());
+    // A button outside a narrow ribbon is brought in with the scroll arrows, as a user would.
+    auto inView = [&] { return ribbon->rect().contains(QRect(tool->mapTo(ribbon, QPoint(0, 0)), tool->size())); };
+    for (const char* arrow : {"dxRibbonScrollRight", "dxRibbonScrollLeft"}) {
+        auto* scroller = m_form->findChild<QAbstractButton*>(QString::fromLatin1(arrow));
+        for (int i = 0; i < 100 && !inView() && scroller->isVisible(); ++i)
+            QTest::mouseClick(scroller, Qt::LeftButton);
+    }
+    QVERIFY(inView());
     QTest::mouseClick(tool, Qt::LeftButton);
 }
 
@@ -527,6 +536,34 @@ void tst_MainForm::titleBar()
     QVERIFY(!m_form->isVisible());
     QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowMode", -1), 0);
     QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowWidth", -1), m_form->frameGeometry().width());
+}
+
+void tst_MainForm::narrowWindowScrollsTheRibbon()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    writeSetting(u"StyleWindow", u"WindowHeight", 500);
+    writeSetting(u"StyleWindow", u"WindowWidth", 500);
+    createForm();
+    // The window keeps its minimum of 500, however wide the groups are.
+    QCOMPARE(m_form->frameGeometry().size(), QSize(500, 500));
+    auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
+    QToolButton* last = ribbon->ButtonFor(state(15));
+    auto* left = m_form->findChild<QAbstractButton*>(u"dxRibbonScrollLeft"_qs);
+    auto* right = m_form->findChild<QAbstractButton*>(u"dxRibbonScrollRight"_qs);
+    auto visibleInRibbon = [&](QWidget* w) {
+        const QRect r(w->mapTo(ribbon, QPoint(0, 0)), w->size());
+        return ribbon->rect().contains(r);
+    };
+    QVERIFY(!visibleInRibbon(last));
+    QVERIFY(right->isVisible());
+    QVERIFY(!left->isVisible());
+    for (int i = 0; i < 100 && right->isVisible(); ++i)
+        QTest::mouseClick(right, Qt::LeftButton);
+    QVERIFY(!right->isVisible());
+    QVERIFY(left->isVisible());
+    QVERIFY(visibleInRibbon(last));
+    QTest::mouseClick(last, Qt::LeftButton);
+    QVERIFY(state(15)->Down());
 }
 
 void tst_MainForm::messageCaption_data()
