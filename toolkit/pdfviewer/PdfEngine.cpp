@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QPdfDocument>
 #include <QThread>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -15,6 +16,8 @@ size_t qHash(const PdfRenderKey& key, size_t seed) noexcept
 }
 
 namespace {
+
+constexpr int kRetireDelayMs = 300;
 
 qint64 costKiB(const QSize& pixelSize) { return std::max<qint64>(1, qint64(pixelSize.width()) * pixelSize.height() * 4 / 1024); }
 
@@ -34,7 +37,12 @@ PdfEngine::PdfEngine(QObject* parent)
     , m_thread(new QThread)
     , m_worker(new PdfRenderWorker(m_queue.get()))
     , m_document(new QPdfDocument(this))
+    , m_retired(new QPdfDocument(this))
+    , m_retireTimer(new QTimer(this))
 {
+    m_retireTimer->setSingleShot(true);
+    m_retireTimer->setInterval(kRetireDelayMs);
+    connect(m_retireTimer, &QTimer::timeout, this, &PdfEngine::closeRetired);
     m_queue->document = m_document;
     m_cache.setMaxCost(kDefaultCacheLimitKiB);
     m_thread->setObjectName(QStringLiteral("PdfRenderWorker"));
@@ -86,22 +94,28 @@ void PdfEngine::resetDocumentState()
 void PdfEngine::load(const QString& fileName)
 {
     resetDocumentState();
+    closeRetired();
     QPdfDocument::Error error;
     QSizeF firstSize;
     int pageCount = 0;
     {
         // Waits for a render of the old document that is under way.
         QMutexLocker documentLock(&m_queue->documentMutex);
-        m_document->close();
-        m_document->setPassword(QString());
-        error = m_document->load(fileName);
+        m_retired->setPassword(QString());
+        error = m_retired->load(fileName);
         if (error == QPdfDocument::Error::None) {
-            pageCount = m_document->pageCount();
+            pageCount = m_retired->pageCount();
             if (pageCount > 0)
-                firstSize = m_document->pagePointSize(0);
+                firstSize = m_retired->pagePointSize(0);
+            std::swap(m_document, m_retired);
+            m_retiredOpen = true;
+            m_retireTimer->start();
         } else {
+            // A failed load replaces the shown document all the same.
+            m_retired->close();
             m_document->close();
         }
+        m_queue->document = m_document;
     }
     if (error != QPdfDocument::Error::None) {
         Q_EMIT documentChanged();
@@ -126,8 +140,19 @@ void PdfEngine::load(const QString& fileName)
     Q_EMIT documentChanged();
 }
 
+void PdfEngine::closeRetired()
+{
+    m_retireTimer->stop();
+    if (!m_retiredOpen)
+        return;
+    m_retiredOpen = false;
+    // The worker never touches the retired document; the lock only orders this with pdfium.
+    m_retired->close();
+}
+
 void PdfEngine::close()
 {
+    closeRetired();
     {
         QMutexLocker documentLock(&m_queue->documentMutex);
         m_document->close();
@@ -222,13 +247,14 @@ void PdfEngine::schedule()
     }
 }
 
-void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, const QImage& image)
+void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QImage image)
 {
     const PdfRenderKey key{page, pixelSize, epoch};
     m_posted.remove(key);
     if (epoch != m_queue->epoch.load() || image.isNull())
         return;
-    insertPixmap(key, QPixmap::fromImage(image));
+    // The worker's image is premultiplied already: the pixmap takes its memory without a copy.
+    insertPixmap(key, QPixmap::fromImage(std::move(image)));
     m_latest.insert(page, key);
     // Page sizes wait until a first page is on screen.
     bool startSizes = false;

@@ -22,6 +22,7 @@
 
 class QPdfDocument;
 class QThread;
+class QTimer;
 class PdfRenderWorker;
 struct PdfRenderQueue;
 
@@ -68,7 +69,9 @@ public:
     bool isPageSizeKnown(int page) const;
     bool allPageSizesKnown() const { return m_unknownSizes == 0; }
 
-    // The document for models that read it on this thread (bookmarks, search); may be closed.
+    // The document for models that read it on this thread (bookmarks, search). Each load opens
+    // the new file in a second document object and swaps, so the pointer changes with every
+    // documentChanged; models take it again then.
     QPdfDocument* document() const { return m_document; }
 
     // The pages wanted now, visible ones first, then prefetch. Replaces every earlier wish, so
@@ -94,16 +97,22 @@ Q_SIGNALS:
     void pageSizesChanged();
 
 private:
-    void onRendered(quint64 epoch, int page, QSize pixelSize, const QImage& image);
+    void onRendered(quint64 epoch, int page, QSize pixelSize, QImage image);
     void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
     void resetDocumentState();
     void schedule();
     void insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap);
+    void closeRetired();
 
     std::unique_ptr<PdfRenderQueue> m_queue;
     QThread* m_thread;           // owned by this engine; quit and waited for in the destructor
     PdfRenderWorker* m_worker;   // lives on m_thread, deleted after it ends
-    QPdfDocument* m_document;    // owned as child
+    QPdfDocument* m_document;    // owned as child; the one shown
+    // Owned as child: the previous document, closed a moment after the swap, so closing a large
+    // file does not delay the new one's first page.
+    QPdfDocument* m_retired;
+    bool m_retiredOpen = false;
+    QTimer* m_retireTimer;       // owned as child
     QString m_fileName;
     bool m_loaded = false;
     int m_pageCount = 0;

@@ -257,10 +257,11 @@ void PdfPageView::paintEvent(QPaintEvent* event)
         const QRect rect = pageRect(page);
         if (!rect.intersects(event->rect()))
             continue;
-        painter.fillRect(rect, Qt::white);
         QPixmap pixmap = m_engine->cachedPixmap(page, pixelSizeFor(page));
         if (pixmap.isNull())
             pixmap = m_engine->latestPixmap(page); // the previous zoom's image, scaled, until the new one arrives
+        if (pixmap.isNull() || pixmap.hasAlphaChannel())
+            painter.fillRect(rect, Qt::white);
         if (!pixmap.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap.size() != pixelSizeFor(page));
             painter.drawPixmap(rect, pixmap);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+
 void PdfRenderWorker::process()
 {
     PdfRenderJob job;
@@ -49,6 +50,9 @@ void PdfRenderWorker::renderJob(const PdfRenderJob& job)
         options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
         image = m_queue->document->render(job.page, job.pixelSize, options);
     }
+    // Premultiplied is the pixmap's own format, so the user-interface thread takes the image
+    // without converting it.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     Q_EMIT rendered(job.epoch, job.page, job.pixelSize, image);
 }
 

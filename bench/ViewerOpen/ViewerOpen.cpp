@@ -1,0 +1,128 @@
+// Time from LoadFromFile to the first page painted in a shown viewer pane, against the bare
+// engine (QPdfDocument load + render of page 1 at the same pixel size), in the same run.
+// Goal: the pane takes at most 1.15 times the engine's time.
+#include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfPageView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 7;
+// The fitted page is this wide on screen, in device pixels.
+constexpr int kPagePixels = 1400;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Milliseconds from LoadFromFile to firstPagePainted; the pixel size of page 1 as painted.
+double timeViewer(TdxPDFViewer& viewer, const QString& path, QSize* pixelSize)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(&viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    viewer.LoadFromFile(path);
+    loop.exec();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    QObject::disconnect(connection);
+    const QRect page = viewer.pageView()->pageRect(0);
+    const qreal ratio = viewer.pageView()->viewport()->devicePixelRatioF();
+    *pixelSize = QSize(qRound(page.width() * ratio), qRound(page.height() * ratio));
+    // Let the pane finish its background work (prefetch, page sizes), which holds pdfium's lock
+    // and would slow the engine's turn that follows.
+    QElapsedTimer idle;
+    idle.start();
+    while ((viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()) && idle.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return ms;
+}
+
+double timeEngine(const QString& path, QSize pixelSize)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfDocument doc;
+    if (doc.load(path) != QPdfDocument::Error::None)
+        return -1;
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    const QImage image = doc.render(0, pixelSize, options);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return image.isNull() ? -1 : ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files << QString::fromLocal8Bit(argv[i]);
+    if (files.isEmpty()) {
+        const QDir dir(QStringLiteral(VEXLO_BIN_DIR "/Gesetze"));
+        for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
+            files << dir.filePath(name);
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no documents\n");
+        return 2;
+    }
+
+    TdxPDFViewer viewer;
+    viewer.SetBorderStyle(TcxControlBorderStyle::cxcbsNone);
+    const qreal ratio = viewer.devicePixelRatioF();
+    viewer.resize(int(kPagePixels / ratio) + 2 * PdfPageView::kPageMargin + viewer.style()->pixelMetric(QStyle::PM_ScrollBarExtent), 900);
+    viewer.show();
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    std::printf("%-28s %7s %10s %10s %7s\n", "document", "pages", "engine ms", "viewer ms", "ratio");
+    std::vector<double> ratios;
+    for (const QString& path : std::as_const(files)) {
+        std::vector<double> engineTimes;
+        std::vector<double> viewerTimes;
+        QSize pixelSize;
+        try {
+            // Alternating, after one warm-up of each, so both read a file in the page cache.
+            timeViewer(viewer, path, &pixelSize);
+            timeEngine(path, pixelSize);
+            for (int round = 0; round < kRounds; ++round) {
+                viewerTimes.push_back(timeViewer(viewer, path, &pixelSize));
+                engineTimes.push_back(timeEngine(path, pixelSize));
+            }
+        } catch (const std::exception& error) {
+            std::printf("%-28s %s\n", qPrintable(QFileInfo(path).fileName()), error.what());
+            continue;
+        }
+        const double engine = median(engineTimes);
+        const double shown = median(viewerTimes);
+        const double ratioOf = engine > 0 ? shown / engine : 0;
+        ratios.push_back(ratioOf);
+        std::printf("%-28s %7d %10.1f %10.1f %7.2f   (page 1 at %dx%d px)\n", qPrintable(QFileInfo(path).fileName()),
+                    viewer.PageCount(), engine, shown, ratioOf, pixelSize.width(), pixelSize.height());
+    }
+    if (!ratios.empty())
+        std::printf("median ratio %.2f (goal at most 1.15)\n", median(ratios));
+    return 0;
+}
