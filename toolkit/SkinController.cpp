@@ -185,7 +185,11 @@ bool dxSkinsUserSkinLoadFromFile(const QString& fileName, const QString& skinNam
     const QList<TdxSkin> skins = ReadSkinResourceFile(fileName);
     for (const auto& skin : skins) {
         if (skin.Name == skinName) {
-            userSkinSlot() = std::make_unique<TdxSkin>(skin);
+            // Filled in place, so a palette set handed out before stays a valid object.
+            if (userSkinSlot())
+                *userSkinSlot() = skin;
+            else
+                userSkinSlot() = std::make_unique<TdxSkin>(skin);
             if (auto* controller = TdxSkinController::Active(); controller && controller->IsSkinned())
                 TdxSkinController::Refresh();
             return true;

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void init() { dxSkinsUserSkinClear(); }
 
     void readsSkinsPalettesAndColours();
+    void readsWindowsLineEnds();
     void rejectsMalformedText_data();
     void rejectsMalformedText();
     void unreadableFile();
@@ -118,6 +119,18 @@ void tst_SkinResource::readsSkinsPalettesAndColours()
     QCOMPARE(skins[0].ColorPalettes.Items[1].Count(), 0);
     QCOMPARE(skins[1].ColorPalettes.FindPalette(QStringLiteral("A"))->Colors[0].Value, clWhite);
     QCOMPARE(skins[1].ColorPalettes.FindPalette(QStringLiteral("a")), nullptr);
+}
+
+void tst_SkinResource::readsWindowsLineEnds()
+{
+    const QList<TdxSkin> skins = ReadSkinResource(
+        "VexloSkinResource 1\r\n[Skin: S]\r\n[Palette: P]\r\nLine 25 = #0A0B0C\r\n", QStringLiteral("crlf"));
+    QCOMPARE(skins.size(), 1);
+    QCOMPARE(skins[0].Name, QStringLiteral("S"));
+    const TdxSkinColorPalette* p = skins[0].ColorPalettes.FindPalette(QStringLiteral("P"));
+    QVERIFY(p);
+    QCOMPARE(p->Colors.value(0).Name, QStringLiteral("Line 25"));
+    QCOMPARE(p->Colors.value(0).Value, RGBToColor(0x0A, 0x0B, 0x0C));
 }
 
 void tst_SkinResource::rejectsMalformedText_data()
@@ -177,6 +190,12 @@ void tst_SkinResource::loadIntoUserSkinSlot()
     QVERIFY(dxSkinsUserSkinLoadFromFile(path, QStringLiteral("Wanted")));
     QVERIFY(dxSkinsUserSkin());
     QCOMPARE(dxSkinsUserSkin()->Name, QStringLiteral("Wanted"));
+    // Loading again refills the slot: palettes handed out before still point at the skin.
+    TdxSkinColorPalettes* palettes = &dxSkinsUserSkin()->ColorPalettes;
+    palettes->Items[0].Colors[0].Value = clBlack;
+    QVERIFY(dxSkinsUserSkinLoadFromFile(path, QStringLiteral("Wanted")));
+    QCOMPARE(&dxSkinsUserSkin()->ColorPalettes, palettes);
+    QCOMPARE(palettes->Items[0].Colors[0].Value, RGBToColor(1, 2, 3));
     // A failed load keeps what the slot holds.
     QVERIFY(!dxSkinsUserSkinLoadFromFile(path, QStringLiteral("wanted")));
     QCOMPARE(dxSkinsUserSkin()->Name, QStringLiteral("Wanted"));
