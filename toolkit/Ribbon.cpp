@@ -482,6 +482,26 @@ private:
     TdxRibbon* m_ribbon;
 };
 
+// The thin line between the buttons of one group.
+class SeparatorLine : public QWidget
+{
+public:
+    SeparatorLine(TdxRibbon* ribbon, QWidget* parent) : QWidget(parent), m_ribbon(ribbon) { setFixedWidth(7); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QColor line = m_ribbon->panelTextColor();
+        line.setAlpha(45);
+        p.setPen(line);
+        p.drawLine(width() / 2, 3, width() / 2, height() - 3);
+    }
+
+private:
+    TdxRibbon* m_ribbon;
+};
+
 // A captioned group: its buttons in a row above the caption, a thin line at its right edge.
 class GroupBox : public QWidget
 {
@@ -666,11 +686,7 @@ QWidget* TdxRibbon::buildGroup(TdxBar* bar, QWidget* page)
             m_buttons.append(button);
             row->addWidget(button, 0, Qt::AlignTop);
         } else {
-            auto* line = new QFrame(box);
-            line->setFrameShape(QFrame::VLine);
-            line->setFrameShadow(QFrame::Plain);
-            line->setFixedWidth(5);
-            row->addWidget(line);
+            row->addWidget(new SeparatorLine(this, box));
         }
     }
     auto* caption = new QLabel(bar->Caption(), box);

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void orderAndMailCommands();
     void titleBar();
     void narrowWindowScrollsTheRibbon();
+    void ribbonPropertiesByName();
     void messageCaption_data();
     void messageCaption();
     void messageBoxes_data();
@@ -564,6 +565,38 @@ void tst_MainForm::narrowWindowScrollsTheRibbon()
     QVERIFY(visibleInRibbon(last));
     QTest::mouseClick(last, Qt::LeftButton);
     QVERIFY(state(15)->Down());
+}
+
+void tst_MainForm::ribbonPropertiesByName()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    createForm();
+    auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
+    auto* title = m_form->findChild<QWidget*>(u"dxRibbonTitleBar"_qs);
+    const QPoint titleSpot(60, 10); // left of the caption, right of the edge
+    // "Colorful": the ribbon's own purple, whatever the application palette says.
+    QCOMPARE(title->grab().toImage().pixelColor(titleSpot), QColor(0x7B, 0x2F, 0x86));
+
+    // "UserSkin" follows the application's palette, also when a skin changes it later.
+    const QPalette saved = QApplication::palette();
+    QVERIFY(ribbon->setProperty("ColorSchemeName", u"UserSkin"_qs));
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    QCOMPARE(title->grab().toImage().pixelColor(titleSpot).rgb(), QColor(40, 40, 40).darker(112).rgb());
+    QApplication::setPalette(saved);
+
+    // Without drawing the title bar, the window gets the system's frame back.
+    QVERIFY(ribbon->setProperty("SupportNonClientDrawing", false));
+    QVERIFY(!title->isVisible());
+    QVERIFY(!m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(ribbon->height(), TdxRibbon::RibbonHeight - TdxRibbon::TitleBarHeight);
+    QVERIFY(ribbon->setProperty("SupportNonClientDrawing", true));
+    QVERIFY(title->isVisible());
+    QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 void tst_MainForm::messageCaption_data()
