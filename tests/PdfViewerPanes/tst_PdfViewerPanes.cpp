@@ -420,7 +420,7 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     QVERIFY(!page.isLoaded());
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QVERIFY(page.isLoaded());
+    QTRY_VERIFY(page.isLoaded());
     QAbstractItemModel* model = page.view()->model();
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(treeText(model->index(0, 0)), u"Teil 1"_qs);
@@ -434,8 +434,15 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
     QVERIFY(!page.isLoaded());
     page.show();
-    QVERIFY(page.isLoaded());
+    QTRY_VERIFY(page.isLoaded());
     QCOMPARE(page.view()->model()->rowCount(), 0);
+    // ensureLoaded() reads at once, for a caller that knows the first page is on screen.
+    page.hide();
+    doc.close();
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    page.ensureLoaded();
+    QVERIFY(page.isLoaded());
+    QCOMPARE(page.view()->model()->rowCount(), 2);
 }
 
 void tst_PdfViewerPanes::bookmarksClickGoesToEntry()
@@ -489,6 +496,7 @@ void tst_PdfViewerPanes::bookmarksMarkReadingPosition()
     bookmarks.setCurrentPage(page);
     bookmarks.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bookmarks));
+    QTRY_VERIFY(bookmarks.isLoaded());
     QCOMPARE(treeText(bookmarks.currentBookmark()), marked);
     if (!marked.isEmpty()) {
         QCOMPARE(treeText(bookmarks.view()->currentIndex()), marked);
@@ -524,6 +532,7 @@ void tst_PdfViewerPanes::bookmarksMenuActions()
     page.setDocument(&doc);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(page.isLoaded());
     page.setCurrentPage(2);
     QTreeView* view = page.view();
     if (startExpanded)
@@ -548,6 +557,7 @@ void tst_PdfViewerPanes::bookmarksHideAfterUseAndTextSize()
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     BookmarksPage* page = pane.bookmarksPage();
+    QTRY_VERIFY(page->isLoaded());
     QTreeView* view = page->view();
     const QModelIndex teil2 = view->model()->index(1, 0);
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -35,9 +36,16 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& ico
 
 } // namespace
 
-BookmarksPage::BookmarksPage(QWidget* parent) : QWidget(parent), m_model(new QPdfBookmarkModel(this))
+BookmarksPage::BookmarksPage(QWidget* parent)
+    : QWidget(parent), m_model(new QPdfBookmarkModel(this)), m_loadTimer(new QTimer(this))
 {
     setObjectName(u"BookmarksPage"_qs);
+    m_loadTimer->setSingleShot(true);
+    m_loadTimer->setInterval(kLoadDelayMs);
+    connect(m_loadTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            attach();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -137,14 +145,14 @@ void BookmarksPage::setDocument(QPdfDocument* document)
             // A reloaded document is read again only when the page is on screen.
             if (s == QPdfDocument::Status::Ready) {
                 if (isVisible())
-                    attach();
+                    m_loadTimer->start();
             } else {
                 detach();
             }
         });
     }
     if (isVisible())
-        attach();
+        m_loadTimer->start();
 }
 
 bool BookmarksPage::isLoaded() const
@@ -160,13 +168,15 @@ void BookmarksPage::ensureLoaded()
 void BookmarksPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    attach();
+    if (!m_attached)
+        m_loadTimer->start();
 }
 
 void BookmarksPage::attach()
 {
     if (m_attached || !m_document || m_document->status() != QPdfDocument::Status::Ready)
         return;
+    m_loadTimer->stop();
     m_attached = true;
     m_model->setDocument(m_document);
     if (m_view->model() != m_model)
@@ -177,6 +187,7 @@ void BookmarksPage::attach()
 
 void BookmarksPage::detach()
 {
+    m_loadTimer->stop();
     if (!m_attached)
         return;
     m_attached = false;

@@ -13,6 +13,7 @@ class QMenu;
 class QPdfBookmarkModel;
 
 class QToolButton;
+class QTimer;
 class QTreeView;
 
 class BookmarksPage : public QWidget
@@ -25,8 +26,9 @@ public:
     explicit BookmarksPage(QWidget* parent = nullptr);
     ~BookmarksPage() override;
 
-    // The outline is read when the page is first shown (or ensureLoaded() is called), not when the
-    // document opens: a law text's outline can have thousands of entries.
+    // The outline is read shortly after the page is first shown with a document (or at once by
+    // ensureLoaded()), not while the document opens: a law text's outline can have thousands of
+    // entries, and reading them holds the PDF library that the first page waits for.
     void setDocument(QPdfDocument* document);
     bool isLoaded() const;
     void ensureLoaded();
@@ -68,8 +70,11 @@ private:
     void indexOutline();
     void markCurrent();
 
+    static constexpr int kLoadDelayMs = 250;
+
     QPointer<QPdfDocument> m_document; // not owned
     QPdfBookmarkModel* m_model;        // children of this page
+    QTimer* m_loadTimer;
     QTreeView* m_view;
     QToolButton* m_expandButton;
     QToolButton* m_collapseButton;

@@ -55,7 +55,12 @@ void ThumbnailRenderer::setDocument(QPdfDocument* document)
     m_document = document;
     if (document) {
         connect(document, &QPdfDocument::statusChanged, this, &ThumbnailRenderer::onDocumentStatus);
-        connect(document, &QObject::destroyed, this, &ThumbnailRenderer::onDocumentStatus);
+        // The document is half gone when this arrives: only forget it.
+        connect(document, &QObject::destroyed, this, [this] {
+            m_shared->document = nullptr;
+            ++m_shared->epoch;
+            m_queue.clear();
+        });
     }
     onDocumentStatus();
 }
@@ -141,9 +146,8 @@ void ThumbnailModel::reset()
     m_pageCount = 0;
     if (m_document && m_document->status() == QPdfDocument::Status::Ready) {
         m_pageCount = m_document->pageCount();
-        m_pageSizes.reserve(m_pageCount);
-        for (int p = 0; p < m_pageCount; ++p)
-            m_pageSizes.append(m_document->pagePointSize(p));
+        // Sizes are fetched as pages come into view, not all at once when the document opens.
+        m_pageSizes = QList<QSizeF>(m_pageCount);
     }
     if (m_current >= m_pageCount)
         m_current = -1;
@@ -162,18 +166,17 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
     const int page = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        if (m_document) {
-            const QString label = m_document->pageLabel(page);
-            if (!label.isEmpty())
-                return label;
-        }
+        // The page number, not the document's page label: QtPdf asks for a label's length without
+        // its lock, which races with the renderer's thread (seen as crashes).
         return QString::number(page + 1);
     case Qt::DecorationRole:
         if (QPixmap* pm = m_pixmaps.object(page))
             return *pm;
         return {};
     case PageSizeRole: {
-        const QSizeF points = m_pageSizes.value(page);
+        QSizeF& points = m_pageSizes[page];
+        if (points.isEmpty() && m_document)
+            points = m_document->pagePointSize(page);
         return points.isEmpty() ? QSizeF(595, 842) : points;
     }
     case CurrentRole:

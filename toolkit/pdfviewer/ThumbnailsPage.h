@@ -96,7 +96,7 @@ private:
     int m_current = -1;
     int m_size = 120;
     QCache<int, QPixmap> m_pixmaps; // cost in KiB
-    QList<QSizeF> m_pageSizes;      // points, fetched once per document
+    mutable QList<QSizeF> m_pageSizes; // points, fetched when first asked for
 };
 
 class ThumbnailsPage : public QWidget
