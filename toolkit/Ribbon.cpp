@@ -10,6 +10,8 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -252,11 +254,11 @@ public:
 
     void updateHints()
     {
-        m_min->setToolTip(cxGetResourceString(u"dxRibbonFormMinimizeHint", u"Minimize"));
+        m_min->setToolTip(cxGetResourceString(u"dxSBAR_RIBBONFORM_MINIMIZE", u"Minimize"));
         m_max->setToolTip(window()->isMaximized()
-                              ? cxGetResourceString(u"dxRibbonFormRestoreHint", u"Restore Down")
-                              : cxGetResourceString(u"dxRibbonFormMaximizeHint", u"Maximize"));
-        m_close->setToolTip(cxGetResourceString(u"dxRibbonFormCloseHint", u"Close"));
+                              ? cxGetResourceString(u"dxSBAR_RIBBONFORM_RESTOREDOWN", u"Restore Down")
+                              : cxGetResourceString(u"dxSBAR_RIBBONFORM_MAXIMIZE", u"Maximize"));
+        m_close->setToolTip(cxGetResourceString(u"dxSBAR_RIBBONFORM_CLOSE", u"Close"));
         m_max->update();
     }
 
@@ -283,6 +285,27 @@ protected:
             return;
         }
         QWidget::mousePressEvent(event);
+    }
+
+    // The window menu a system title bar offers, for the title bar the ribbon draws instead.
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QWidget* w = window();
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("dxRibbonWindowMenu"));
+        QAction* restore = menu.addAction(cxGetResourceString(u"dxSBAR_RIBBONFORM_SYSMENU_RESTORE", u"&Restore"),
+                                          w, &QWidget::showNormal);
+        restore->setEnabled(w->isMaximized() || w->isMinimized());
+        menu.addAction(cxGetResourceString(u"dxSBAR_RIBBONFORM_SYSMENU_MINIMIZE", u"Mi&nimize"), w,
+                       &QWidget::showMinimized);
+        QAction* maximize = menu.addAction(
+            cxGetResourceString(u"dxSBAR_RIBBONFORM_SYSMENU_MAXIMIZE", u"Ma&ximize"), w, &QWidget::showMaximized);
+        maximize->setEnabled(!w->isMaximized());
+        menu.addSeparator();
+        QAction* close = menu.addAction(cxGetResourceString(u"dxSBAR_RIBBONFORM_SYSMENU_CLOSE", u"&Close"), w,
+                                        &QWidget::close);
+        close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+        menu.exec(event->globalPos());
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override

@@ -9,11 +9,14 @@
 #include "toolkit/LayoutControl.h"
 #include "toolkit/MessageDialog.h"
 #include "toolkit/Ribbon.h"
+#include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "ui/Msg.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
@@ -523,6 +526,14 @@ void tst_MainForm::orderAndMailCommands()
 
 void tst_MainForm::titleBar()
 {
+    // The title bar's texts are the pack's replaceable texts.
+    for (const auto& [id, text] : {std::pair{u"dxSBAR_RIBBONFORM_MAXIMIZE", u"Maximieren"},
+                                   {u"dxSBAR_RIBBONFORM_RESTOREDOWN", u"Verkleinern"},
+                                   {u"dxSBAR_RIBBONFORM_SYSMENU_RESTORE", u"&Wiederherstellen"},
+                                   {u"dxSBAR_RIBBONFORM_SYSMENU_MINIMIZE", u"Mi&nimieren"},
+                                   {u"dxSBAR_RIBBONFORM_SYSMENU_MAXIMIZE", u"Ma&ximieren"},
+                                   {u"dxSBAR_RIBBONFORM_SYSMENU_CLOSE", u"&Schließen"}})
+        cxSetResourceString(QStringView(id), QString::fromUtf16(text));
     writeSetting(u"StyleWindow", u"WindowMode", 0);
     createForm();
     auto* title = m_form->findChild<QWidget*>(u"dxRibbonTitleBar"_qs);
@@ -532,6 +543,28 @@ void tst_MainForm::titleBar()
     auto* maximize = m_form->findChild<QAbstractButton*>(u"dxRibbonMaximizeButton"_qs);
     QTest::mouseClick(maximize, Qt::LeftButton);
     QTRY_COMPARE(m_form->WindowState(), TWindowState::wsNormal);
+    // The window menu of the drawn title bar.
+    QString entries;
+    QTimer::singleShot(0, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator())
+                entries += a->text() + (a->isEnabled() ? u"|"_qs : u"(aus)|"_qs);
+        }
+        menu->actions().at(2)->trigger(); // maximise
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 10), title->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(title, &menuEvent);
+    QCOMPARE(entries, u"&Wiederherstellen(aus)|Mi&nimieren|Ma&ximieren|&Schließen|"_qs);
+    QTRY_COMPARE(m_form->WindowState(), TWindowState::wsMaximized);
+    QCOMPARE(maximize->toolTip(), u"Verkleinern"_qs);
+    m_form->showNormal();
+    QTRY_COMPARE(m_form->WindowState(), TWindowState::wsNormal);
+    QCOMPARE(maximize->toolTip(), u"Maximieren"_qs);
+
     // The close button closes as the command does, so the window settings are written.
     QTest::mouseClick(m_form->findChild<QAbstractButton*>(u"dxRibbonCloseButton"_qs), Qt::LeftButton);
     QVERIFY(!m_form->isVisible());
