@@ -208,12 +208,15 @@ void TcxRadioButton::becameChecked()
     Q_EMIT OnClick(this);
 }
 
+void TcxRadioButton::SetWidth(int width)
+{
+    m_givenWidth = width;
+    resize(width, height());
+    updateGeometry();
+}
+
 void TcxRadioButton::SetAutoSize(bool value)
 {
-    if (!value && m_autoSize == value)
-        return;
-    if (!value)
-        m_givenWidth = width();
     m_autoSize = value;
     setSizePolicy(value ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
     updateGeometry();

@@ -124,8 +124,9 @@ public:
     void SetChecked(bool checked) { setChecked(checked); }
     int GroupIndex() const { return m_groupIndex; }
     void SetGroupIndex(int index) { m_groupIndex = index; }
-    // AutoSize: the button takes the width its caption needs; otherwise it keeps the width it was given.
+    // AutoSize: the button takes the width its caption needs; otherwise the width it was given.
     bool AutoSize() const { return m_autoSize; }
+    void SetWidth(int width);
     void SetAutoSize(bool value);
     bool Transparent() const { return m_transparent; }
     void SetTransparent(bool value);

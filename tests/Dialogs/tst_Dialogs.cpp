@@ -16,7 +16,12 @@
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -144,6 +149,13 @@ private Q_SLOTS:
     void init();
     void cleanupTestCase();
 
+    // Editors and the file-open dialog
+    void radioButtonsExcludeAcrossParents();
+    void radioButtonAutoSize();
+    void openDialogNameFilters_data();
+    void openDialogNameFilters();
+    void openDialogOffersExecutablesOnly();
+
     // Base dialog
     void heightStepAfterShowing_data();
     void heightStepAfterShowing();
@@ -224,6 +236,116 @@ QString tst_Dialogs::makeProgram(const QString& name)
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editors and the file-open dialog
+
+void tst_Dialogs::radioButtonsExcludeAcrossParents()
+{
+    QWidget window;
+    auto* left = new QWidget(&window);
+    auto* right = new QWidget(&window);
+    auto* a = new TcxRadioButton(left);
+    auto* b = new TcxRadioButton(right);
+    auto* c = new TcxRadioButton(right);
+    a->SetCaption(QStringLiteral("A"));
+    b->SetCaption(QStringLiteral("B"));
+    c->SetCaption(QStringLiteral("C"));
+    c->SetGroupIndex(2); // another group
+    a->SetChecked(true);
+    c->SetChecked(true);
+    QSignalSpy clicksA(a, &TcxRadioButton::OnClick);
+    QSignalSpy clicksB(b, &TcxRadioButton::OnClick);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(b->Checked());
+    QVERIFY(!a->Checked());
+    QVERIFY(c->Checked());
+    QCOMPARE(clicksB.count(), 1);
+    QCOMPARE(clicksB.at(0).at(0).value<QObject*>(), b);
+    // A click on the checked button keeps it checked and reports nothing new.
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(b->Checked());
+    QCOMPARE(clicksB.count(), 1);
+    // Checking in code reports a click, as the user's click does.
+    a->SetChecked(true);
+    QCOMPARE(clicksA.count(), 1);
+    QVERIFY(!b->Checked());
+}
+
+void tst_Dialogs::radioButtonAutoSize()
+{
+    TcxRadioButton button;
+    button.SetCaption(QStringLiteral("Kurz"));
+    button.SetWidth(40);
+    button.SetAutoSize(false);
+    button.SetCaption(QStringLiteral("Eine deutlich längere Beschriftung"));
+    QCOMPARE(button.sizeHint().width(), 40);
+    button.SetAutoSize(true);
+    QVERIFY(button.sizeHint().width() > 150);
+}
+
+void tst_Dialogs::openDialogNameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("description with pattern") << QStringLiteral("Exe-Dateien (*.exe)|*.exe")
+                                              << QStringList{QStringLiteral("Exe-Dateien (*.exe)")};
+    QTest::newRow("bare description, two patterns") << QStringLiteral("Programme|*.exe;*.com")
+                                                    << QStringList{QStringLiteral("Programme (*.exe *.com)")};
+    QTest::newRow("two pairs") << QStringLiteral("PDF (*.pdf)|*.pdf|Alle Dateien|*")
+                               << QStringList{QStringLiteral("PDF (*.pdf)"), QStringLiteral("Alle Dateien (*)")};
+    QTest::newRow("pattern missing") << QStringLiteral("Nur Text") << QStringList();
+}
+
+void tst_Dialogs::openDialogNameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    TOpenDialog dialog;
+    dialog.SetFilter(filter);
+    QCOMPARE(dialog.nameFilters(), nameFilters);
+}
+
+void tst_Dialogs::openDialogOffersExecutablesOnly()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("programm"));
+    const QString document = dir.filePath(QStringLiteral("dokument.txt"));
+    for (const QString& path : {program, document}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner")));
+
+    TOpenDialog dialog;
+    dialog.SetExecutablesOnly(true);
+    dialog.SetFileName(program);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* fileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(fileDialog);
+        QAbstractItemModel* model = fileDialog->proxyModel();
+        QVERIFY(model);
+        auto* source = qobject_cast<QFileSystemModel*>(static_cast<QSortFilterProxyModel*>(model)->sourceModel());
+        QVERIFY(source);
+        auto folderIndex = [&] {
+            return static_cast<QSortFilterProxyModel*>(model)->mapFromSource(source->index(dir.path()));
+        };
+        QTRY_VERIFY(model->rowCount(folderIndex()) >= 2);
+        QTest::qWait(200);
+        const QModelIndex folder = folderIndex();
+        for (int row = 0; row < model->rowCount(folder); ++row)
+            shown << model->index(row, 0, folder).data().toString();
+        fileDialog->reject();
+    });
+    QVERIFY(!dialog.Execute(nullptr));
+    shown.sort();
+    QCOMPARE(shown, QStringList({QStringLiteral("ordner"), QStringLiteral("programm")}));
+    QCOMPARE(dialog.FileName(), program); // cancel keeps the preset
 }
 
 // ---------------------------------------------------------------------------------------------
