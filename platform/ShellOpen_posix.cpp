@@ -213,10 +213,10 @@ int ShellExecuteSystem(const ShellOpenRequest& request)
         const std::string found = findOnPath(file);
         if (!found.empty())
             return spawnDetached(found, request.arguments, request.directory, 0);
-        if (!exists(file))
-            return SE_ERR_FNF;
-        path = "./" + file;
     }
+    // A relative path goes on as "./...", so a name beginning with '-' never reads as an option.
+    if (path.front() != '/')
+        path = "./" + path;
     if (!exists(path))
         return SE_ERR_FNF;
     if (looksLikeProgram(path))

@@ -154,6 +154,7 @@ void tst_ShellOpen::documentsGoToTheOpener_data()
     QTest::newRow("mail") << true << u"mailto:info@vexlo-software.example?subject=Kalvung-aktuell"_qs << 0 << true;
     QTest::newRow("opener finds no program") << false << u"by1.pdf"_qs << 3 << false;
     QTest::newRow("opener fails") << true << u"https://www.vexlo-software.example"_qs << 4 << false;
+    QTest::newRow("name like an option") << false << u"--help.pdf"_qs << 0 << true;
 }
 
 void tst_ShellOpen::documentsGoToTheOpener()
@@ -176,7 +177,20 @@ void tst_ShellOpen::documentsGoToTheOpener()
         doc.write("%PDF-1.4\n");
     }
     PathGuard path(bin);
-    const int result = platform::ShellExecuteSystem(request(file));
+    auto r = request(file);
+    if (target.startsWith(u'-')) {
+        // Relative to the working folder: the opener must not take it for an option.
+        r = request(target);
+        r.directory = dir.path().toStdString();
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const int result = platform::ShellExecuteSystem(r);
+        QDir::setCurrent(cwd);
+        QCOMPARE(result > 32, success);
+        QTRY_COMPARE(readRecorded(out), QStringList{u"./"_qs + target});
+        return;
+    }
+    const int result = platform::ShellExecuteSystem(r);
     QCOMPARE(result > 32, success);
     QTRY_COMPARE(readRecorded(out), QStringList{file});
 }
