@@ -229,7 +229,16 @@ void TestPdfViewer::blankPageUntilRendered()
 
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
     QVERIFY(painted.wait(10000));
-    QVERIFY(darkPixels(grabViewport(view), page.adjusted(2, 2, -2, -2)) > 300);
+    const QImage first = grabViewport(view);
+    QVERIFY(darkPixels(first, page.adjusted(2, 2, -2, -2)) > 300);
+
+    // The visible part may come first; once the whole page is there the screen must not change.
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    const QSize pixels(qRound(page.width() * ratio), qRound(page.height() * ratio));
+    QTRY_VERIFY(!viewer.engine()->cachedPixmap(0, pixels).isNull());
+    const QImage whole = grabViewport(view);
+    const QRect shown = page.intersected(view->viewport()->rect()).adjusted(2, 2, -2, -2);
+    QCOMPARE(whole.copy(shown), first.copy(shown));
 }
 
 void TestPdfViewer::hiddenPaneKeepsDocumentAndFitsWhenShown()
@@ -391,7 +400,7 @@ void TestPdfViewer::pageSizesArriveInBackground()
     QCOMPARE(engine.pageSize(1), QSizeF(300, 400));
     QCOMPARE(engine.pageSize(3), QSizeF(300, 400));
 
-    engine.requestPages({{0, QSize(150, 200)}}, {});
+    engine.requestPages({{0, QSize(150, 200), {}}}, {});
     QTRY_VERIFY(engine.allPageSizesKnown());
     QVERIFY(sizes.size() >= 1);
     QCOMPARE(engine.pageSize(1), QSizeF(600, 300));
@@ -405,10 +414,10 @@ void TestPdfViewer::staleRequestsDropped()
     engine.load(stateDocument(u"nw1"_s));
     QList<PdfEngine::Request> old;
     for (int page = 0; page < 30; ++page)
-        old.append({page, QSize(1190, 1684)});
+        old.append({page, QSize(1190, 1684), {}});
     engine.requestPages(old, {});
     // The view moved on before those were rendered: only the new wish counts.
-    engine.requestPages({{100, QSize(300, 424)}, {101, QSize(300, 424)}}, {});
+    engine.requestPages({{100, QSize(300, 424), {}}, {101, QSize(300, 424), {}}}, {});
     QTRY_COMPARE(engine.pendingRenderCount(), 0);
     QVERIFY(!engine.cachedPixmap(100, QSize(300, 424)).isNull());
     QVERIFY(!engine.cachedPixmap(101, QSize(300, 424)).isNull());
@@ -419,7 +428,7 @@ void TestPdfViewer::staleRequestsDropped()
     QVERIFY2(renderedOld <= 1, qPrintable(QString::number(renderedOld)));
 
     // A new document drops what belonged to the old one.
-    engine.requestPages({{5, QSize(300, 424)}}, {});
+    engine.requestPages({{5, QSize(300, 424), {}}}, {});
     engine.load(stateDocument(u"bw1"_s));
     QTRY_COMPARE(engine.pendingRenderCount(), 0);
     QVERIFY(engine.cachedPixmap(5, QSize(300, 424)).isNull());
@@ -436,7 +445,7 @@ void TestPdfViewer::cacheStaysWithinBound()
     qint64 highest = 0;
     connect(&engine, &PdfEngine::pageRendered, this, [&] { highest = std::max(highest, engine.cacheCostKiB()); });
     for (int page = 0; page < 12; ++page) {
-        engine.requestPages({{page, size}}, {});
+        engine.requestPages({{page, size, {}}}, {});
         QTRY_VERIFY(!engine.cachedPixmap(page, size).isNull());
     }
     QVERIFY(highest > 2 * perPage);
@@ -447,7 +456,7 @@ void TestPdfViewer::cacheStaysWithinBound()
 
     // An image larger than the whole cache still shows.
     const QSize huge(2000, 2828);
-    engine.requestPages({{3, huge}}, {});
+    engine.requestPages({{3, huge, {}}}, {});
     QTRY_VERIFY(!engine.cachedPixmap(3, huge).isNull());
     QVERIFY(engine.cacheCostKiB() <= engine.cacheLimitKiB());
 }
@@ -469,7 +478,7 @@ void TestPdfViewer::windowAnswersWhileRendering()
     PdfEngine* engine = viewer.engine();
     QList<PdfEngine::Request> heavy;
     for (int page = 20; page < 40; ++page)
-        heavy.append({page, QSize(3500, 4950)});
+        heavy.append({page, QSize(3500, 4950), {}});
     engine->requestPages(heavy, {});
     QVERIFY(engine->pendingRenderCount() > 10);
 

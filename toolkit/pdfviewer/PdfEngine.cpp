@@ -8,11 +8,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 size_t qHash(const PdfRenderKey& key, size_t seed) noexcept
 {
-    return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.epoch);
+    return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.epoch, key.clip.x(), key.clip.y(),
+                      key.clip.width(), key.clip.height());
 }
 
 namespace {
@@ -88,6 +90,7 @@ void PdfEngine::resetDocumentState()
     m_oversize = QPixmap();
     m_oversizeKey = {};
     m_latest.clear();
+    m_parts.clear();
     m_posted.clear();
 }
 
@@ -210,29 +213,40 @@ void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>
     auto add = [&](const Request& request) {
         if (request.page < 0 || request.page >= m_pageCount || request.pixelSize.isEmpty())
             return;
-        const PdfRenderKey key{request.page, request.pixelSize, epoch};
-        if (wanted.contains(key) || m_cache.contains(key) || m_oversizeKey == key)
+        const QRect clip = request.clip.isNull() ? QRect() : request.clip.intersected(QRect(QPoint(0, 0), request.pixelSize));
+        if (!request.clip.isNull() && clip.isEmpty())
+            return;
+        const PdfRenderKey key{request.page, request.pixelSize, epoch, clip};
+        const PdfRenderKey whole{request.page, request.pixelSize, epoch, QRect()};
+        if (wanted.contains(key) || m_cache.contains(whole) || m_oversizeKey == whole)
+            return;
+        if (!clip.isNull() && m_parts.value(request.page).key == key)
             return;
         wanted.insert(key);
-        jobs.append({request.page, request.pixelSize, epoch});
+        jobs.append({request.page, request.pixelSize, clip, epoch});
     };
     for (const Request& request : visible)
         add(request);
     for (const Request& request : prefetch)
         add(request);
+    // Parts are only worth keeping for pages still on screen.
+    for (auto it = m_parts.begin(); it != m_parts.end();) {
+        const bool onScreen = std::any_of(visible.begin(), visible.end(), [&](const Request& r) { return r.page == it.key(); });
+        it = onScreen ? std::next(it) : m_parts.erase(it);
+    }
 
     {
         QMutexLocker lock(&m_queue->mutex);
         // What is still queued will not be rendered now; what is missing was taken by the worker.
         for (const PdfRenderJob& dropped : std::as_const(m_queue->jobs))
-            m_posted.remove({dropped.page, dropped.pixelSize, dropped.epoch});
+            m_posted.remove({dropped.page, dropped.pixelSize, dropped.epoch, dropped.clip});
         m_queue->jobs.clear();
         for (const PdfRenderJob& job : std::as_const(jobs)) {
-            if (!m_posted.contains({job.page, job.pixelSize, job.epoch}))
+            if (!m_posted.contains({job.page, job.pixelSize, job.epoch, job.clip}))
                 m_queue->jobs.append(job);
         }
         for (const PdfRenderJob& job : std::as_const(m_queue->jobs))
-            m_posted.insert({job.page, job.pixelSize, job.epoch});
+            m_posted.insert({job.page, job.pixelSize, job.epoch, job.clip});
     }
     schedule();
 }
@@ -247,15 +261,21 @@ void PdfEngine::schedule()
     }
 }
 
-void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QImage image)
+void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image)
 {
-    const PdfRenderKey key{page, pixelSize, epoch};
+    const PdfRenderKey key{page, pixelSize, epoch, clip};
     m_posted.remove(key);
     if (epoch != m_queue->epoch.load() || image.isNull())
         return;
     // The worker's image is premultiplied already: the pixmap takes its memory without a copy.
-    insertPixmap(key, QPixmap::fromImage(std::move(image)));
-    m_latest.insert(page, key);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    if (clip.isNull()) {
+        insertPixmap(key, pixmap);
+        m_latest.insert(page, key);
+        m_parts.remove(page);
+    } else if (!m_cache.contains({page, pixelSize, epoch, QRect()})) {
+        m_parts.insert(page, {key, pixmap});
+    }
     // Page sizes wait until a first page is on screen.
     bool startSizes = false;
     {
@@ -283,7 +303,7 @@ void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)
 
 QPixmap PdfEngine::cachedPixmap(int page, QSize pixelSize) const
 {
-    const PdfRenderKey key{page, pixelSize, m_queue->epoch.load()};
+    const PdfRenderKey key{page, pixelSize, m_queue->epoch.load(), QRect()};
     if (m_oversizeKey == key)
         return m_oversize;
     if (const QPixmap* pixmap = m_cache.object(key))
@@ -297,6 +317,16 @@ QPixmap PdfEngine::latestPixmap(int page) const
     if (it == m_latest.constEnd())
         return {};
     return cachedPixmap(page, it->pixelSize);
+}
+
+QPixmap PdfEngine::partPixmap(int page, QSize pixelSize, QRect* clip) const
+{
+    const auto it = m_parts.constFind(page);
+    if (it == m_parts.constEnd() || it->key.pixelSize != pixelSize || it->key.epoch != m_queue->epoch.load())
+        return {};
+    if (clip)
+        *clip = it->key.clip;
+    return it->pixmap;
 }
 
 int PdfEngine::pendingRenderCount() const { return int(m_posted.size()); }

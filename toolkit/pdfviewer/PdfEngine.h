@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QSizeF>
@@ -26,16 +27,17 @@ class QTimer;
 class PdfRenderWorker;
 struct PdfRenderQueue;
 
-// One rendered image: page, pixel size and the document's epoch.
+// One rendered image: page, pixel size, the part of the page (null: all) and the document's epoch.
 struct PdfRenderKey
 {
     int page = -1;
     QSize pixelSize;
     quint64 epoch = 0;
+    QRect clip;
 
     friend bool operator==(const PdfRenderKey& a, const PdfRenderKey& b)
     {
-        return a.page == b.page && a.pixelSize == b.pixelSize && a.epoch == b.epoch;
+        return a.page == b.page && a.pixelSize == b.pixelSize && a.epoch == b.epoch && a.clip == b.clip;
     }
 };
 size_t qHash(const PdfRenderKey& key, size_t seed = 0) noexcept;
@@ -48,7 +50,10 @@ public:
     struct Request
     {
         int page = -1;
-        QSize pixelSize;
+        QSize pixelSize; // of the whole page
+        // Only this part, in pixels of the whole page (null: all of it). A page that would show
+        // blank gets its visible part first: pdfium draws a part in a fraction of the time.
+        QRect clip;
     };
 
     explicit PdfEngine(QObject* parent = nullptr);
@@ -81,6 +86,8 @@ public:
     QPixmap cachedPixmap(int page, QSize pixelSize) const;
     // The page's most recent image at any size (to show scaled meanwhile), or a null pixmap.
     QPixmap latestPixmap(int page) const;
+    // A rendered part of the page at that pixel size (null when there is none), and where it lies.
+    QPixmap partPixmap(int page, QSize pixelSize, QRect* clip) const;
     // Requests queued or rendering.
     int pendingRenderCount() const;
 
@@ -97,7 +104,7 @@ Q_SIGNALS:
     void pageSizesChanged();
 
 private:
-    void onRendered(quint64 epoch, int page, QSize pixelSize, QImage image);
+    void onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image);
     void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
     void resetDocumentState();
     void schedule();
@@ -125,5 +132,13 @@ private:
     PdfRenderKey m_oversizeKey;
     QPixmap m_oversize;
     QHash<int, PdfRenderKey> m_latest; // page -> key of its most recent image
+    // Parts of visible pages, until their whole image arrives; kept outside the cache and few,
+    // as they belong to pages on screen only.
+    struct Part
+    {
+        PdfRenderKey key;
+        QPixmap pixmap;
+    };
+    QHash<int, Part> m_parts;
     QSet<PdfRenderKey> m_posted;       // queued or rendering
 };

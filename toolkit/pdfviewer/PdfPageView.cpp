@@ -230,14 +230,26 @@ void PdfPageView::sendRequests()
     if (pages.isEmpty())
         return;
     QList<PdfEngine::Request> visible;
+    const qreal ratio = viewport()->devicePixelRatioF();
+    // Pages that would show blank get their visible part first, then every visible page whole.
+    for (int page : pages) {
+        const QSize size = pixelSizeFor(page);
+        if (!m_engine->cachedPixmap(page, size).isNull() || !m_engine->latestPixmap(page).isNull())
+            continue;
+        const QRect rect = pageRect(page);
+        const QRectF shown = QRectF(rect.intersected(viewport()->rect()).translated(-rect.topLeft()));
+        const QRect clip = QRectF(shown.topLeft() * ratio, shown.size() * ratio).toAlignedRect();
+        if (clip.height() < size.height() * 3 / 4)
+            visible.append({page, size, clip});
+    }
     for (int page : pages)
-        visible.append({page, pixelSizeFor(page)});
+        visible.append({page, pixelSizeFor(page), QRect()});
     QList<PdfEngine::Request> prefetch;
     const int count = m_engine->pageCount();
     for (int page = pages.back() + 1; page <= std::min(count - 1, pages.back() + kPrefetchAfter); ++page)
-        prefetch.append({page, pixelSizeFor(page)});
+        prefetch.append({page, pixelSizeFor(page), QRect()});
     for (int page = pages.front() - 1; page >= std::max(0, pages.front() - kPrefetchBefore); --page)
-        prefetch.append({page, pixelSizeFor(page)});
+        prefetch.append({page, pixelSizeFor(page), QRect()});
     m_engine->requestPages(visible, prefetch);
 }
 
@@ -266,6 +278,15 @@ void PdfPageView::paintEvent(QPaintEvent* event)
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap.size() != pixelSizeFor(page));
             painter.drawPixmap(rect, pixmap);
             firstPageDrawn |= page == 0;
+        } else {
+            QRect clip;
+            const QPixmap part = m_engine->partPixmap(page, pixelSizeFor(page), &clip);
+            if (!part.isNull()) {
+                const qreal ratio = viewport()->devicePixelRatioF();
+                const QRectF target(rect.topLeft() + QPointF(clip.topLeft()) / ratio, QSizeF(clip.size()) / ratio);
+                painter.drawPixmap(target, part, QRectF(part.rect()));
+                firstPageDrawn |= page == 0;
+            }
         }
         painter.setPen(QColor(160, 160, 160));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));

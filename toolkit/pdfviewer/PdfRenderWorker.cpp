@@ -48,12 +48,20 @@ void PdfRenderWorker::renderJob(const PdfRenderJob& job)
             return;
         QPdfDocumentRenderOptions options;
         options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-        image = m_queue->document->render(job.page, job.pixelSize, options);
+        if (job.clip.isNull()) {
+            image = m_queue->document->render(job.page, job.pixelSize, options);
+        } else {
+            options.setScaledSize(job.pixelSize);
+            // QtPdf scales the part by (right - left) / image width, and QRect's right() is one
+            // short of the edge; one pixel more on the clip gives the page's own scale exactly.
+            options.setScaledClipRect(job.clip.adjusted(0, 0, 1, 1));
+            image = m_queue->document->render(job.page, job.clip.size(), options);
+        }
     }
     // Premultiplied is the pixmap's own format, so the user-interface thread takes the image
     // without converting it.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    Q_EMIT rendered(job.epoch, job.page, job.pixelSize, image);
+    Q_EMIT rendered(job.epoch, job.page, job.pixelSize, job.clip, image);
 }
 
 void PdfRenderWorker::fetchSizes(int firstPage, int endPage)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 
@@ -19,7 +20,8 @@ class QPdfDocument;
 struct PdfRenderJob
 {
     int page = -1;
-    QSize pixelSize;
+    QSize pixelSize; // of the whole page
+    QRect clip;      // the part to render, in pixels of the whole page; null: all of it
     quint64 epoch = 0;
 };
 
@@ -54,7 +56,7 @@ public:
     static constexpr int kSizeBatch = 16;
 
 Q_SIGNALS:
-    void rendered(quint64 epoch, int page, QSize pixelSize, QImage image);
+    void rendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image);
     void pageSizesFetched(quint64 epoch, int firstPage, QList<QSizeF> sizes);
 
 private:
