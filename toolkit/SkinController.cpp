@@ -219,8 +219,8 @@ struct RoleColor
     const char* colorName;
 };
 
-// Which palette colour paints which role. Roles are set in this order, so a disabled entry after
-// the All entry wins for the disabled group.
+// Which palette colour paints which role. Roles are set in this order, so a later entry that the
+// palette holds wins: a disabled entry after the All entry, "Hyperlink" over the accent.
 constexpr RoleColor kRoleColors[] = {
     {QPalette::All, QPalette::Window, "Background 0"},
     {QPalette::All, QPalette::WindowText, "Foreground 100"},
@@ -240,7 +240,9 @@ constexpr RoleColor kRoleColors[] = {
     {QPalette::All, QPalette::ToolTipText, "Foreground 100"},
     {QPalette::All, QPalette::PlaceholderText, "Foreground 25"},
     {QPalette::All, QPalette::Link, "Primary Background 0"},
+    {QPalette::All, QPalette::Link, "Hyperlink"},
     {QPalette::All, QPalette::LinkVisited, "Primary Background -200"},
+    {QPalette::All, QPalette::LinkVisited, "Hyperlink Visited"},
     {QPalette::All, QPalette::BrightText, "Primary Foreground 100"},
     {QPalette::Disabled, QPalette::WindowText, "Foreground 25"},
     {QPalette::Disabled, QPalette::Text, "Foreground 25"},

@@ -31,6 +31,7 @@ QStringList requiredColorNames()
         QStringLiteral("Primary Background -100"), QStringLiteral("Primary Background -200"),
         QStringLiteral("Primary Foreground 25"),  QStringLiteral("Foreground 100"),
         QStringLiteral("Button Background 0"),    QStringLiteral("Primary Foreground 100"),
+        QStringLiteral("Hyperlink"),              QStringLiteral("Hyperlink Visited"),
         QStringLiteral("Color Grading 05%"),      QStringLiteral("Color Grading full (100%)")};
     for (int p = 10; p <= 95; p += 5)
         names << QStringLiteral("Color Grading %1%").arg(p);
@@ -243,7 +244,9 @@ void tst_SkinResource::shippedSchemeIsReadable()
     struct Pair { QPalette::ColorRole text, back; double min; };
     const Pair pairs[] = {{QPalette::WindowText, QPalette::Window, 7.0}, {QPalette::Text, QPalette::Base, 7.0},
                           {QPalette::ButtonText, QPalette::Button, 7.0},
-                          {QPalette::HighlightedText, QPalette::Highlight, 4.5}};
+                          {QPalette::HighlightedText, QPalette::Highlight, 4.5},
+                          {QPalette::Link, QPalette::Window, 4.5},
+                          {QPalette::LinkVisited, QPalette::Window, 4.5}};
     for (const auto& pr : pairs) {
         const double ratio = contrast(pal.color(QPalette::Active, pr.text), pal.color(QPalette::Active, pr.back));
         QVERIFY2(ratio >= pr.min, qPrintable(QStringLiteral("role %1 on %2: %3").arg(pr.text).arg(pr.back).arg(ratio)));
