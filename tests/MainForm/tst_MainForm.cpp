@@ -75,6 +75,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void ribbonLayout();
+    void backgroundPanelPaints();
     void displayModes_data();
     void displayModes();
     void missingDocument_data();
@@ -266,6 +267,25 @@ void tst_MainForm::ribbonLayout()
     const QPoint centre = picture->mapTo(panel, picture->rect().center());
     QVERIFY(qAbs(centre.x() - panel->width() / 2) <= 2);
     QVERIFY(qAbs(centre.y() - panel->height() / 2) <= 2);
+}
+
+void tst_MainForm::backgroundPanelPaints()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    writeSetting(u"StyleWindow", u"WindowHeight", 800);
+    writeSetting(u"StyleWindow", u"WindowWidth", 1000);
+    createForm();
+    auto* panel = m_form->findChild<TPanel*>(u"PanelHintergrund"_qs);
+    QImage shot = panel->grab().toImage();
+    // Outside the picture the panel shows its own grey; inside, the picture is drawn.
+    QCOMPARE(shot.pixelColor(2, 2).rgb(), QColor(146, 146, 146).rgb());
+    const QPoint centre = panel->rect().center();
+    QVERIFY(shot.pixelColor(centre).rgb() != QColor(146, 146, 146).rgb());
+    // The rules set colours by name.
+    QVERIFY(panel->setProperty("Color", QVariant::fromValue<TColor>(RGBToColor(10, 20, 30))));
+    QCOMPARE(panel->grab().toImage().pixelColor(2, 2).rgb(), QColor(10, 20, 30).rgb());
+    QVERIFY(panel->setProperty("ParentBackground", true));
+    QVERIFY(panel->grab().toImage().pixelColor(2, 2).rgb() != QColor(10, 20, 30).rgb());
 }
 
 void tst_MainForm::displayModes_data()
