@@ -426,6 +426,8 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     QCOMPARE(treeText(model->index(0, 0)), u"Teil 1"_qs);
     QCOMPARE(model->rowCount(model->index(0, 0)), 2);
     QCOMPARE(treeText(model->index(0, 0, model->index(0, 0))), u"§ 1"_qs);
+    // Headings cut off by the narrow pane are shown whole as a tooltip.
+    QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), u"Teil 2"_qs);
 
     // Reloading while hidden drops the outline until the page is shown again.
     page.hide();
@@ -704,6 +706,13 @@ void tst_PdfViewerPanes::thumbnailsClickAndRequests()
 
     page.setCurrentPage(4);
     QVERIFY(view->model()->index(4, 0).data(ThumbnailModel::CurrentRole).toBool());
+    // The page being read is brought into view, also when it was set while the page was hidden.
+    page.hide();
+    page.setCurrentPage(50);
+    page.show();
+    QTRY_VERIFY(page.visiblePages().contains(50));
+    page.setCurrentPage(4);
+    QTRY_VERIFY(page.visiblePages().contains(4));
     QVERIFY(!view->model()->index(2, 0).data(ThumbnailModel::CurrentRole).toBool());
 
     QSignalSpy print(&page, &ThumbnailsPage::printPagesRequested);

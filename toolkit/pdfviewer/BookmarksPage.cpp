@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QIdentityProxyModel>
 #include <QMenu>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
@@ -34,12 +35,25 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& ico
     return b;
 }
 
+// Law texts have long headings that the narrow pane cuts off; the tooltip shows them whole.
+class TitleTipModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return QIdentityProxyModel::data(index, role == Qt::ToolTipRole ? int(Qt::DisplayRole) : role);
+    }
+};
+
 } // namespace
 
 BookmarksPage::BookmarksPage(QWidget* parent)
     : QWidget(parent), m_model(new QPdfBookmarkModel(this)), m_loadTimer(new QTimer(this))
 {
     setObjectName(u"BookmarksPage"_qs);
+    m_proxy = new TitleTipModel(this);
+    m_proxy->setSourceModel(m_model);
     m_loadTimer->setSingleShot(true);
     m_loadTimer->setInterval(kLoadDelayMs);
     connect(m_loadTimer, &QTimer::timeout, this, [this] {
@@ -179,8 +193,8 @@ void BookmarksPage::attach()
     m_loadTimer->stop();
     m_attached = true;
     m_model->setDocument(m_document);
-    if (m_view->model() != m_model)
-        m_view->setModel(m_model);
+    if (m_view->model() != m_proxy)
+        m_view->setModel(m_proxy);
     indexOutline();
     markCurrent();
 }
@@ -200,15 +214,15 @@ void BookmarksPage::indexOutline()
 {
     m_byPage.clear();
     QList<QModelIndex> stack;
-    for (int r = m_model->rowCount() - 1; r >= 0; --r)
-        stack.append(m_model->index(r, 0));
+    for (int r = m_proxy->rowCount() - 1; r >= 0; --r)
+        stack.append(m_proxy->index(r, 0));
     while (!stack.isEmpty()) {
         const QModelIndex i = stack.takeLast();
         const int page = i.data(int(QPdfBookmarkModel::Role::Page)).toInt();
         if (page >= 0)
             m_byPage.append({page, QPersistentModelIndex(i)});
-        for (int r = m_model->rowCount(i) - 1; r >= 0; --r)
-            stack.append(m_model->index(r, 0, i));
+        for (int r = m_proxy->rowCount(i) - 1; r >= 0; --r)
+            stack.append(m_proxy->index(r, 0, i));
     }
     // Stable: among entries of one page the later one in the outline (usually the finer) wins.
     std::stable_sort(m_byPage.begin(), m_byPage.end(),
@@ -258,15 +272,15 @@ void BookmarksPage::expandCurrentBookmark()
 void BookmarksPage::expandTopLevelBookmarks()
 {
     ensureLoaded();
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        m_view->expand(m_model->index(r, 0));
+    for (int r = 0; r < m_proxy->rowCount(); ++r)
+        m_view->expand(m_proxy->index(r, 0));
 }
 
 void BookmarksPage::collapseTopLevelBookmarks()
 {
     ensureLoaded();
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        m_view->collapse(m_model->index(r, 0));
+    for (int r = 0; r < m_proxy->rowCount(); ++r)
+        m_view->collapse(m_proxy->index(r, 0));
 }
 
 void BookmarksPage::collapseAll()

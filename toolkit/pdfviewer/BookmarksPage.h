@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractProxyModel;
 class QAction;
 class QMenu;
 class QPdfBookmarkModel;
@@ -74,6 +75,7 @@ private:
 
     QPointer<QPdfDocument> m_document; // not owned
     QPdfBookmarkModel* m_model;        // children of this page
+    QAbstractProxyModel* m_proxy;      // what the tree shows: the outline with its titles as tooltips
     QTimer* m_loadTimer;
     QTreeView* m_view;
     QToolButton* m_expandButton;

@@ -482,6 +482,8 @@ QList<int> ThumbnailsPage::visiblePages() const
 void ThumbnailsPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_model->currentPage() >= 0)
+        m_view->scrollTo(m_model->index(m_model->currentPage()));
     scheduleRequests();
 }
 
