@@ -624,6 +624,8 @@ TdxRibbon::~TdxRibbon()
 
 void TdxRibbon::SetColorSchemeName(const QString& name)
 {
+    if (name == m_colorSchemeName)
+        return;
     m_colorSchemeName = name;
     applyScheme();
 }
@@ -743,8 +745,8 @@ void TdxRibbon::RebuildGroups()
                                           QSizePolicy::Preferred);
     if (m_activeTab >= 0)
         m_pages->setCurrentIndex(m_activeTab);
+    // The new buttons inherit the pages' palette; only their font needs setting.
     applyButtonFont();
-    applyScheme();
 }
 
 QToolButton* TdxRibbon::ButtonFor(const QAction* action) const
