@@ -206,6 +206,7 @@ private Q_SLOTS:
     void autoSizeOnlyForRadioButtons_data();
     void autoSizeOnlyForRadioButtons();
     void labelFontAndText();
+    void unpublishedPropertiesUntouched();
     void imageBackground_data();
     void imageBackground();
     void packControlRules();
@@ -782,11 +783,24 @@ void tst_SkinHandler::labelFontAndText()
     QCOMPARE(f.label->Font()->Color(), rgb(kTrelixText));
     QCOMPARE(f.panel->Font()->Name(), QStringLiteral("Segoe UI"));
     QCOMPARE(f.panel->Font()->Color(), TColor(0x00FF00));
-    // A non-published property of that name is not touched.
-    f.label->setProperty("AutoSizeDynamic", false);
-    f.inner->setProperty("Transparent2", false);
-    adjust(*h, f.form.get());
-    QCOMPARE(f.inner->property("Transparent2").toBool(), false);
+}
+
+void tst_SkinHandler::unpublishedPropertiesUntouched()
+{
+    auto h = loaded(TSkinMode::tsmBright);
+    TForm form;
+    // Dynamic properties carry the rules' names but are not published.
+    auto* plain = new QWidget(&form);
+    plain->setProperty("Transparent", false);
+    plain->setProperty("DoubleBuffered", false);
+    auto* radio = new TcxRadioButton(&form);
+    radio->setProperty("DoubleBuffered", false); // TcxRadioButton publishes no DoubleBuffered
+    radio->setProperty("Transparent", false);
+    adjust(*h, &form);
+    QCOMPARE(plain->property("Transparent").toBool(), false);
+    QCOMPARE(plain->property("DoubleBuffered").toBool(), false);
+    QCOMPARE(radio->property("DoubleBuffered").toBool(), false);
+    QVERIFY(radio->property("Transparent").toBool());
 }
 
 void tst_SkinHandler::imageBackground_data()
