@@ -411,10 +411,11 @@ void tst_ProfileFile::cases()
     QCOMPARE(QFileInfo::exists(path), existsAfter);
     if (existsAfter)
         QCOMPARE(readBytes(path), after);
-    // Nothing else is left behind but the writers' lock file.
+    // A read creates nothing; a write leaves nothing behind but the writers' lock file.
     QStringList others = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     others.removeAll(u"p.ini"_s);
-    others.removeAll(u"p.ini.lock"_s);
+    if (op == Write)
+        others.removeAll(u"p.ini.lock"_s);
     QCOMPARE(others, QStringList());
 }
 
