@@ -1,6 +1,8 @@
 // Skin-resource files, the shipped colour scheme and the palette the skin controller applies.
 #include "toolkit/SkinController.h"
 
+#include "toolkit/LookAndFeel.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QCheckBox>
@@ -84,6 +86,9 @@ private Q_SLOTS:
     void controllerSkinsOnlyWithUserSkin_data();
     void controllerSkinsOnlyWithUserSkin();
     void formAndControlEvents();
+    void lookAndFeelPaintsNative_data();
+    void lookAndFeelPaintsNative();
+    void lookAndFeelControllerMakesFormNative();
     void edgesShowInTheDarkPalette_data();
     void edgesShowInTheDarkPalette();
 };
@@ -344,6 +349,56 @@ void tst_SkinResource::formAndControlEvents()
     controller.SetUseSkins(false);
     QCOMPARE(nativeEdit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
     QCOMPARE(nativeForm.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+}
+
+void tst_SkinResource::lookAndFeelPaintsNative_data()
+{
+    QTest::addColumn<int>("assigned"); // -1 not assigned, else the NativeStyle value
+    QTest::addColumn<bool>("skinned");
+    QTest::addColumn<bool>("native");
+    QTest::newRow("own native, skinned application") << 1 << true << true;
+    QTest::newRow("own skinned, skinned application") << 0 << true << false;
+    QTest::newRow("own skinned, plain application") << 0 << false << false;
+    QTest::newRow("from a skinned application") << -1 << true << false;
+    QTest::newRow("from a plain application") << -1 << false << true;
+}
+
+void tst_SkinResource::lookAndFeelPaintsNative()
+{
+    QFETCH(int, assigned);
+    QFETCH(bool, skinned);
+    QFETCH(bool, native);
+    QVERIFY(dxSkinsUserSkinLoadFromFile(shippedFile(), QStringLiteral("Vexlo Software Colors")));
+    TdxSkinController controller;
+    controller.SetNativeStyle(!skinned);
+    controller.SetUseSkins(true);
+    controller.SetSkinName(QStringLiteral("UserSkin"));
+    TcxLookAndFeel lookAndFeel;
+    if (assigned >= 0) {
+        lookAndFeel.SetNativeStyle(assigned == 1);
+        QCOMPARE(lookAndFeel.AssignedValues(), int(lfvNativeStyle));
+    } else {
+        QCOMPARE(lookAndFeel.AssignedValues(), 0);
+    }
+    QCOMPARE(lookAndFeel.PaintsNative(), native);
+}
+
+void tst_SkinResource::lookAndFeelControllerMakesFormNative()
+{
+    QVERIFY(dxSkinsUserSkinLoadFromFile(shippedFile(), QStringLiteral("Vexlo Software Colors")));
+    TdxSkinController controller;
+    controller.SetSkinPaletteName(QStringLiteral("Darkness"));
+    controller.SetNativeStyle(false);
+    controller.SetUseSkins(true);
+    controller.SetSkinName(QStringLiteral("UserSkin"));
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    QVERIFY(luminance(edit->palette().color(QPalette::Base)) < 0.1);
+    auto* native = new TcxLookAndFeelController(&form);
+    native->SetNativeStyle(true);
+    QVERIFY(luminance(edit->palette().color(QPalette::Base)) > 0.3);
+    native->SetNativeStyle(false);
+    QVERIFY(luminance(edit->palette().color(QPalette::Base)) < 0.1);
 }
 
 void tst_SkinResource::edgesShowInTheDarkPalette_data()
