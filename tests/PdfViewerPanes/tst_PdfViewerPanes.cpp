@@ -25,6 +25,7 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -224,6 +225,8 @@ private Q_SLOTS:
     void pagesToPrint_data();
     void pagesToPrint();
     void printChosenPages();
+    void printThroughDialog_data();
+    void printThroughDialog();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -1014,6 +1017,57 @@ void tst_PdfViewerPanes::printChosenPages()
     const QImage img = printed.render(0, QSize(100, 141));
     QVERIFY(similar(img.pixelColor(2, 2), Qt::white));
     QVERIFY(!printPdfPages(&doc, &printer, {}));
+}
+
+void tst_PdfViewerPanes::printThroughDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<QList<QColor>>("printed");
+    QTest::newRow("selection preselected") << true << QList<int>{1} << QList<QColor>{Qt::green};
+    QTest::newRow("all pages") << true << QList<int>{} << QList<QColor>{Qt::red, Qt::green, Qt::blue};
+    QTest::newRow("cancelled") << false << QList<int>{1} << QList<QColor>{};
+}
+
+void tst_PdfViewerPanes::printThroughDialog()
+{
+    QFETCH(bool, accept);
+    QFETCH(QList<int>, selection);
+    QFETCH(QList<QColor>, printed);
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
+    const QString out = path(u"dialog-printed.pdf"_qs);
+    QFile::remove(out);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    printer.setResolution(100);
+    bool sawDialog = false;
+    bool offeredSelection = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        sawDialog = true;
+        offeredSelection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+        accept ? dialog->accept() : dialog->reject();
+    });
+    answer.start(20);
+    const bool result = printPdfDocument(&doc, 0, selection, nullptr, &printer);
+    QVERIFY(sawDialog);
+    QCOMPARE(offeredSelection, !selection.isEmpty());
+    QCOMPARE(result, accept);
+    if (!accept) {
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QPdfDocument output;
+    QCOMPARE(output.load(out), QPdfDocument::Error::None);
+    QCOMPARE(output.pageCount(), printed.size());
+    for (int i = 0; i < printed.size(); ++i)
+        QVERIFY2(similar(centreColour(output, i), printed[i]), qPrintable(QString::number(i)));
 }
 
 QTEST_MAIN(tst_PdfViewerPanes)

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage, const QList<int>& selectedPages)
@@ -87,21 +88,26 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
     return !first;
 }
 
-bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages, QWidget* parent)
+bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages, QWidget* parent,
+                      QPrinter* printer)
 {
     if (!document || document->pageCount() <= 0)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(document->metaData(QPdfDocument::MetaDataField::Title).toString());
-    printer.setFromTo(1, document->pageCount());
-    QPrintDialog dialog(&printer, parent);
+    std::unique_ptr<QPrinter> own;
+    if (!printer) {
+        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = own.get();
+    }
+    const int pageCount = document->pageCount();
+    printer->setDocName(document->metaData(QPdfDocument::MetaDataField::Title).toString());
+    printer->setFromTo(1, pageCount);
+    printer->setPrintRange(selectedPages.isEmpty() ? QPrinter::AllPages : QPrinter::Selection);
+    QPrintDialog dialog(printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage >= 0);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage >= 0 && currentPage < pageCount);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !selectedPages.isEmpty());
-    dialog.setMinMax(1, document->pageCount());
-    if (!selectedPages.isEmpty())
-        printer.setPrintRange(QPrinter::Selection);
+    dialog.setMinMax(1, pageCount);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return printPdfPages(document, &printer, pagesToPrint(printer, document->pageCount(), currentPage, selectedPages));
+    return printPdfPages(document, printer, pagesToPrint(*printer, pageCount, currentPage, selectedPages));
 }

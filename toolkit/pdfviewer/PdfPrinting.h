@@ -12,10 +12,11 @@ class QWidget;
 inline constexpr int kMaxPrintDpi = 600;
 
 // Shows the print dialog (all pages, page ranges, the current page and, when given, the selected
-// pages) and prints what the user chose. Returns false when cancelled or when nothing was printed.
-// currentPage and selectedPages are 0-based.
+// pages, which are then preselected) and prints what the user chose. Returns false when cancelled or
+// when nothing was printed. currentPage and selectedPages are 0-based. A printer passed in keeps the
+// user's choices from one print to the next; without one, a fresh printer is used.
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages = {},
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, QPrinter* printer = nullptr);
 
 // The pages (0-based, in print order) that the printer's settings ask for.
 QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
