@@ -180,6 +180,8 @@ private Q_SLOTS:
     // Settings dialog
     void settingsFirstOpening();
     void settingsStoredManualMode();
+    void settingsReadsMode_data();
+    void settingsReadsMode();
     void settingsOkWithoutClickWritesNothing();
     void settingsClickThenCancelWritesNothing();
     void settingsCloseBoxAnswerNoWritesNothing();
@@ -723,6 +725,36 @@ void tst_Dialogs::settingsStoredManualMode()
     QVERIFY(QFile::remove(program));
     std::unique_ptr<TFormEinstellungen> again(TFormEinstellungen::create(nullptr, nullptr));
     QCOMPARE(again->cxButtonEditManuellerAufruf->Text(), QStringLiteral("Pfad auswählen..."));
+}
+
+void tst_Dialogs::settingsReadsMode_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: no entry
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("no entry") << QString() << QStringLiteral("cxRadioButtonProgrammOberflaeche");
+    QTest::newRow("0") << QStringLiteral("0") << QStringLiteral("cxRadioButtonStandardaufruf");
+    QTest::newRow("1") << QStringLiteral("1") << QStringLiteral("cxRadioButtonManuellerAufruf");
+    QTest::newRow("2") << QStringLiteral("2") << QStringLiteral("cxRadioButtonProgrammOberflaeche");
+    QTest::newRow("256: low byte 0") << QStringLiteral("256") << QStringLiteral("cxRadioButtonStandardaufruf");
+    QTest::newRow("257: low byte 1") << QStringLiteral("257") << QStringLiteral("cxRadioButtonManuellerAufruf");
+    QTest::newRow("7: no such mode") << QStringLiteral("7") << QStringLiteral("cxRadioButtonProgrammOberflaeche");
+    QTest::newRow("not a number") << QStringLiteral("zwei") << QStringLiteral("cxRadioButtonProgrammOberflaeche");
+}
+
+void tst_Dialogs::settingsReadsMode()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, checked);
+    if (!stored.isNull())
+        AppDataLocalIni()->WriteString(u"Einstellungen", u"Aufruf", stored.toStdU16String());
+    std::unique_ptr<TFormEinstellungen> dialog(TFormEinstellungen::create(nullptr, nullptr));
+    dialog->show();
+    const auto options = dialog->findChildren<TcxRadioButton*>();
+    QCOMPARE(options.size(), 3);
+    for (const TcxRadioButton* option : options)
+        QCOMPARE(option->Checked(), option->objectName() == checked);
+    QCOMPARE(dialog->cxButtonEditManuellerAufruf->isEnabled(), checked == QStringLiteral("cxRadioButtonManuellerAufruf"));
+    QVERIFY(!dialog->Modified());
 }
 
 void tst_Dialogs::settingsOkWithoutClickWritesNothing()
