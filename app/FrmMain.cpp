@@ -207,8 +207,11 @@ TdxBarLargeButton* TMainForm::StateButton(int aTag) const
 void TMainForm::FormCreate(QObject*)
 {
     dxRibbon->SetActiveTab(RibbonTabKalvungen);
+    // Centred at the stored size first, so that a window started maximised restores to the middle;
+    // moving a maximised hidden window would clear its state, so after reading the settings only a
+    // window that is not maximised is placed again.
+    centreOnScreen();
     LoadSettings(true);
-    // Moving a hidden window clears its maximised state, so only a window that is not maximised is placed.
     if (WindowState() != TWindowState::wsMaximized)
         centreOnScreen();
 }

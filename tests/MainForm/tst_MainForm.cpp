@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -494,6 +496,12 @@ void tst_MainForm::windowSettings()
     QCOMPARE(static_cast<int>(m_form->WindowState()), expectedState);
     if (expectedSize.isValid())
         QCOMPARE(m_form->size(), expectedSize);
+    // Centred on the screen, also where a maximised window will restore to.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal = expectedState == 2 ? m_form->normalGeometry() : m_form->frameGeometry();
+    QVERIFY(normal.isValid());
+    QVERIFY(qAbs(normal.center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(normal.center().y() - screen.center().y()) <= 1);
 }
 
 void tst_MainForm::closeWritesWindowSettings_data()
