@@ -6,6 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The recorder programs are shell scripts and the opener is the desktop's; Windows has neither.
+#ifdef Q_OS_WIN
+#define SKIP_ON_WINDOWS() QSKIP("POSIX shell behaviour")
+#else
+#define SKIP_ON_WINDOWS() (void)0
+#endif
+
 namespace {
 // A program that writes each of its arguments, NUL-terminated, into a file beside it.
 QString writeRecorder(const QString& path, const QString& outFile, int exitCode = 0)
@@ -42,6 +49,7 @@ platform::ShellOpenRequest request(const QString& file, const QStringList& args 
         r.arguments.push_back(a.toStdString());
     return r;
 }
+
 
 // Runs the test with PATH set to the given folders only.
 class PathGuard
@@ -111,6 +119,7 @@ void tst_ShellOpen::programGetsOneIntactArgument_data()
 
 void tst_ShellOpen::programGetsOneIntactArgument()
 {
+    SKIP_ON_WINDOWS();
     QFETCH(QString, programFolder);
     QFETCH(QString, argument);
     QTemporaryDir dir;
@@ -137,6 +146,7 @@ void tst_ShellOpen::missingProgramFails_data()
 
 void tst_ShellOpen::missingProgramFails()
 {
+    SKIP_ON_WINDOWS();
     QFETCH(QString, file);
     QTemporaryDir emptyPath;
     PathGuard path(emptyPath.path());
@@ -159,6 +169,7 @@ void tst_ShellOpen::documentsGoToTheOpener_data()
 
 void tst_ShellOpen::documentsGoToTheOpener()
 {
+    SKIP_ON_WINDOWS();
     QFETCH(bool, isAddress);
     QFETCH(QString, target);
     QFETCH(int, openerExit);
@@ -197,6 +208,7 @@ void tst_ShellOpen::documentsGoToTheOpener()
 
 void tst_ShellOpen::noOpenerIsAFailure()
 {
+    SKIP_ON_WINDOWS();
     QTemporaryDir dir;
     const QString doc = dir.filePath(u"by1.pdf"_qs);
     QFile f(doc);
