@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void loadFails();
     void firstPagePaintedWithImage();
     void blankPageUntilRendered();
+    void pageDrawnAtDevicePixels();
     void hiddenPaneKeepsDocumentAndFitsWhenShown();
     void updateLockNests();
     void keysScroll_data();
@@ -239,6 +241,41 @@ void TestPdfViewer::blankPageUntilRendered()
     const QImage whole = grabViewport(view);
     const QRect shown = page.intersected(view->viewport()->rect()).adjusted(2, 2, -2, -2);
     QCOMPARE(whole.copy(shown), first.copy(shown));
+}
+
+// Sharp at any scale: the page's image has the page's size in device pixels and reaches the
+// screen one to one. (CTest runs this program a second time at a scale factor of 2.)
+void TestPdfViewer::pageDrawnAtDevicePixels()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(500, 450);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(stateDocument(u"rp1"_s));
+    QVERIFY(painted.wait(10000));
+    QTest::qWait(50); // the scroll bar's layout settles
+    PdfPageView* view = viewer.pageView();
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    const QRect page = view->pageRect(0);
+    const QSize pixels(qRound(page.width() * ratio), qRound(page.height() * ratio));
+    QTRY_VERIFY(!viewer.engine()->cachedPixmap(0, pixels).isNull());
+    // The page as it should look: the rendered image on white paper.
+    QImage rendered(pixels, QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    {
+        QPainter painter(&rendered);
+        painter.drawImage(0, 0, viewer.engine()->cachedPixmap(0, pixels).toImage());
+    }
+    QImage screen = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    screen.setDevicePixelRatio(1);
+    QCOMPARE(screen.size(), view->viewport()->size() * ratio);
+    // The visible part of the page, clear of its border line, in device pixels.
+    const QRect shown = page.intersected(view->viewport()->rect()).adjusted(2, 2, -2, -2);
+    const QRect onScreen(QPoint(qRound(shown.left() * ratio), qRound(shown.top() * ratio)), shown.size() * ratio);
+    const QRect inImage = onScreen.translated(-qRound(page.left() * ratio), -qRound(page.top() * ratio));
+    QVERIFY(darkPixels(rendered, inImage) > 300);
+    QCOMPARE(screen.copy(onScreen), rendered.copy(inImage));
 }
 
 void TestPdfViewer::hiddenPaneKeepsDocumentAndFitsWhenShown()
