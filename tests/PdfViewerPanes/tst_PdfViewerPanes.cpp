@@ -469,12 +469,20 @@ void tst_PdfViewerPanes::bookmarksClickGoesToEntry()
     QCOMPARE(spy[0][1].toPointF().x(), 50.0);
     QCOMPARE(spy[0][2].toReal(), 2.0);
 
+    // Return on the entry with the focus, once.
+    page.view()->setFocus();
+    page.view()->setCurrentIndex(findTitle(page.view()->model(), u"§ 2"_qs));
+    QTest::keyClick(page.view(), Qt::Key_Return);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy[1][0].toInt(), 2);
+    spy.clear();
+
     // "Gehe zu Lesezeichen" on the entry under the mouse.
     const QModelIndex s1 = findTitle(page.view()->model(), u"§ 1"_qs);
     page.view()->setCurrentIndex(s1);
     page.findChild<QAction*>(u"actGoToBookmark"_qs)->trigger();
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy[1][0].toInt(), 1);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][0].toInt(), 1);
 }
 
 void tst_PdfViewerPanes::bookmarksMarkReadingPosition_data()
@@ -678,12 +686,14 @@ void tst_PdfViewerPanes::thumbnailsMenuActions()
     if (startSize != endSize) {
         // The visible pages are rendered again at the new size.
         QTRY_VERIFY(started.count() > 0);
+        // Rendered for the screen's pixels, shown at the chosen size.
         const QSize s = started[0][1].toSize();
-        QCOMPARE(qMax(s.width(), s.height()), endSize);
+        QCOMPARE(qMax(s.width(), s.height()), qRound(endSize * page.devicePixelRatioF()));
         QTRY_VERIFY(!page.renderer()->isBusy());
         const QPixmap pm = page.view()->model()->index(page.visiblePages().first(), 0)
                                .data(Qt::DecorationRole).value<QPixmap>();
-        QCOMPARE(qMax(pm.width(), pm.height()), endSize);
+        const QSizeF shown = pm.deviceIndependentSize();
+        QCOMPARE(qRound(qMax(shown.width(), shown.height())), endSize);
     }
     // The slider moves the size the same way.
     page.sizeSlider()->setValue(ThumbnailsPage::kMinSize / ThumbnailsPage::kSizeStep + 1);
@@ -706,6 +716,11 @@ void tst_PdfViewerPanes::thumbnailsClickAndRequests()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated[0][0].toInt(), 2);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(3, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(activated.count(), 2);
+    QCOMPARE(activated[1][0].toInt(), 3);
 
     page.setCurrentPage(4);
     QVERIFY(view->model()->index(4, 0).data(ThumbnailModel::CurrentRole).toBool());

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QIdentityProxyModel>
 #include <QMenu>
 #include <QPdfBookmarkModel>
@@ -135,7 +136,7 @@ BookmarksPage::BookmarksPage(QWidget* parent)
     connect(m_collapseButton, &QToolButton::clicked, this, &BookmarksPage::collapseAll);
     connect(goTo, &QAction::triggered, this, [this] { activateBookmark(m_view->currentIndex()); });
     connect(m_view, &QTreeView::clicked, this, &BookmarksPage::activateBookmark);
-    connect(m_view, &QTreeView::activated, this, &BookmarksPage::activateBookmark);
+    m_view->installEventFilter(this); // Return goes to the entry, as a click does
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex under = m_view->indexAt(pos);
         if (!under.isValid())
@@ -177,6 +178,18 @@ bool BookmarksPage::isLoaded() const
 void BookmarksPage::ensureLoaded()
 {
     attach();
+}
+
+bool BookmarksPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            activateBookmark(m_view->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BookmarksPage::showEvent(QShowEvent* event)

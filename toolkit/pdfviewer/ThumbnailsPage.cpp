@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -207,7 +208,10 @@ void ThumbnailModel::setThumbnailSize(int size)
 bool ThumbnailModel::hasThumbnail(int page) const
 {
     const QPixmap* pm = m_pixmaps.object(page);
-    return pm && qMax(pm->width(), pm->height()) == m_size;
+    if (!pm)
+        return false;
+    const QSizeF shown = pm->deviceIndependentSize();
+    return qRound(qMax(shown.width(), shown.height())) == m_size;
 }
 
 void ThumbnailModel::storeThumbnail(int page, const QImage& image)
@@ -319,6 +323,7 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this); // Return goes to the page, as a click does
     m_noPages = new QLabel(noPagesText(), m_stack);
     m_noPages->setObjectName(u"ThumbnailsNoPages"_qs);
     m_noPages->setAlignment(Qt::AlignCenter);
@@ -336,9 +341,12 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
     connect(m_renderer, &ThumbnailRenderer::rendered, this,
             [this](int page, QSize size, const QImage& image, QThread*) {
-                if (qMax(size.width(), size.height()) != m_model->thumbnailSize())
+                const qreal dpr = devicePixelRatioF();
+                if (qMax(size.width(), size.height()) != qRound(m_model->thumbnailSize() * dpr))
                     return; // rendered for a size the user has left
-                m_model->storeThumbnail(page, image);
+                QImage shown = image;
+                shown.setDevicePixelRatio(dpr);
+                m_model->storeThumbnail(page, shown);
             });
 
     m_menu = new QMenu(this);
@@ -489,6 +497,13 @@ void ThumbnailsPage::showEvent(QShowEvent* event)
 
 bool ThumbnailsPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+            Q_EMIT pageActivated(m_view->currentIndex().row());
+            return true;
+        }
+    }
     if (watched == m_view->viewport()) {
         if (event->type() == QEvent::Resize)
             scheduleRequests();
@@ -533,7 +548,8 @@ void ThumbnailsPage::requestVisible()
         m_renderer->setQueue({});
         return;
     }
-    const int size = thumbnailSize();
+    // Rendered for the screen's pixels, so thumbnails stay sharp on high-density screens.
+    const int size = qRound(thumbnailSize() * devicePixelRatioF());
     QList<ThumbnailJob> jobs;
     const auto want = [&](int page) {
         if (page < 0 || page >= m_model->rowCount() || m_model->hasThumbnail(page))
