@@ -6,10 +6,12 @@
 // Everything derives from the state's index, so every run writes the same bytes.
 //
 // Usage: vexlo_docgen <output folder>
+//        vexlo_docgen --large <file> <pages>   (one long document, for benchmarks)
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -386,12 +388,12 @@ struct Document
     std::vector<OutlineItem> outline;
 };
 
-Document compose(int stateIndex)
+Document compose(int stateIndex, int pageLimit)
 {
     const State& state = kStates[static_cast<std::size_t>(stateIndex)];
     const std::string stateName = state.name;
     Random random(0x4B616C76756E67ull + static_cast<std::uint64_t>(stateIndex) * 7919u);
-    Typesetter setter(pageTarget(stateIndex));
+    Typesetter setter(pageLimit);
     Document doc;
 
     setter.centred("Landeskalvung " + stateName, true, 20, 60);
@@ -514,9 +516,9 @@ int writeOutline(PdfWriter& writer, const std::vector<OutlineItem>& items, int p
     return static_cast<int>(items.size());
 }
 
-std::string render(int stateIndex)
+std::string render(int stateIndex, int pageLimit)
 {
-    const Document doc = compose(stateIndex);
+    const Document doc = compose(stateIndex, pageLimit);
     const State& state = kStates[static_cast<std::size_t>(stateIndex)];
     PdfWriter writer;
     const int catalog = writer.reserve();
@@ -559,23 +561,39 @@ std::string render(int stateIndex)
 
 } // namespace
 
+namespace {
+
+bool writeFile(const std::string& path, const std::string& data)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+    file.close();
+    if (!file)
+        std::cerr << "cannot write " << path << '\n';
+    return static_cast<bool>(file);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string_view(argv[1]) == "--large") {
+        const int pages = std::atoi(argv[3]);
+        if (pages < 1 || pages > 100000) {
+            std::cerr << "page count out of range\n";
+            return 2;
+        }
+        return writeFile(argv[2], render(1, pages)) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::cerr << "usage: vexlo_docgen <output folder>\n";
+        std::cerr << "usage: vexlo_docgen <output folder>\n       vexlo_docgen --large <file> <pages>\n";
         return 2;
     }
     const std::string folder = argv[1];
     for (int i = 0; i < static_cast<int>(kStates.size()); ++i) {
         const std::string path = folder + '/' + kStates[static_cast<std::size_t>(i)].file + ".pdf";
-        const std::string data = render(i);
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(data.data(), static_cast<std::streamsize>(data.size()));
-        file.close();
-        if (!file) {
-            std::cerr << "cannot write " << path << '\n';
+        if (!writeFile(path, render(i, pageTarget(i))))
             return 1;
-        }
     }
     return 0;
 }

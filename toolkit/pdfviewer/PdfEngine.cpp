@@ -288,6 +288,9 @@ void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip,
     Q_EMIT pageRendered(page);
     if (startSizes)
         schedule();
+    // Nothing left to render: a good moment to close the previous document.
+    if (m_retiredOpen && m_posted.isEmpty())
+        closeRetired();
 }
 
 void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)
