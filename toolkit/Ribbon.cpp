@@ -276,15 +276,34 @@ protected:
                    p.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, textRect.width()));
     }
 
+    // The window manager takes over once the mouse moves with the button down; starting the move on
+    // the press itself would let it swallow the second click of a double-click.
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton) {
-            if (QWindow* handle = window()->windowHandle())
-                handle->startSystemMove();
+            m_pressPos = event->position().toPoint();
+            m_pressed = true;
             event->accept();
             return;
         }
         QWidget::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_pressed && (event->buttons() & Qt::LeftButton)
+            && (event->position().toPoint() - m_pressPos).manhattanLength() >= 3) {
+            m_pressed = false;
+            if (QWindow* handle = window()->windowHandle())
+                handle->startSystemMove();
+        }
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        m_pressed = false;
+        QWidget::mouseReleaseEvent(event);
     }
 
     // The window menu a system title bar offers, for the title bar the ribbon draws instead.
@@ -320,6 +339,8 @@ protected:
 
 private:
     TdxRibbon* m_ribbon;
+    QPoint m_pressPos;
+    bool m_pressed = false;
     CaptionButton* m_min;
     CaptionButton* m_max;
     CaptionButton* m_close;
