@@ -110,7 +110,7 @@ void tst_ShellOpen::programGetsOneIntactArgument_data()
     QTest::addColumn<QString>("programFolder");
     QTest::addColumn<QString>("argument");
     QTest::newRow("blanks") << u"prog"_qs << u"/opt/Kalvung aktuell/Gesetze/by1.pdf"_qs;
-    QTest::newRow("quotes") << u"prog"_qs << u"/tmp/a \"b\" 'c'.pdf"_qs;
+    QTest::newRow("quotes") << u"prog"_qs << u"/srv/a \"b\" 'c'.pdf"_qs;
     QTest::newRow("semicolon") << u"prog"_qs << u"x.pdf; touch INJECTED"_qs;
     QTest::newRow("command substitution") << u"prog"_qs << u"$(touch INJECTED) `touch INJECTED`.pdf"_qs;
     QTest::newRow("umlauts") << u"prog"_qs << u"/home/jörg/Gesetze/Thüringen Größe.pdf"_qs;
@@ -150,7 +150,7 @@ void tst_ShellOpen::missingProgramFails()
     QFETCH(QString, file);
     QTemporaryDir emptyPath;
     PathGuard path(emptyPath.path());
-    QVERIFY(platform::ShellExecuteSystem(request(file, {u"/tmp/by1.pdf"_qs})) <= 32);
+    QVERIFY(platform::ShellExecuteSystem(request(file, {u"/srv/Gesetze/by1.pdf"_qs})) <= 32);
 }
 
 void tst_ShellOpen::documentsGoToTheOpener_data()
