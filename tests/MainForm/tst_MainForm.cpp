@@ -649,6 +649,15 @@ void tst_MainForm::ribbonPropertiesByName()
     QCOMPARE(title->grab().toImage().pixelColor(titleSpot).rgb(), QColor(40, 40, 40).darker(112).rgb());
     QApplication::setPalette(saved);
 
+    // The bar manager's font is the buttons' font.
+    auto* manager = m_form->findChild<TdxBarManager*>(u"dxBarManager1"_qs);
+    QToolButton* bw = ribbon->ButtonFor(state(0));
+    QCOMPARE(bw->font().pixelSize(), 12);
+    const int narrowWidth = bw->width();
+    manager->Font()->SetHeight(-16);
+    QCOMPARE(bw->font().pixelSize(), 16);
+    QVERIFY(bw->width() > narrowWidth);
+
     // Without drawing the title bar, the window gets the system's frame back.
     QVERIFY(ribbon->setProperty("SupportNonClientDrawing", false));
     QVERIFY(!title->isVisible());
