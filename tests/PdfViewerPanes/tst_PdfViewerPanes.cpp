@@ -212,6 +212,7 @@ private Q_SLOTS:
     void thumbnailsMenuActions();
     void thumbnailsClickAndRequests();
     void thumbnailsNoPages();
+    void thumbnailsFollowDocumentSwaps();
 
     void passwordFlow_data();
     void passwordFlow();
@@ -766,6 +767,37 @@ void tst_PdfViewerPanes::thumbnailsNoPages()
     QVERIFY(!label->isVisible());
     QVERIFY(page.view()->isVisible());
     QCOMPARE(page.view()->model()->rowCount(), 3);
+}
+
+void tst_PdfViewerPanes::thumbnailsFollowDocumentSwaps()
+{
+    // The viewer swaps documents: the old one is closed while its thumbnails may still render.
+    QPdfDocument first;
+    QPdfDocument second;
+    ThumbnailsPage page;
+    page.setThumbnailSize(ThumbnailsPage::kMaxSize); // slow renders widen the window for a race
+    page.resize(900, 900);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy started(page.renderer(), &ThumbnailRenderer::started);
+    for (int round = 0; round < 15; ++round) {
+        QPdfDocument& shown = round % 2 ? second : first;
+        QPdfDocument& other = round % 2 ? first : second;
+        QCOMPARE(shown.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
+        page.setDocument(&shown);
+        QTRY_VERIFY(page.renderer()->isBusy());
+        QTest::qWait(5);
+        other.close();   // the previous document, after the switch
+        if (round % 3 == 0)
+            shown.close(); // and the shown one itself, mid-render
+    }
+    QVERIFY(started.count() > 0);
+    // After all that the page still renders what it shows.
+    QCOMPARE(first.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
+    page.setDocument(&first);
+    QTRY_VERIFY(!page.renderer()->isBusy());
+    QTRY_VERIFY(!page.view()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    page.setDocument(nullptr);
 }
 
 // --- Password ---------------------------------------------------------------------------------

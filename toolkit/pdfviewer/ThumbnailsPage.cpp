@@ -27,13 +27,16 @@
 struct ThumbnailRenderer::Shared
 {
     // The document the worker may render from; null while it loads or closes.
-    std::atomic<QPdfDocument*> document{nullptr};
+    QAtomicPointer<QPdfDocument> document;
     // Bumped with every document change; results of an older epoch are dropped.
     std::atomic<quint64> epoch{0};
+    // Held by the worker while it renders. QtPdf checks the document before it takes its own lock,
+    // so a document closed during a render would be freed under pdfium's feet: closing waits here.
+    QMutex renderMutex;
 };
 
 ThumbnailRenderer::ThumbnailRenderer(QObject* parent)
-    : QObject(parent), m_shared(std::make_shared<Shared>()), m_worker(new QObject)
+    : QObject(parent), m_shared(std::make_unique<Shared>()), m_worker(new QObject)
 {
     m_thread.setObjectName(u"ThumbnailRenderer"_qs);
     m_worker->moveToThread(&m_thread);
@@ -44,7 +47,7 @@ ThumbnailRenderer::ThumbnailRenderer(QObject* parent)
 ThumbnailRenderer::~ThumbnailRenderer()
 {
     m_queue.clear();
-    m_shared->document = nullptr;
+    m_shared->document.storeRelease(nullptr);
     m_thread.quit();
     m_thread.wait();
 }
@@ -53,12 +56,20 @@ void ThumbnailRenderer::setDocument(QPdfDocument* document)
 {
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
+    {
+        // The old document may be closed by its owner at any time from now on, unseen by us.
+        QMutexLocker lock(&m_shared->renderMutex);
+        m_shared->document.storeRelease(nullptr);
+        ++m_shared->epoch;
+    }
     m_document = document;
     if (document) {
-        connect(document, &QPdfDocument::statusChanged, this, &ThumbnailRenderer::onDocumentStatus);
+        // Direct: Unloading comes from close() just before the document is freed.
+        connect(document, &QPdfDocument::statusChanged, this, &ThumbnailRenderer::onDocumentStatus,
+                Qt::DirectConnection);
         // The document is half gone when this arrives: only forget it.
         connect(document, &QObject::destroyed, this, [this] {
-            m_shared->document = nullptr;
+            m_shared->document.storeRelease(nullptr);
             ++m_shared->epoch;
             m_queue.clear();
         });
@@ -68,11 +79,22 @@ void ThumbnailRenderer::setDocument(QPdfDocument* document)
 
 void ThumbnailRenderer::onDocumentStatus()
 {
-    QPdfDocument* ready = m_document && m_document->status() == QPdfDocument::Status::Ready ? m_document.data()
-                                                                                            : nullptr;
-    m_shared->document = ready;
-    ++m_shared->epoch;
+    const QPdfDocument::Status status = m_document ? m_document->status() : QPdfDocument::Status::Null;
+    QPdfDocument* ready = status == QPdfDocument::Status::Ready ? m_document.data() : nullptr;
+    if (status == QPdfDocument::Status::Unloading) {
+        // close() announces this outside pdfium's lock and frees the document right after:
+        // wait for a render under way, and let none start.
+        QMutexLocker lock(&m_shared->renderMutex);
+        m_shared->document.storeRelease(nullptr);
+        ++m_shared->epoch;
+    } else {
+        // Other changes may be announced while QtPdf holds pdfium's lock, which a render under way
+        // waits for: never block here. A document that was open has passed Unloading already.
+        m_shared->document.storeRelease(ready);
+        ++m_shared->epoch;
+    }
     m_queue.clear();
+    pump();
 }
 
 void ThumbnailRenderer::setQueue(const QList<ThumbnailJob>& jobs)
@@ -96,20 +118,23 @@ bool ThumbnailRenderer::isBusy() const
 void ThumbnailRenderer::pump()
 {
     // One job at a time, so a new queue takes effect after the page being rendered.
-    if (m_inFlight || m_queue.isEmpty() || !m_shared->document)
+    if (m_inFlight || m_queue.isEmpty() || !m_shared->document.loadAcquire())
         return;
     const ThumbnailJob job = m_queue.takeFirst();
     m_inFlight = true;
     m_current = job;
     const quint64 epoch = m_shared->epoch;
     Q_EMIT started(job.page, job.size);
-    std::shared_ptr<Shared> shared = m_shared;
+    // The renderer outlives every job: its destructor waits for the thread.
+    Shared* shared = m_shared.get();
     QPointer<ThumbnailRenderer> self(this);
     QMetaObject::invokeMethod(m_worker, [shared, self, job, epoch] {
         QImage image;
-        QPdfDocument* document = shared->document;
-        if (document && shared->epoch == epoch) {
-            image = document->render(job.page, job.size);
+        {
+            QMutexLocker lock(&shared->renderMutex);
+            QPdfDocument* document = shared->document.loadAcquire();
+            if (document && shared->epoch == epoch)
+                image = document->render(job.page, job.size);
         }
         QThread* thread = QThread::currentThread();
         // Posted to the renderer's thread; dropped by Qt when the renderer is gone.

@@ -33,7 +33,9 @@ struct ThumbnailJob
 
 // Renders thumbnails on a thread of its own, one job at a time, most important first. A new queue
 // replaces the old one, so pages scrolled past are never rendered. The document stays the owner's;
-// closing or reloading it is safe at any time, deleting it only after close() or setDocument(nullptr).
+// closing or reloading it is safe at any time (closing waits for a render under way), and so is
+// closing a document after setDocument() moved on to another. Deleting an open document is not:
+// close it first or call setDocument(nullptr).
 class ThumbnailRenderer : public QObject
 {
     Q_OBJECT
@@ -59,7 +61,7 @@ private:
     void pump();
     void onDocumentStatus();
 
-    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<Shared> m_shared;
     QThread m_thread;
     QObject* m_worker; // lives in m_thread, deleted when it finishes
     QPointer<QPdfDocument> m_document;
