@@ -467,7 +467,7 @@ void tst_PdfViewerPanes::bookmarksClickGoesToEntry()
     QTest::mouseClick(page.view()->viewport(), Qt::LeftButton, {}, page.view()->visualRect(s3).center());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy[0][0].toInt(), 4);
-    QCOMPARE(spy[0][1].toPointF().x(), 50.0);
+    QCOMPARE(spy[0][1].toPointF(), QPointF(50, 842 - 600)); // points from the page's top left
     QCOMPARE(spy[0][2].toReal(), 2.0);
 
     // Return on the entry with the focus, once.

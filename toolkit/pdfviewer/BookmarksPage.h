@@ -58,6 +58,8 @@ public Q_SLOTS:
     void activateBookmark(const QModelIndex& index);
 
 Q_SIGNALS:
+    // page 0-based; location in points from the page's top left; zoom as the outline gives it
+    // (0: keep the current zoom).
     void bookmarkActivated(int page, QPointF location, qreal zoom);
     // "Nach Gebrauch ausblenden": the pane should hide after a bookmark was used.
     void hideRequested();
