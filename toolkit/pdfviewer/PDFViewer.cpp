@@ -1,21 +1,27 @@
 #include "toolkit/pdfviewer/PDFViewer.h"
 
 #include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfEngine(this))
 {
     m_pageView = new PdfPageView(m_engine, this);
+    m_findPanel = new PdfFindPanel(m_engine, m_pageView, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_pageView);
+    layout->addWidget(m_findPanel);
+    layout->addWidget(m_pageView, 1);
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
     applyColor();
     applyFrame();
+    applyFindPanel();
 }
 
 TdxPDFViewer::~TdxPDFViewer() = default;
@@ -62,7 +68,29 @@ void TdxPDFViewer::SetColor(TColor color)
 // Qt's scroll bars are the classic kind; the touch style is kept for the rules that set it.
 void TdxPDFViewer::SetScrollBarStyle(TdxPDFViewerScrollBarStyle style) { m_scrollBarStyle = style; }
 
-void TdxPDFViewer::SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode mode) { m_findPanelDisplayMode = mode; }
+void TdxPDFViewer::SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode mode)
+{
+    m_findPanelDisplayMode = mode;
+    applyFindPanel();
+}
+
+void TdxPDFViewer::applyFindPanel()
+{
+    m_findPanel->setVisible(m_findPanelDisplayMode == TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+}
+
+// Ctrl+F brings up the find panel unless it is switched off.
+void TdxPDFViewer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Find) && m_findPanelDisplayMode != TdxPDFViewerFindPanelDisplayMode::fpdmNever) {
+        m_findPanel->show();
+        m_findPanel->searchField()->setFocus();
+        m_findPanel->searchField()->selectAll();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 void TdxPDFViewer::SetNavigationPaneVisible(bool value) { m_navigationPaneVisible = value; }
 void TdxPDFViewer::SetAttachmentsPageVisible(bool value) { m_attachmentsPageVisible = value; }
 

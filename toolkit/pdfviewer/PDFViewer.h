@@ -14,6 +14,7 @@
 #include <memory>
 
 class PdfEngine;
+class PdfFindPanel;
 class PdfPageView;
 
 enum class TcxControlBorderStyle { cxcbsNone, cxcbsDefault };
@@ -68,17 +69,23 @@ public:
     // The page view (owned as child); for the panes and for tests.
     PdfPageView* pageView() const { return m_pageView; }
     PdfEngine* engine() const { return m_engine; }
+    PdfFindPanel* findPanel() const { return m_findPanel; }
 
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
     void firstPagePainted();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void applyColor();
     void applyFrame();
+    void applyFindPanel();
 
     PdfEngine* m_engine = nullptr;     // owned as child
     PdfPageView* m_pageView = nullptr; // owned as child
+    PdfFindPanel* m_findPanel = nullptr; // owned as child
     int m_updateCount = 0;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;
     bool m_parentColor = false;

@@ -51,6 +51,8 @@ PdfEngine::PdfEngine(QObject* parent)
     m_worker->moveToThread(m_thread);
     connect(m_worker, &PdfRenderWorker::rendered, this, &PdfEngine::onRendered, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::pageSizesFetched, this, &PdfEngine::onPageSizesFetched, Qt::QueuedConnection);
+    connect(m_worker, &PdfRenderWorker::textExtracted, this, &PdfEngine::onTextExtracted, Qt::QueuedConnection);
+    connect(m_worker, &PdfRenderWorker::boundsFound, this, &PdfEngine::onBoundsFound, Qt::QueuedConnection);
     m_thread->start();
 }
 
@@ -59,6 +61,8 @@ PdfEngine::~PdfEngine()
     {
         QMutexLocker lock(&m_queue->mutex);
         m_queue->jobs.clear();
+        m_queue->boundsJobs.clear();
+        m_queue->textPages.clear();
         m_queue->sizesEnabled = false;
     }
     m_queue->epoch.fetch_add(1);
@@ -76,6 +80,8 @@ void PdfEngine::resetDocumentState()
     {
         QMutexLocker lock(&m_queue->mutex);
         m_queue->jobs.clear();
+        m_queue->boundsJobs.clear();
+        m_queue->textPages.clear();
         m_queue->pageCount = 0;
         m_queue->nextSizePage = 0;
         m_queue->sizesEnabled = false;
@@ -86,6 +92,8 @@ void PdfEngine::resetDocumentState()
     m_sizes.clear();
     m_sizeKnown.clear();
     m_unknownSizes = 0;
+    m_texts.clear();
+    m_textKnown.clear();
     m_cache.clear();
     m_oversize = QPixmap();
     m_oversizeKey = {};
@@ -135,6 +143,8 @@ void PdfEngine::load(const QString& fileName)
     if (pageCount > 0)
         m_sizeKnown[0] = true;
     m_unknownSizes = std::max(0, pageCount - 1);
+    m_texts.assign(std::size_t(pageCount), QString());
+    m_textKnown.assign(std::size_t(pageCount), false);
     {
         QMutexLocker lock(&m_queue->mutex);
         m_queue->pageCount = pageCount;
@@ -203,6 +213,57 @@ void PdfEngine::onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSi
         Q_EMIT pageSizesChanged();
 }
 
+void PdfEngine::requestTexts(int fromPage)
+{
+    if (!m_loaded || m_pageCount == 0)
+        return;
+    QList<int> pages;
+    for (int k = 0; k < m_pageCount; ++k) {
+        const int page = (std::clamp(fromPage, 0, m_pageCount - 1) + k) % m_pageCount;
+        if (!m_textKnown[std::size_t(page)])
+            pages.append(page);
+    }
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->textPages = pages;
+    }
+    schedule();
+}
+
+bool PdfEngine::hasPageText(int page) const
+{
+    return page >= 0 && page < m_pageCount && m_textKnown[std::size_t(page)];
+}
+
+QString PdfEngine::pageText(int page) const { return hasPageText(page) ? m_texts[std::size_t(page)] : QString(); }
+
+void PdfEngine::requestMatchBounds(int page, int start, int length)
+{
+    if (!m_loaded || page < 0 || page >= m_pageCount)
+        return;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->boundsJobs.append({page, start, length, m_queue->epoch.load()});
+    }
+    schedule();
+}
+
+void PdfEngine::onTextExtracted(quint64 epoch, int page, const QString& text)
+{
+    if (epoch != m_queue->epoch.load() || page < 0 || page >= m_pageCount || m_textKnown[std::size_t(page)])
+        return;
+    m_texts[std::size_t(page)] = text;
+    m_textKnown[std::size_t(page)] = true;
+    Q_EMIT pageTextReady(page);
+}
+
+void PdfEngine::onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds)
+{
+    if (epoch != m_queue->epoch.load())
+        return;
+    Q_EMIT matchBoundsReady(page, start, length, bounds);
+}
+
 void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>& prefetch)
 {
     if (!m_loaded)
@@ -254,8 +315,7 @@ void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>
 void PdfEngine::schedule()
 {
     QMutexLocker lock(&m_queue->mutex);
-    const bool work = !m_queue->jobs.isEmpty() || (m_queue->sizesEnabled && m_queue->nextSizePage < m_queue->pageCount);
-    if (work && !m_queue->scheduled) {
+    if (PdfRenderWorker::hasWork(*m_queue) && !m_queue->scheduled) {
         m_queue->scheduled = true;
         QMetaObject::invokeMethod(m_worker, &PdfRenderWorker::process, Qt::QueuedConnection);
     }

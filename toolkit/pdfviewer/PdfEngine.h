@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QRect>
 #include <QSet>
 #include <QSize>
@@ -91,6 +92,14 @@ public:
     // Requests queued or rendering.
     int pendingRenderCount() const;
 
+    // Text, extracted in the background: asks for every page's text not yet known, beginning
+    // at the given page and going round; replaces an earlier such wish.
+    void requestTexts(int fromPage);
+    bool hasPageText(int page) const;
+    QString pageText(int page) const;
+    // Where a run of a page's text stands on the page, in points; answered by matchBoundsReady.
+    void requestMatchBounds(int page, int start, int length);
+
     // The cache's bound, in KiB of image memory.
     void setCacheLimitKiB(qint64 limit);
     qint64 cacheLimitKiB() const;
@@ -102,10 +111,14 @@ Q_SIGNALS:
     void documentChanged();
     void pageRendered(int page);
     void pageSizesChanged();
+    void pageTextReady(int page);
+    void matchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
 
 private:
     void onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image);
     void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
+    void onTextExtracted(quint64 epoch, int page, const QString& text);
+    void onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
     void resetDocumentState();
     void schedule();
     void insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap);
@@ -126,6 +139,8 @@ private:
     std::vector<QSizeF> m_sizes; // known or estimated
     std::vector<bool> m_sizeKnown;
     int m_unknownSizes = 0;
+    std::vector<QString> m_texts;
+    std::vector<bool> m_textKnown;
 
     QCache<PdfRenderKey, QPixmap> m_cache;
     // An image larger than the whole cache is kept here alone, so a huge zoom still shows.

@@ -49,6 +49,8 @@ void PdfPageView::onDocumentChanged()
     m_fitPending = m_engine->isLoaded();
     m_fitWidthMode = m_engine->isLoaded();
     m_firstPaintPending = m_engine->isLoaded();
+    m_highlightPage = -1;
+    m_highlight.clear();
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -57,6 +59,38 @@ void PdfPageView::onDocumentChanged()
     // The first page goes to the worker now, not after the next event-loop turn.
     sendRequests();
     viewport()->update();
+}
+
+void PdfPageView::setHighlight(int page, const QList<QPolygonF>& bounds)
+{
+    m_highlightPage = bounds.isEmpty() ? -1 : page;
+    m_highlight = bounds;
+    const QRect mark = highlightRect();
+    if (!mark.isEmpty() && !viewport()->rect().contains(mark)) {
+        // Bring it to a third of the way down, and sideways only as far as needed.
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + mark.top() - viewport()->height() / 3);
+        QScrollBar* horizontal = horizontalScrollBar();
+        if (mark.left() < 0 || mark.right() > viewport()->width())
+            horizontal->setValue(horizontal->value() + mark.center().x() - viewport()->width() / 2);
+    }
+    viewport()->update();
+}
+
+QRect PdfPageView::highlightRect() const
+{
+    if (m_highlightPage < 0 || m_highlightPage >= int(m_tops.size()))
+        return {};
+    const QRect rect = pageRect(m_highlightPage);
+    const QSizeF points = m_engine->pageSize(m_highlightPage);
+    if (points.isEmpty())
+        return {};
+    QRectF united;
+    for (const QPolygonF& polygon : m_highlight)
+        united |= polygon.boundingRect();
+    const qreal sx = rect.width() / points.width();
+    const qreal sy = rect.height() / points.height();
+    return QRectF(rect.left() + united.left() * sx, rect.top() + united.top() * sy, united.width() * sx, united.height() * sy)
+        .toAlignedRect();
 }
 
 void PdfPageView::onPageSizesChanged()
@@ -287,6 +321,17 @@ void PdfPageView::paintEvent(QPaintEvent* event)
                 painter.drawPixmap(target, part, QRectF(part.rect()));
                 firstPageDrawn |= page == 0;
             }
+        }
+        if (page == m_highlightPage) {
+            const QSizeF points = m_engine->pageSize(page);
+            painter.save();
+            painter.translate(rect.topLeft());
+            painter.scale(rect.width() / points.width(), rect.height() / points.height());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 190, 0, 110));
+            for (const QPolygonF& polygon : std::as_const(m_highlight))
+                painter.drawPolygon(polygon);
+            painter.restore();
         }
         painter.setPen(QColor(160, 160, 160));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));

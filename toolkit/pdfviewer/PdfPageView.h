@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 
 #include <vector>
@@ -42,6 +43,13 @@ public:
     int pageAt(QPointF viewportPos, QPointF* fraction = nullptr) const;
     // Pages that intersect the viewport.
     QList<int> visiblePages() const;
+
+    // Marks a found text on a page (outlines in points of the page) and scrolls it into view;
+    // an empty list clears the mark.
+    void setHighlight(int page, const QList<QPolygonF>& bounds);
+    int highlightPage() const { return m_highlightPage; }
+    // The mark in viewport coordinates (empty when there is none).
+    QRect highlightRect() const;
 
     // Filled around the pages; an invalid colour lets the parent show through.
     void setBackground(const QColor& color);
@@ -82,6 +90,8 @@ private:
     std::vector<int> m_tops;    // content y of each page
     std::vector<int> m_heights; // in device-independent pixels
     std::vector<int> m_widths;
+    int m_highlightPage = -1;
+    QList<QPolygonF> m_highlight; // in points of the page
     int m_contentWidth = 0;
     int m_contentHeight = 0;
 };

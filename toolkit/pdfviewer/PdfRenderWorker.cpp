@@ -3,13 +3,22 @@
 #include <QMutexLocker>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
+#include <QPdfSelection>
 
 #include <algorithm>
 
 
+bool PdfRenderWorker::hasWork(const PdfRenderQueue& queue)
+{
+    return !queue.jobs.isEmpty() || !queue.boundsJobs.isEmpty() || !queue.textPages.isEmpty()
+           || (queue.sizesEnabled && queue.nextSizePage < queue.pageCount);
+}
+
 void PdfRenderWorker::process()
 {
     PdfRenderJob job;
+    PdfBoundsJob bounds;
+    int textPage = -1;
     int firstSize = -1;
     int endSize = -1;
     {
@@ -17,6 +26,10 @@ void PdfRenderWorker::process()
         m_queue->scheduled = false;
         if (!m_queue->jobs.isEmpty()) {
             job = m_queue->jobs.takeFirst();
+        } else if (!m_queue->boundsJobs.isEmpty()) {
+            bounds = m_queue->boundsJobs.takeFirst();
+        } else if (!m_queue->textPages.isEmpty()) {
+            textPage = m_queue->textPages.takeFirst();
         } else if (m_queue->sizesEnabled && m_queue->nextSizePage < m_queue->pageCount) {
             firstSize = m_queue->nextSizePage;
             endSize = std::min(firstSize + kSizeBatch, m_queue->pageCount);
@@ -26,16 +39,44 @@ void PdfRenderWorker::process()
 
     if (job.page >= 0)
         renderJob(job);
+    else if (bounds.page >= 0)
+        findBounds(bounds);
+    else if (textPage >= 0)
+        extractText(textPage);
     else if (firstSize >= 0)
         fetchSizes(firstSize, endSize);
 
     QMutexLocker lock(&m_queue->mutex);
-    const bool more = !m_queue->jobs.isEmpty()
-                      || (m_queue->sizesEnabled && m_queue->nextSizePage < m_queue->pageCount);
-    if (more && !m_queue->scheduled) {
+    if (hasWork(*m_queue) && !m_queue->scheduled) {
         m_queue->scheduled = true;
         QMetaObject::invokeMethod(this, &PdfRenderWorker::process, Qt::QueuedConnection);
     }
+}
+
+void PdfRenderWorker::extractText(int page)
+{
+    QString text;
+    quint64 epoch = 0;
+    {
+        QMutexLocker documentLock(&m_queue->documentMutex);
+        if (!m_queue->document || page >= m_queue->document->pageCount())
+            return;
+        epoch = m_queue->epoch.load();
+        text = m_queue->document->getAllText(page).text();
+    }
+    Q_EMIT textExtracted(epoch, page, text);
+}
+
+void PdfRenderWorker::findBounds(const PdfBoundsJob& job)
+{
+    QList<QPolygonF> bounds;
+    {
+        QMutexLocker documentLock(&m_queue->documentMutex);
+        if (job.epoch != m_queue->epoch.load() || !m_queue->document)
+            return;
+        bounds = m_queue->document->getSelectionAtIndex(job.page, job.start, job.length).bounds();
+    }
+    Q_EMIT boundsFound(job.epoch, job.page, job.start, job.length, bounds);
 }
 
 void PdfRenderWorker::renderJob(const PdfRenderJob& job)

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPolygonF>
+#include <QString>
 #include <QRect>
 #include <QSize>
 #include <QSizeF>
@@ -25,6 +27,14 @@ struct PdfRenderJob
     quint64 epoch = 0;
 };
 
+struct PdfBoundsJob
+{
+    int page = -1;
+    int start = 0;
+    int length = 0;
+    quint64 epoch = 0;
+};
+
 // State shared between the engine (user-interface thread) and the worker.
 struct PdfRenderQueue
 {
@@ -37,6 +47,8 @@ struct PdfRenderQueue
     // Guards everything below.
     QMutex mutex;
     QList<PdfRenderJob> jobs; // most important first
+    QList<PdfBoundsJob> boundsJobs;
+    QList<int> textPages;     // pages whose text is wanted, in this order
     int pageCount = 0;
     int nextSizePage = 0;     // page sizes below this one have been fetched
     bool sizesEnabled = false;
@@ -50,18 +62,25 @@ class PdfRenderWorker : public QObject
 public:
     explicit PdfRenderWorker(PdfRenderQueue* queue) : m_queue(queue) {}
 
-    // Does one job (a render, else a batch of page sizes) and queues itself again while work is left.
+    // Does one job (a render, else a match's outline, else a page's text, else a batch of page
+    // sizes) and queues itself again while work is left.
     void process();
 
     static constexpr int kSizeBatch = 16;
+    // Whether anything is queued (call with the queue's mutex held).
+    static bool hasWork(const PdfRenderQueue& queue);
 
 Q_SIGNALS:
     void rendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image);
     void pageSizesFetched(quint64 epoch, int firstPage, QList<QSizeF> sizes);
+    void textExtracted(quint64 epoch, int page, QString text);
+    void boundsFound(quint64 epoch, int page, int start, int length, QList<QPolygonF> bounds);
 
 private:
     void renderJob(const PdfRenderJob& job);
     void fetchSizes(int firstPage, int endPage);
+    void extractText(int page);
+    void findBounds(const PdfBoundsJob& job);
 
     PdfRenderQueue* m_queue; // owned by the engine, outlives the worker
 };

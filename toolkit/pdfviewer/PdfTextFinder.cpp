@@ -1,0 +1,101 @@
+#include "toolkit/pdfviewer/PdfTextFinder.h"
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007);
+}
+
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
+
+bool isHyphen(QChar c) { return c == u'-' || c == QChar(0x00AD) || c == QChar(0x2010); }
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+} // namespace
+
+PdfTextFinder::Normalized PdfTextFinder::normalize(const QString& text, bool caseSensitive)
+{
+    Normalized out;
+    out.text.reserve(text.size());
+    out.source.reserve(std::size_t(text.size()));
+    const int size = int(text.size());
+    int i = 0;
+    auto append = [&](QChar c, int source) {
+        out.text.append(c);
+        out.source.push_back(source);
+    };
+    while (i < size) {
+        const QChar c = text[i];
+        // A word broken at the line's end: "Bau-" + line break + "ordnung" is "Bauordnung".
+        if (isHyphen(c) && i > 0 && text[i - 1].isLetter()) {
+            int j = i + 1;
+            while (j < size && isBlank(text[j]) && !isLineBreak(text[j]))
+                ++j;
+            if (j < size && isLineBreak(text[j])) {
+                while (j < size && isBlank(text[j]))
+                    ++j;
+                // Lower case goes on the same word ("Bau-ordnung"); else the hyphen belongs to
+                // the words ("Nordrhein-Westfalen") and only the break goes.
+                if (j < size) {
+                    if (!text[j].isLower())
+                        append(u'-', i);
+                    i = j;
+                    continue;
+                }
+            }
+        }
+        if (c == QChar(0x00AD)) { // a soft hyphen inside a line is invisible
+            ++i;
+            continue;
+        }
+        if (isBlank(c)) {
+            const int first = i;
+            while (i < size && isBlank(text[i]))
+                ++i;
+            // "§ 6" and "§6" read the same.
+            const bool afterSection = !out.text.isEmpty() && out.text.back() == QChar(0x00A7);
+            if (!afterSection && !out.text.isEmpty() && i < size)
+                append(u' ', first);
+            continue;
+        }
+        append(caseSensitive ? c : c.toCaseFolded(), i);
+        ++i;
+    }
+    return out;
+}
+
+QString PdfTextFinder::normalizeQuery(const QString& query, bool caseSensitive)
+{
+    return normalize(query, caseSensitive).text;
+}
+
+QList<PdfTextMatch> PdfTextFinder::findAll(const QString& pageText, const QString& query, PdfFindOptions options)
+{
+    QList<PdfTextMatch> matches;
+    const QString needle = normalizeQuery(query, options.caseSensitive);
+    if (needle.isEmpty() || pageText.isEmpty())
+        return matches;
+    const Normalized hay = normalize(pageText, options.caseSensitive);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = hay.text.indexOf(needle, from, Qt::CaseSensitive);
+        if (at < 0)
+            break;
+        const qsizetype end = at + needle.size();
+        if (options.wholeWords) {
+            const bool startsWord = at == 0 || !isWordChar(hay.text[at - 1]) || !isWordChar(hay.text[at]);
+            const bool endsWord = end == hay.text.size() || !isWordChar(hay.text[end]) || !isWordChar(hay.text[end - 1]);
+            if (!startsWord || !endsWord) {
+                from = at + 1;
+                continue;
+            }
+        }
+        const int first = hay.source[std::size_t(at)];
+        const int last = hay.source[std::size_t(end - 1)];
+        matches.append({first, last - first + 1});
+        from = end;
+    }
+    return matches;
+}

@@ -1,0 +1,44 @@
+// PdfTextFinder: finding a phrase in a page's extracted text, the way a reader means it.
+//
+// A page's text comes out of pdfium line by line. A word broken with a hyphen at a line's end
+// counts as one word, a line break as a blank, any run of blanks (no-break spaces included) as
+// one blank, and "§ 6", "§6" and "§" + no-break space + "6" as the same. Matches are reported in
+// the indexes of the extracted text, so they can be shown where they stand on the page.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+struct PdfTextMatch
+{
+    int start = 0;  // index into the page's extracted text
+    int length = 0;
+
+    friend bool operator==(const PdfTextMatch& a, const PdfTextMatch& b) { return a.start == b.start && a.length == b.length; }
+};
+
+struct PdfFindOptions
+{
+    bool caseSensitive = false;
+    bool wholeWords = false;
+};
+
+class PdfTextFinder
+{
+public:
+    // The text as searched, and for each of its characters the index in the original.
+    struct Normalized
+    {
+        QString text;
+        std::vector<int> source;
+    };
+
+    static Normalized normalize(const QString& text, bool caseSensitive);
+    // The query as searched: blanks collapsed and trimmed, "§" joined to what follows.
+    static QString normalizeQuery(const QString& query, bool caseSensitive);
+
+    // All matches of the query in one page's text, in order, without overlaps.
+    static QList<PdfTextMatch> findAll(const QString& pageText, const QString& query, PdfFindOptions options);
+};
