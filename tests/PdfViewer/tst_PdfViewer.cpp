@@ -1,17 +1,23 @@
 // The viewer pane: loading, the page view as a user drives it, and the engine's rendering.
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/PdfTextFinder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -24,7 +30,8 @@ namespace {
 QString stateDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR "/Gesetze/") + name + u".pdf"_s; }
 
 // A small PDF: one page per size (in points), each with a line of text; extra goes into the trailer.
-QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {})
+QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {},
+                   const QList<QStringList>& lines = {})
 {
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -45,10 +52,17 @@ QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {
                + QByteArray::number(size.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
                + QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>");
         // A thick black bar and a line of text, so a rendered page is plainly not blank.
-        const QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
+        QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
                                    + QByteArray::number(size.width() - 40) + " 40 re f\nBT /F1 18 Tf 20 "
                                    + QByteArray::number(size.height() - 40) + " Td (Seite " + QByteArray::number(i + 1)
                                    + ") Tj ET\n";
+        QByteArray text;
+        int y = size.height() - 80;
+        for (const QString& line : i < lines.size() ? lines[i] : QStringList()) {
+            text += "BT /F1 12 Tf 20 " + QByteArray::number(y) + " Td (" + line.toLatin1() + ") Tj ET\n";
+            y -= 16;
+        }
+        content += text;
         object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
     }
     if (!extraObject.isEmpty())
@@ -131,6 +145,14 @@ private Q_SLOTS:
     void staleRequestsDropped();
     void cacheStaysWithinBound();
     void windowAnswersWhileRendering();
+    void matchesAsReaderMeansThem_data();
+    void matchesAsReaderMeansThem();
+    void findPanelAboveThePages();
+    void findStepsThroughDocument();
+    void findPreviousGoesBack();
+    void findNothing();
+    void findAcrossLineBreaks_data();
+    void findAcrossLineBreaks();
 
 private:
     QTemporaryDir m_dir;
@@ -533,6 +555,206 @@ void TestPdfViewer::windowAnswersWhileRendering()
     const int before = view->verticalScrollBar()->value();
     QTest::keyClick(view, Qt::Key_PageDown);
     QCOMPARE(view->verticalScrollBar()->value(), before + view->verticalScrollBar()->pageStep());
+}
+
+void TestPdfViewer::matchesAsReaderMeansThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("wholeWords");
+    QTest::addColumn<QList<int>>("expected"); // start, length, start, length, ...
+    const QString nbsp(QChar(0x00A0));
+    QTest::newRow("hyphen at line end") << u"Die Bau-\r\nordnung gilt"_s << u"Bauordnung"_s << false << false << QList<int>{4, 13};
+    QTest::newRow("line break is a blank") << u"öffentliche\r\nSicherheit"_s << u"öffentliche Sicherheit"_s << false << false
+                                           << QList<int>{0, 23};
+    QTest::newRow("compound hyphen kept") << u"Nordrhein-\r\nWestfalen"_s << u"Nordrhein-Westfalen"_s << false << false
+                                          << QList<int>{0, 21};
+    // pdfium hands a hyphen at a line's end over as U+FFFE, without the line break.
+    QTest::newRow("line-end mark, word") << u"Die Bau"_s + QChar(0xFFFE) + u"ordnung"_s << u"Bauordnung"_s << false << false
+                                         << QList<int>{4, 11};
+    QTest::newRow("line-end mark, compound") << u"Nordrhein"_s + QChar(0xFFFE) + u"Westfalen"_s << u"Nordrhein-Westfalen"_s
+                                             << false << false << QList<int>{0, 19};
+    QTest::newRow("§ 6 finds §6") << u"nach §6 Abs. 2"_s << u"§ 6"_s << false << false << QList<int>{5, 2};
+    QTest::newRow("§6 finds § 6") << u"nach § 6 Abs. 2"_s << u"§6"_s << false << false << QList<int>{5, 3};
+    QTest::newRow("§ 6 finds § no-break 6") << u"nach §"_s + nbsp + u"6"_s << u"§ 6"_s << false << false << QList<int>{5, 3};
+    QTest::newRow("§§") << u"Die §§ 30 bis 37"_s << u"§ 30"_s << false << false << QList<int>{5, 4};
+    QTest::newRow("no-break space is a blank") << u"mindestens 3"_s + nbsp + u"m"_s << u"3 m"_s << false << false
+                                               << QList<int>{11, 3};
+    QTest::newRow("case folded") << u"GEBÄUDE und Gebäude"_s << u"gebäude"_s << false << false << QList<int>{0, 7, 12, 7};
+    QTest::newRow("case sensitive") << u"GEBÄUDE und Gebäude"_s << u"Gebäude"_s << true << false << QList<int>{12, 7};
+    QTest::newRow("part of a word") << u"Gebäudeklasse Gebäude"_s << u"Gebäude"_s << false << false << QList<int>{0, 7, 14, 7};
+    QTest::newRow("whole words") << u"Gebäudeklasse Gebäude"_s << u"Gebäude"_s << false << true << QList<int>{14, 7};
+    QTest::newRow("blank query") << u"Gebäude"_s << u"  "_s << false << false << QList<int>{};
+}
+
+void TestPdfViewer::matchesAsReaderMeansThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, wholeWords);
+    QFETCH(QList<int>, expected);
+    QList<int> found;
+    for (const PdfTextMatch& match : PdfTextFinder::findAll(text, query, {caseSensitive, wholeWords}))
+        found << match.start << match.length;
+    QCOMPARE(found, expected);
+}
+
+namespace {
+
+// Three pages: "§ 6" on the first, nothing on the second, "§6" on the third.
+QString writeFindFixture(const QTemporaryDir& dir)
+{
+    const QList<QStringList> lines = {
+        {u"Abstandsflächen nach § 6 sind einzuhalten."_s, u"Die Bau-"_s, u"ordnung gilt."_s},
+        {u"Hier steht nichts davon."_s},
+        {u"Zum Schluss noch einmal §6 und Nordrhein-"_s, u"Westfalen."_s},
+    };
+    return writeFile(dir, u"find.pdf"_s, makePdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, {}, {}, lines));
+}
+
+} // namespace
+
+void TestPdfViewer::findPanelAboveThePages()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    PdfFindPanel* panel = viewer.findPanel();
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->geometry().bottom() <= viewer.pageView()->geometry().top());
+    QCOMPARE(panel->findChild<QToolButton*>(u"FindNextButton"_s)->text(), cxGetResourceString(u"sdxPDFViewerFindPanelNextButtonCaption", u"Next"));
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmNever);
+    QVERIFY(!panel->isVisible());
+}
+
+void TestPdfViewer::findStepsThroughDocument()
+{
+    cxSetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage", u"Keine weiteren Treffer gefunden"_s);
+    const QString path = writeFindFixture(m_dir);
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(path);
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+
+    // As a user does it: type, then Enter, then the "next" button.
+    QTest::keyClicks(panel->searchField(), u"§ 6"_s);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(panel->hasCurrentMatch());
+    QCOMPARE(panel->currentPage(), 0);
+    QCOMPARE(viewer.engine()->pageText(0).mid(panel->currentMatch().start, panel->currentMatch().length), u"§ 6"_s);
+    // The match is marked where it stands: on the first page, near its top.
+    QTRY_COMPARE(viewer.pageView()->highlightPage(), 0);
+    const QRect mark = viewer.pageView()->highlightRect();
+    const QRect page = viewer.pageView()->pageRect(0);
+    QVERIFY(!mark.isEmpty());
+    QVERIFY(page.contains(mark));
+    QVERIFY(mark.top() < page.top() + page.height() / 4);
+    QVERIFY(viewer.pageView()->viewport()->rect().contains(mark));
+
+    auto* next = panel->findChild<QToolButton*>(u"FindNextButton"_s);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(panel->currentPage(), 2);
+    QCOMPARE(viewer.engine()->pageText(2).mid(panel->currentMatch().start, panel->currentMatch().length), u"§6"_s);
+    QTRY_COMPARE(viewer.pageView()->highlightPage(), 2);
+    QVERIFY(viewer.pageView()->viewport()->rect().contains(viewer.pageView()->highlightRect()));
+
+    // At the end: the message, then the search begins again at the top.
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_COMPARE(finished.size(), 3);
+    QCOMPARE(panel->message(), u"Keine weiteren Treffer gefunden"_s);
+    QVERIFY(!panel->hasCurrentMatch());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_COMPARE(finished.size(), 4);
+    QCOMPARE(panel->currentPage(), 0);
+    QVERIFY(panel->message().isEmpty());
+}
+
+void TestPdfViewer::findPreviousGoesBack()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(writeFindFixture(m_dir));
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    panel->searchField()->setText(u"§6"_s);
+    panel->findNext();
+    QTRY_COMPARE(finished.size(), 1);
+    panel->findNext();
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(panel->currentPage(), 2);
+    QTest::mouseClick(panel->findChild<QToolButton*>(u"FindPreviousButton"_s), Qt::LeftButton);
+    QTRY_COMPARE(finished.size(), 3);
+    QCOMPARE(panel->currentPage(), 0);
+}
+
+void TestPdfViewer::findNothing()
+{
+    cxSetResourceString(u"sdxPDFViewerTextSearchingNoMatchesFoundMessage", u"Keine Treffer gefunden"_s);
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(writeFindFixture(m_dir));
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    panel->searchField()->setText(u"Gebäude"_s);
+    panel->findNext();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(panel->message(), u"Keine Treffer gefunden"_s);
+    QVERIFY(!panel->hasCurrentMatch());
+    QCOMPARE(viewer.pageView()->highlightPage(), -1);
+
+    // Whole words: "Abstand" is only part of a word in the fixture.
+    panel->searchField()->setText(u"Abstand"_s);
+    panel->setOptions({false, true});
+    panel->findNext();
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(panel->message(), u"Keine Treffer gefunden"_s);
+    panel->setOptions({false, false});
+    panel->findNext();
+    QTRY_COMPARE(finished.size(), 3);
+    QVERIFY(panel->hasCurrentMatch());
+}
+
+void TestPdfViewer::findAcrossLineBreaks_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("page");
+    QTest::newRow("hyphenated word") << u"Bauordnung"_s << 0;
+    QTest::newRow("compound over the line end") << u"Nordrhein-Westfalen"_s << 2;
+    QTest::newRow("words over the line end") << u"einzuhalten. Die Bauordnung"_s << 0;
+}
+
+// The fixture's text as pdfium extracts it from a real page, not a hand-made string.
+void TestPdfViewer::findAcrossLineBreaks()
+{
+    QFETCH(QString, query);
+    QFETCH(int, page);
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(writeFindFixture(m_dir));
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    panel->searchField()->setText(query);
+    panel->findNext();
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY2(panel->hasCurrentMatch(), qPrintable(panel->message() + u" / "_s + viewer.engine()->pageText(page)));
+    QCOMPARE(panel->currentPage(), page);
 }
 
 QTEST_MAIN(TestPdfViewer)

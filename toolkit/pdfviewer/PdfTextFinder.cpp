@@ -46,6 +46,13 @@ PdfTextFinder::Normalized PdfTextFinder::normalize(const QString& text, bool cas
                 }
             }
         }
+        // pdfium's mark for a hyphen that ended a line (the break itself is gone).
+        if (c == QChar(0xFFFE)) {
+            if (i + 1 < size && !text[i + 1].isLower())
+                append(u'-', i);
+            ++i;
+            continue;
+        }
         if (c == QChar(0x00AD)) { // a soft hyphen inside a line is invisible
             ++i;
             continue;

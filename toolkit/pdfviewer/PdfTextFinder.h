@@ -1,7 +1,7 @@
 // PdfTextFinder: finding a phrase in a page's extracted text, the way a reader means it.
 //
 // A page's text comes out of pdfium line by line. A word broken with a hyphen at a line's end
-// counts as one word, a line break as a blank, any run of blanks (no-break spaces included) as
+// counts as one word (pdfium marks such a hyphen with U+FFFE), a line break as a blank, any run of blanks (no-break spaces included) as
 // one blank, and "§ 6", "§6" and "§" + no-break space + "6" as the same. Matches are reported in
 // the indexes of the extracted text, so they can be shown where they stand on the page.
 #pragma once
