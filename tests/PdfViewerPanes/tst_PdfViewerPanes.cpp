@@ -213,6 +213,7 @@ private Q_SLOTS:
     void thumbnailsClickAndRequests();
     void thumbnailsNoPages();
     void thumbnailsFollowDocumentSwaps();
+    void thumbnailsShowTurnedPages();
 
     void passwordFlow_data();
     void passwordFlow();
@@ -631,7 +632,7 @@ void tst_PdfViewerPanes::thumbnailsRenderVisibleFirst()
         QVERIFY(s[0].toInt() <= visible.last() + visible.size());
     QVERIFY(started.count() < 60);
     for (const QList<QVariant>& r : rendered)
-        QVERIFY(r[3].value<QThread*>() != QThread::currentThread());
+        QVERIFY(r[4].value<QThread*>() != QThread::currentThread());
 
     // Scrolling to the end asks for the pages now on screen first.
     started.clear();
@@ -798,6 +799,48 @@ void tst_PdfViewerPanes::thumbnailsFollowDocumentSwaps()
     QTRY_VERIFY(!page.renderer()->isBusy());
     QTRY_VERIFY(!page.view()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
     page.setDocument(nullptr);
+}
+
+void tst_PdfViewerPanes::thumbnailsShowTurnedPages()
+{
+    // A page with its top half dark: turned by 90 degrees the dark half is on the right.
+    const QString file = path(u"halves.pdf"_qs);
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(100, 200), QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF()));
+        QPainter p(&writer);
+        p.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::white);
+        p.fillRect(QRect(0, 0, writer.width(), writer.height() / 2), Qt::black);
+    }
+    QPdfDocument doc;
+    QCOMPARE(doc.load(file), QPdfDocument::Error::None);
+    ThumbnailsPage page;
+    page.setDocument(&doc);
+    page.setThumbnailSize(120);
+    page.resize(200, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QModelIndex index = page.view()->model()->index(0, 0);
+    const auto thumbnail = [&] { return index.data(Qt::DecorationRole).value<QPixmap>().toImage(); };
+    QTRY_VERIFY(!thumbnail().isNull());
+    QImage upright = thumbnail();
+    QVERIFY(upright.height() > upright.width());
+    QVERIFY(upright.pixelColor(upright.width() / 2, upright.height() / 4).lightness() < 60);
+
+    page.setPageRotation(0, 90);
+    QCOMPARE(page.pageRotation(0), 90);
+    QVERIFY(thumbnail().isNull()); // the upright picture no longer stands for the page
+    QTRY_VERIFY(!thumbnail().isNull());
+    const QImage turned = thumbnail();
+    QVERIFY(turned.width() > turned.height());
+    QVERIFY(turned.pixelColor(turned.width() * 3 / 4, turned.height() / 2).lightness() < 60);
+    QVERIFY(turned.pixelColor(turned.width() / 4, turned.height() / 2).lightness() > 200);
+
+    page.setPageRotation(0, -270); // the same as 90
+    QCOMPARE(page.pageRotation(0), 90);
+    QVERIFY(!thumbnail().isNull());
 }
 
 // --- Password ---------------------------------------------------------------------------------
@@ -1064,6 +1107,22 @@ void tst_PdfViewerPanes::printChosenPages()
     const QImage img = printed.render(0, QSize(100, 141));
     QVERIFY(similar(img.pixelColor(2, 2), Qt::white));
     QVERIFY(!printPdfPages(&doc, &printer, {}));
+
+    // A page the user turned prints turned: mixed.pdf's landscape page 2, turned upright, fills
+    // the portrait sheet's height.
+    QPdfDocument mixed;
+    QCOMPARE(mixed.load(path(u"mixed.pdf"_qs)), QPdfDocument::Error::None);
+    const QString turnedOut = path(u"printed-turned.pdf"_qs);
+    printer.setOutputFileName(turnedOut);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QVERIFY(printPdfPages(&mixed, &printer, {1, 1}, {{1, 90}}));
+    QPdfDocument turned;
+    QCOMPARE(turned.load(turnedOut), QPdfDocument::Error::None);
+    QCOMPARE(turned.pageCount(), 2);
+    const QImage sheet = turned.render(0, QSize(210, 297));
+    // Green reaches down near the bottom only when the page was turned to portrait.
+    QVERIFY(similar(sheet.pixelColor(105, 250), Qt::green));
+    QVERIFY(similar(sheet.pixelColor(105, 40), Qt::green));
 }
 
 void tst_PdfViewerPanes::printThroughDialog_data()

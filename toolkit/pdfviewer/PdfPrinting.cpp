@@ -3,6 +3,7 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -40,7 +41,8 @@ QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
     return pages;
 }
 
-bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages)
+bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages,
+                   const QHash<int, int>& rotations)
 {
     if (!document || !printer || pages.isEmpty())
         return false;
@@ -59,9 +61,12 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
         }
         first = false;
         const QRectF area = printer->pageLayout().paintRectPixels(dpi);
-        const QSizeF points = document->pagePointSize(page);
+        const int rotation = ((rotations.value(page) % 360) + 360) % 360 / 90 * 90;
+        QSizeF points = document->pagePointSize(page);
         if (points.isEmpty() || area.isEmpty())
             continue;
+        if (rotation % 180)
+            points.transpose();
         // Fit the page into the printable area; the painter's origin is the area's corner.
         const QSizeF inPixels = points * (dpi / 72.0);
         const QSizeF fitted = inPixels.scaled(area.size(), Qt::KeepAspectRatio);
@@ -69,7 +74,12 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
                             fitted);
         const QSize imageSize(qMax(1, int(std::lround(fitted.width() * renderScale))),
                               qMax(1, int(std::lround(fitted.height() * renderScale))));
-        QImage image = document->render(page, imageSize);
+        QPdfDocumentRenderOptions options;
+        options.setRotation(rotation == 90    ? QPdfDocumentRenderOptions::Rotation::Clockwise90
+                            : rotation == 180 ? QPdfDocumentRenderOptions::Rotation::Clockwise180
+                            : rotation == 270 ? QPdfDocumentRenderOptions::Rotation::Clockwise270
+                                              : QPdfDocumentRenderOptions::Rotation::None);
+        QImage image = document->render(page, imageSize, options);
         if (image.isNull()) {
             painter.end();
             return false;
@@ -89,7 +99,7 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
 }
 
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages, QWidget* parent,
-                      QPrinter* printer)
+                      QPrinter* printer, const QHash<int, int>& rotations)
 {
     if (!document || document->pageCount() <= 0)
         return false;
@@ -109,5 +119,6 @@ bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>&
     dialog.setMinMax(1, pageCount);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return printPdfPages(document, printer, pagesToPrint(*printer, pageCount, currentPage, selectedPages));
+    return printPdfPages(document, printer, pagesToPrint(*printer, pageCount, currentPage, selectedPages),
+                         rotations);
 }

@@ -1,6 +1,7 @@
 // PdfPrinting: printing a document's pages through the system's print dialog.
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 class QPdfDocument;
@@ -15,8 +16,10 @@ inline constexpr int kMaxPrintDpi = 600;
 // pages, which are then preselected) and prints what the user chose. Returns false when cancelled or
 // when nothing was printed. currentPage and selectedPages are 0-based. A printer passed in keeps the
 // user's choices from one print to the next; without one, a fresh printer is used.
+// rotations: pages the user turned (page -> clockwise degrees) print turned, as they are shown.
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages = {},
-                      QWidget* parent = nullptr, QPrinter* printer = nullptr);
+                      QWidget* parent = nullptr, QPrinter* printer = nullptr,
+                      const QHash<int, int>& rotations = {});
 
 // The pages (0-based, in print order) that the printer's settings ask for.
 QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
@@ -25,4 +28,5 @@ QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
 // Prints the pages onto the printer, each rendered at the printer's resolution (at most
 // kMaxPrintDpi) and fitted into the printable area, centred. Returns false when the printer
 // could not be started or a page could not be rendered.
-bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages);
+bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages,
+                   const QHash<int, int>& rotations = {});

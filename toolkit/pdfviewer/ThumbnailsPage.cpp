@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -133,8 +134,14 @@ void ThumbnailRenderer::pump()
         {
             QMutexLocker lock(&shared->renderMutex);
             QPdfDocument* document = shared->document.loadAcquire();
-            if (document && shared->epoch == epoch)
-                image = document->render(job.page, job.size);
+            if (document && shared->epoch == epoch) {
+                QPdfDocumentRenderOptions options;
+                options.setRotation(job.rotation == 90    ? QPdfDocumentRenderOptions::Rotation::Clockwise90
+                                    : job.rotation == 180 ? QPdfDocumentRenderOptions::Rotation::Clockwise180
+                                    : job.rotation == 270 ? QPdfDocumentRenderOptions::Rotation::Clockwise270
+                                                          : QPdfDocumentRenderOptions::Rotation::None);
+                image = document->render(job.page, job.size, options);
+            }
         }
         QThread* thread = QThread::currentThread();
         // Posted to the renderer's thread; dropped by Qt when the renderer is gone.
@@ -144,7 +151,7 @@ void ThumbnailRenderer::pump()
                     return;
                 self->m_inFlight = false;
                 if (shared->epoch == epoch && !image.isNull())
-                    Q_EMIT self->rendered(job.page, job.size, image, thread);
+                    Q_EMIT self->rendered(job.page, job.size, job.rotation, image, thread);
                 self->pump();
             }, Qt::QueuedConnection);
         }
@@ -169,6 +176,7 @@ void ThumbnailModel::reset()
     beginResetModel();
     m_pixmaps.clear();
     m_pageSizes.clear();
+    m_rotations.clear();
     m_pageCount = 0;
     if (m_document && m_document->status() == QPdfDocument::Status::Ready) {
         m_pageCount = m_document->pageCount();
@@ -196,14 +204,16 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
         // its lock, which races with the renderer's thread (seen as crashes).
         return QString::number(page + 1);
     case Qt::DecorationRole:
-        if (QPixmap* pm = m_pixmaps.object(page))
-            return *pm;
+        // A thumbnail of the page turned another way is no picture of it.
+        if (Thumbnail* t = m_pixmaps.object(page); t && t->rotation == rotation(page))
+            return t->pixmap;
         return {};
     case PageSizeRole: {
         QSizeF& points = m_pageSizes[page];
         if (points.isEmpty() && m_document)
             points = m_document->pagePointSize(page);
-        return points.isEmpty() ? QSizeF(595, 842) : points;
+        const QSizeF size = points.isEmpty() ? QSizeF(595, 842) : points;
+        return rotation(page) % 180 ? size.transposed() : size;
     }
     case CurrentRole:
         return page == m_current;
@@ -232,20 +242,34 @@ void ThumbnailModel::setThumbnailSize(int size)
 
 bool ThumbnailModel::hasThumbnail(int page) const
 {
-    const QPixmap* pm = m_pixmaps.object(page);
-    if (!pm)
+    const Thumbnail* t = m_pixmaps.object(page);
+    if (!t || t->rotation != rotation(page))
         return false;
-    const QSizeF shown = pm->deviceIndependentSize();
+    const QSizeF shown = t->pixmap.deviceIndependentSize();
     return qRound(qMax(shown.width(), shown.height())) == m_size;
 }
 
-void ThumbnailModel::storeThumbnail(int page, const QImage& image)
+void ThumbnailModel::storeThumbnail(int page, int rotation, const QImage& image)
 {
     if (page < 0 || page >= m_pageCount)
         return;
-    auto* pm = new QPixmap(QPixmap::fromImage(image));
-    m_pixmaps.insert(page, pm, qMax<qsizetype>(1, qsizetype(image.sizeInBytes() / 1024)));
+    auto* t = new Thumbnail{QPixmap::fromImage(image), rotation};
+    m_pixmaps.insert(page, t, qMax<qsizetype>(1, qsizetype(image.sizeInBytes() / 1024)));
     Q_EMIT dataChanged(index(page), index(page), {Qt::DecorationRole});
+}
+
+void ThumbnailModel::setRotation(int page, int degrees)
+{
+    if (page < 0 || page >= m_pageCount)
+        return;
+    degrees = ((degrees % 360) + 360) % 360 / 90 * 90;
+    if (degrees == rotation(page))
+        return;
+    if (degrees == 0)
+        m_rotations.remove(page);
+    else
+        m_rotations.insert(page, degrees);
+    Q_EMIT dataChanged(index(page), index(page), {Qt::DecorationRole, PageSizeRole});
 }
 
 // --- Page -------------------------------------------------------------------------------------
@@ -365,13 +389,13 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
     connect(m_renderer, &ThumbnailRenderer::rendered, this,
-            [this](int page, QSize size, const QImage& image, QThread*) {
+            [this](int page, QSize size, int rotation, const QImage& image, QThread*) {
                 const qreal dpr = devicePixelRatioF();
                 if (qMax(size.width(), size.height()) != qRound(m_model->thumbnailSize() * dpr))
                     return; // rendered for a size the user has left
                 QImage shown = image;
                 shown.setDevicePixelRatio(dpr);
-                m_model->storeThumbnail(page, shown);
+                m_model->storeThumbnail(page, rotation, shown);
             });
 
     m_menu = new QMenu(this);
@@ -512,6 +536,17 @@ QList<int> ThumbnailsPage::visiblePages() const
     return pages;
 }
 
+void ThumbnailsPage::setPageRotation(int page, int degrees)
+{
+    m_model->setRotation(page, degrees);
+    scheduleRequests();
+}
+
+int ThumbnailsPage::pageRotation(int page) const
+{
+    return m_model->rotation(page);
+}
+
 void ThumbnailsPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -580,7 +615,7 @@ void ThumbnailsPage::requestVisible()
         if (page < 0 || page >= m_model->rowCount() || m_model->hasThumbnail(page))
             return;
         const QSizeF points = m_model->data(m_model->index(page), ThumbnailModel::PageSizeRole).toSizeF();
-        jobs.append({page, thumbnailPixels(points, size)});
+        jobs.append({page, thumbnailPixels(points, size), m_model->rotation(page)});
     };
     for (int p : visible)
         want(p);

@@ -4,6 +4,7 @@
 #include <QPdfDocument>
 #include <QAbstractListModel>
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -27,7 +28,8 @@ class QAction;
 struct ThumbnailJob
 {
     int page = -1;
-    QSize size; // pixels
+    QSize size;       // pixels, of the turned page
+    int rotation = 0; // clockwise degrees: 0, 90, 180 or 270
     friend bool operator==(const ThumbnailJob&, const ThumbnailJob&) = default;
 };
 
@@ -54,7 +56,7 @@ Q_SIGNALS:
     // A job went to the worker.
     void started(int page, QSize size);
     // Delivered on the user-interface thread; renderThread is the thread that rendered it.
-    void rendered(int page, QSize size, QImage image, QThread* renderThread);
+    void rendered(int page, QSize size, int rotation, QImage image, QThread* renderThread);
 
 private:
     struct Shared;
@@ -89,7 +91,10 @@ public:
     void setThumbnailSize(int size);
     int thumbnailSize() const { return m_size; }
     bool hasThumbnail(int page) const;
-    void storeThumbnail(int page, const QImage& image);
+    void storeThumbnail(int page, int rotation, const QImage& image);
+    // Clockwise degrees the page is shown turned by (0, 90, 180, 270).
+    int rotation(int page) const { return m_rotations.value(page); }
+    void setRotation(int page, int degrees);
     void reset();
 
 private:
@@ -97,7 +102,13 @@ private:
     int m_pageCount = 0;
     int m_current = -1;
     int m_size = 120;
-    QCache<int, QPixmap> m_pixmaps; // cost in KiB
+    struct Thumbnail
+    {
+        QPixmap pixmap;
+        int rotation = 0;
+    };
+    QCache<int, Thumbnail> m_pixmaps; // cost in KiB
+    QHash<int, int> m_rotations;      // pages shown turned
     mutable QList<QSizeF> m_pageSizes; // points, fetched when first asked for
 };
 
@@ -127,6 +138,9 @@ public:
     ThumbnailRenderer* renderer() const { return m_renderer; }
     // The rows on screen now, first to last (empty while hidden).
     QList<int> visiblePages() const;
+    // The pages as the page view shows them turned (clockwise degrees), after "Seite drehen...".
+    void setPageRotation(int page, int degrees);
+    int pageRotation(int page) const;
 
 public Q_SLOTS:
     void setCurrentPage(int page);
