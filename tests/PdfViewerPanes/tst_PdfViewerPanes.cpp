@@ -198,6 +198,7 @@ private Q_SLOTS:
 
     void navigationPaneHideAndExpand();
     void navigationPaneIcons();
+    void navigationPaneWidthByDragging();
 
     void bookmarksLoadWhenFirstShown();
     void bookmarksClickGoesToEntry();
@@ -400,6 +401,37 @@ void tst_PdfViewerPanes::navigationPaneHideAndExpand()
     QVERIFY(pane.thumbnailsPage()->isVisible());
     QCOMPARE(pane.findChild<QLabel*>(u"NavigationPageCaption"_qs)->text(), u"Vorschaubilder"_qs);
     QCOMPARE(expanded.count(), 4);
+}
+
+void tst_PdfViewerPanes::navigationPaneWidthByDragging()
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* pane = new NavigationPane(&window);
+    row->addWidget(pane);
+    row->addWidget(new QWidget(&window), 1);
+    window.resize(900, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* grip = pane->findChild<QWidget*>(u"NavigationPaneWidthGrip"_qs);
+    QVERIFY(grip && grip->isVisible());
+    const int before = pane->pageWidth();
+    const int paneBefore = pane->width();
+    const QPoint start(2, grip->height() / 2);
+    QTest::mousePress(grip, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(80, 0)), grip->mapToGlobal(QPointF(start + QPoint(80, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &move);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, start + QPoint(80, 0));
+    QCOMPARE(pane->pageWidth(), before + 80);
+    QTRY_COMPARE(pane->width(), paneBefore + 80);
+    // Never narrower than a heading's first words, never wider than the limit.
+    pane->setPageWidth(10);
+    QCOMPARE(pane->pageWidth(), NavigationPane::kMinPageWidth);
+    pane->setPageWidth(5000);
+    QCOMPARE(pane->pageWidth(), NavigationPane::kMaxPageWidth);
+    pane->setExpanded(false);
+    QVERIFY(!grip->isVisible());
 }
 
 void tst_PdfViewerPanes::navigationPaneIcons()

@@ -8,9 +8,12 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -24,6 +27,39 @@ QToolButton* stripButton(QWidget* parent, const QString& name, const QString& ic
     b->setAutoRaise(true);
     return b;
 }
+
+// The pane's right edge: dragging it widens or narrows the page area, for long headings.
+class WidthGrip : public QWidget
+{
+public:
+    WidthGrip(QWidget* parent, std::function<int()> width, std::function<void(int)> setWidth)
+        : QWidget(parent), m_width(std::move(width)), m_setWidth(std::move(setWidth))
+    {
+        setObjectName(u"NavigationPaneWidthGrip"_qs);
+        setCursor(Qt::SizeHorCursor);
+        setFixedWidth(5);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            m_pressX = e->globalPosition().x();
+            m_startWidth = m_width();
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (e->buttons() & Qt::LeftButton)
+            m_setWidth(m_startWidth + qRound(e->globalPosition().x() - m_pressX));
+    }
+
+private:
+    std::function<int()> m_width;
+    std::function<void(int)> m_setWidth;
+    qreal m_pressX = 0;
+    int m_startWidth = 0;
+};
 
 } // namespace
 
@@ -88,6 +124,8 @@ NavigationPane::NavigationPane(QWidget* parent)
     areaLayout->addWidget(m_stack, 1);
     m_pageArea->setFixedWidth(m_pageWidth);
     layout->addWidget(m_pageArea);
+    m_grip = new WidthGrip(this, [this] { return m_pageWidth; }, [this](int w) { setPageWidth(w); });
+    layout->addWidget(m_grip);
 
     connect(m_bookmarksButton, &QToolButton::clicked, this, [this] {
         setActivePage(Page::Bookmarks);
@@ -141,6 +179,7 @@ void NavigationPane::setExpanded(bool expanded)
 {
     const bool changed = expanded != isExpanded();
     m_pageArea->setHidden(!expanded);
+    m_grip->setHidden(!expanded);
     m_expandButton->setHidden(expanded);
     if (changed)
         Q_EMIT expandedChanged(expanded);
@@ -148,7 +187,7 @@ void NavigationPane::setExpanded(bool expanded)
 
 void NavigationPane::setPageWidth(int width)
 {
-    m_pageWidth = qMax(120, width);
+    m_pageWidth = qBound(kMinPageWidth, width, kMaxPageWidth);
     m_pageArea->setFixedWidth(m_pageWidth);
 }
 

@@ -35,7 +35,9 @@ public:
     Page activePage() const;
     void setActivePage(Page page);
     bool isExpanded() const;
-    // Width of the page area when expanded.
+    // Width of the page area when expanded; the user drags the pane's right edge to change it.
+    static constexpr int kMinPageWidth = 120;
+    static constexpr int kMaxPageWidth = 800;
     int pageWidth() const { return m_pageWidth; }
     void setPageWidth(int width);
 
@@ -66,5 +68,6 @@ private:
     QToolButton* m_expandButton;
     QToolButton* m_bookmarksButton;
     QToolButton* m_thumbnailsButton;
+    QWidget* m_grip;
     int m_pageWidth = 240;
 };
