@@ -2,7 +2,9 @@
 // engine (QPdfDocument load + render of page 1 at the same pixel size), in the same run.
 // Goal: the pane takes at most 1.15 times the engine's time.
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 
 #include <QApplication>
@@ -47,11 +49,15 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, QSize* pixelSize)
     const QRect page = viewer.pageView()->pageRect(0);
     const qreal ratio = viewer.pageView()->viewport()->devicePixelRatioF();
     *pixelSize = QSize(qRound(page.width() * ratio), qRound(page.height() * ratio));
-    // Let the pane finish its background work (prefetch, page sizes), which holds pdfium's lock
+    // Let the pane finish its background work (prefetch, page sizes, thumbnails), which holds pdfium's lock
     // and would slow the engine's turn that follows.
     QElapsedTimer idle;
     idle.start();
-    while ((viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()) && idle.elapsed() < 30000)
+    auto busy = [&viewer] {
+        return viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()
+               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy();
+    };
+    while (busy() && idle.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return ms;
 }
@@ -96,6 +102,12 @@ int main(int argc, char** argv)
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
+    // Widen the pane by what the navigation pane and frames take, so the page itself gets its width.
+    const int besides = viewer.width() - viewer.pageView()->viewport()->width();
+    viewer.resize(viewer.width() + besides, viewer.height());
+    QEventLoop settleAgain;
+    QTimer::singleShot(200, &settleAgain, &QEventLoop::quit);
+    settleAgain.exec();
 
     std::printf("%-28s %7s %10s %10s %7s\n", "document", "pages", "engine ms", "viewer ms", "ratio");
     std::vector<double> ratios;

@@ -239,6 +239,7 @@ void TestPdfViewer::firstPagePaintedWithImage()
 void TestPdfViewer::blankPageUntilRendered()
 {
     TdxPDFViewer viewer;
+    viewer.SetNavigationPaneVisible(false); // the page view alone, pages large enough to read
     viewer.resize(500, 500);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -270,6 +271,7 @@ void TestPdfViewer::blankPageUntilRendered()
 void TestPdfViewer::pageDrawnAtDevicePixels()
 {
     TdxPDFViewer viewer;
+    viewer.SetNavigationPaneVisible(false);
     viewer.resize(500, 450);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));

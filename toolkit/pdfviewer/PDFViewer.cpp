@@ -1,30 +1,69 @@
 #include "toolkit/pdfviewer/PDFViewer.h"
 
+#include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfEngine(this))
 {
     m_pageView = new PdfPageView(m_engine, this);
     m_findPanel = new PdfFindPanel(m_engine, m_pageView, this);
+    m_navigationPane = new NavigationPane(this);
+    // The find panel across the top; below it the navigation pane beside the pages.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_findPanel);
-    layout->addWidget(m_pageView, 1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_navigationPane);
+    row->addWidget(m_pageView, 1);
+    layout->addLayout(row, 1);
+
+    // The engine swaps its document object on every load, so the pane takes it anew each time;
+    // only once the first page is on screen, as its thumbnails and outline would hold up pdfium.
+    // Until then it keeps showing the previous document (closing that one is safe for it), so
+    // nothing but the page view repaints before the first page.
+    connect(m_engine, &PdfEngine::documentChanged, this, [this] {
+        if (!m_engine->isLoaded())
+            m_navigationPane->setDocument(nullptr);
+    });
+    connect(m_pageView, &PdfPageView::firstPagePainted, this, [this] {
+        // After everyone has heard of the first page: building the outline takes a moment.
+        const quint64 epoch = m_engine->epoch();
+        QTimer::singleShot(0, this, [this, epoch] {
+            if (m_engine->isLoaded() && m_engine->epoch() == epoch)
+                m_navigationPane->setDocument(m_engine->document());
+        });
+    });
+    connect(m_navigationPane, &NavigationPane::pageActivated, m_pageView, [this](int page) { m_pageView->goToPage(page); });
+    connect(m_navigationPane, &NavigationPane::bookmarkActivated, m_pageView,
+            [this](int page, QPointF location, qreal) { m_pageView->goToPage(page, location); });
+    connect(m_pageView, &PdfPageView::currentPageChanged, m_navigationPane, [this](int page) {
+        if (m_navigationPane->document() == m_engine->document())
+            m_navigationPane->setCurrentPage(page);
+    });
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
     applyColor();
     applyFrame();
     applyFindPanel();
+    applyNavigationPane();
 }
 
-TdxPDFViewer::~TdxPDFViewer() = default;
+TdxPDFViewer::~TdxPDFViewer()
+{
+    // The thumbnails render on a thread of their own; let go of the document before it goes.
+    m_navigationPane->setDocument(nullptr);
+}
 
 void TdxPDFViewer::LoadFromFile(const QString& fileName) { m_engine->load(fileName); }
 
@@ -91,8 +130,16 @@ void TdxPDFViewer::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
-void TdxPDFViewer::SetNavigationPaneVisible(bool value) { m_navigationPaneVisible = value; }
+void TdxPDFViewer::SetNavigationPaneVisible(bool value)
+{
+    m_navigationPaneVisible = value;
+    applyNavigationPane();
+}
+
+// The pane has no attachments page to show; the setting is kept for the rules that set it.
 void TdxPDFViewer::SetAttachmentsPageVisible(bool value) { m_attachmentsPageVisible = value; }
+
+void TdxPDFViewer::applyNavigationPane() { m_navigationPane->setVisible(m_navigationPaneVisible); }
 
 void TdxPDFViewer::applyColor()
 {

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class NavigationPane;
 class PdfEngine;
 class PdfFindPanel;
 class PdfPageView;
@@ -70,6 +71,7 @@ public:
     PdfPageView* pageView() const { return m_pageView; }
     PdfEngine* engine() const { return m_engine; }
     PdfFindPanel* findPanel() const { return m_findPanel; }
+    NavigationPane* navigationPane() const { return m_navigationPane; }
 
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
@@ -82,10 +84,12 @@ private:
     void applyColor();
     void applyFrame();
     void applyFindPanel();
+    void applyNavigationPane();
 
     PdfEngine* m_engine = nullptr;     // owned as child
     PdfPageView* m_pageView = nullptr; // owned as child
     PdfFindPanel* m_findPanel = nullptr; // owned as child
+    NavigationPane* m_navigationPane = nullptr; // owned as child
     int m_updateCount = 0;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;
     bool m_parentColor = false;

@@ -94,12 +94,11 @@ void PdfEngine::resetDocumentState()
     m_unknownSizes = 0;
     m_texts.clear();
     m_textKnown.clear();
-    m_cache.clear();
-    m_oversize = QPixmap();
-    m_oversizeKey = {};
     m_latest.clear();
-    m_parts.clear();
     m_posted.clear();
+    // Freeing many large images takes milliseconds and, done while the worker renders, slows it
+    // down; the old epoch's images are unreachable already and go once rendering is idle.
+    m_staleImages = true;
 }
 
 void PdfEngine::load(const QString& fileName)
@@ -153,6 +152,25 @@ void PdfEngine::load(const QString& fileName)
     Q_EMIT documentChanged();
 }
 
+void PdfEngine::dropStaleImages()
+{
+    if (!m_staleImages)
+        return;
+    m_staleImages = false;
+    const quint64 epoch = m_queue->epoch.load();
+    const QList<PdfRenderKey> keys = m_cache.keys();
+    for (const PdfRenderKey& key : keys) {
+        if (key.epoch != epoch)
+            m_cache.remove(key);
+    }
+    if (m_oversizeKey.epoch != epoch) {
+        m_oversize = QPixmap();
+        m_oversizeKey = {};
+    }
+    for (auto it = m_parts.begin(); it != m_parts.end();)
+        it = it->key.epoch != epoch ? m_parts.erase(it) : std::next(it);
+}
+
 void PdfEngine::closeRetired()
 {
     m_retireTimer->stop();
@@ -171,6 +189,7 @@ void PdfEngine::close()
         m_document->close();
     }
     resetDocumentState();
+    dropStaleImages();
     Q_EMIT documentChanged();
 }
 
@@ -348,9 +367,11 @@ void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip,
     Q_EMIT pageRendered(page);
     if (startSizes)
         schedule();
-    // Nothing left to render: a good moment to close the previous document.
-    if (m_retiredOpen && m_posted.isEmpty())
+    // Nothing left to render: a good moment to close the previous document and free its images.
+    if (m_posted.isEmpty()) {
         closeRetired();
+        dropStaleImages();
+    }
 }
 
 void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)

@@ -123,6 +123,7 @@ private:
     void schedule();
     void insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap);
     void closeRetired();
+    void dropStaleImages();
 
     std::unique_ptr<PdfRenderQueue> m_queue;
     QThread* m_thread;           // owned by this engine; quit and waited for in the destructor
@@ -132,6 +133,7 @@ private:
     // file does not delay the new one's first page.
     QPdfDocument* m_retired;
     bool m_retiredOpen = false;
+    bool m_staleImages = false; // the cache holds images of an earlier epoch
     QTimer* m_retireTimer;       // owned as child
     QString m_fileName;
     bool m_loaded = false;

@@ -61,6 +61,36 @@ void PdfPageView::onDocumentChanged()
     viewport()->update();
 }
 
+void PdfPageView::goToPage(int page, QPointF location)
+{
+    if (page < 0 || page >= int(m_tops.size()))
+        return;
+    const QRect rect = contentRect(page);
+    int y = rect.top() - kPageMargin;
+    const QSizeF points = m_engine->pageSize(page);
+    if (location.y() >= 0 && points.height() > 0)
+        y = rect.top() + int(std::lround(location.y() * rect.height() / points.height()));
+    verticalScrollBar()->setValue(y);
+    if (location.x() >= 0 && points.width() > 0)
+        horizontalScrollBar()->setValue(rect.left() + int(std::lround(location.x() * rect.width() / points.width())));
+}
+
+int PdfPageView::currentPage() const
+{
+    if (m_tops.empty())
+        return -1;
+    return pageAt(QPointF(0, viewport()->height() / 3.0));
+}
+
+void PdfPageView::updateCurrentPage()
+{
+    const int page = currentPage();
+    if (page != m_currentPage) {
+        m_currentPage = page;
+        Q_EMIT currentPageChanged(page);
+    }
+}
+
 void PdfPageView::setHighlight(int page, const QList<QPolygonF>& bounds)
 {
     m_highlightPage = bounds.isEmpty() ? -1 : page;
@@ -183,6 +213,7 @@ void PdfPageView::relayout()
     m_contentWidth = count ? widest + 2 * kPageMargin : 0;
     m_contentHeight = count ? y - kPageSpacing + kPageMargin : 0;
     updateScrollBars();
+    updateCurrentPage();
 }
 
 void PdfPageView::updateScrollBars()
@@ -394,4 +425,5 @@ void PdfPageView::scrollContentsBy(int, int)
 {
     viewport()->update();
     scheduleRequests();
+    updateCurrentPage();
 }

@@ -44,6 +44,11 @@ public:
     // Pages that intersect the viewport.
     QList<int> visiblePages() const;
 
+    // Scrolls the page to the top of the viewport, or the location (points on the page) when given.
+    void goToPage(int page, QPointF location = QPointF(-1, -1));
+    // The page the reader is on: the one a third of the way down the viewport.
+    int currentPage() const;
+
     // Marks a found text on a page (outlines in points of the page) and scrolls it into view;
     // an empty list clears the mark.
     void setHighlight(int page, const QList<QPolygonF>& bounds);
@@ -57,6 +62,7 @@ public:
 Q_SIGNALS:
     // The first page of the current document was painted with its rendered image.
     void firstPagePainted();
+    void currentPageChanged(int page);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +96,9 @@ private:
     std::vector<int> m_tops;    // content y of each page
     std::vector<int> m_heights; // in device-independent pixels
     std::vector<int> m_widths;
+    void updateCurrentPage();
+
+    int m_currentPage = -1;
     int m_highlightPage = -1;
     QList<QPolygonF> m_highlight; // in points of the page
     int m_contentWidth = 0;
