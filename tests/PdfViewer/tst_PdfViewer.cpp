@@ -1,6 +1,7 @@
 // The viewer pane: loading, the page view as a user drives it, and the engine's rendering.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void staleRequestsDropped();
     void cacheStaysWithinBound();
     void windowAnswersWhileRendering();
+    void navigationPaneFollowsDocument();
     void matchesAsReaderMeansThem_data();
     void matchesAsReaderMeansThem();
     void findPanelAboveThePages();
@@ -557,6 +559,41 @@ void TestPdfViewer::windowAnswersWhileRendering()
     const int before = view->verticalScrollBar()->value();
     QTest::keyClick(view, Qt::Key_PageDown);
     QCOMPARE(view->verticalScrollBar()->value(), before + view->verticalScrollBar()->pageStep());
+}
+
+void TestPdfViewer::navigationPaneFollowsDocument()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(900, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    NavigationPane* navigation = viewer.navigationPane();
+    QVERIFY(navigation->isVisible());
+    QVERIFY(navigation->geometry().right() <= viewer.pageView()->geometry().left());
+
+    for (const QString& name : {u"by1"_s, u"hh1"_s}) {
+        QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+        viewer.LoadFromFile(stateDocument(name));
+        QVERIFY(painted.wait(10000));
+        // The pane gets the new document once the first page is on screen.
+        QTRY_COMPARE(navigation->document(), viewer.engine()->document());
+        QCOMPARE(navigation->document()->pageCount(), viewer.PageCount());
+    }
+
+    // A thumbnail or bookmark taken in the pane brings its page (and place) into view.
+    PdfPageView* view = viewer.pageView();
+    Q_EMIT navigation->pageActivated(40);
+    QCOMPARE(view->currentPage(), 40);
+    QCOMPARE(view->pageRect(40).top(), PdfPageView::kPageMargin);
+    const QSizeF points = viewer.engine()->pageSize(12);
+    Q_EMIT navigation->bookmarkActivated(12, QPointF(0, points.height() / 2), 0);
+    QCOMPARE(view->pageAt(QPointF(view->viewport()->width() / 2.0, 1)), 12);
+    QVERIFY(qAbs(view->pageRect(12).top() + view->pageRect(12).height() / 2) <= 1);
+
+    // A failed load takes the document from the pane at once.
+    const QString broken = writeFile(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, viewer.LoadFromFile(broken));
+    QCOMPARE(navigation->document(), nullptr);
 }
 
 void TestPdfViewer::matchesAsReaderMeansThem_data()
