@@ -2,6 +2,7 @@
 #include "app/FrmMain.h"
 
 #include "app/Global.h"
+#include "appearance/SkinHandler.h"
 #include "platform/FileSystem.h"
 #include "settings/IniAppDataLocal.h"
 #include "settings/SettingsKeys.h"
@@ -10,6 +11,9 @@
 #include "toolkit/LayoutControl.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "tools/TryFinally.h"
+#include "ui/FrmAbout.h"
+#include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
 
 #include <QDir>
@@ -218,8 +222,8 @@ void TMainForm::FormCreate(QObject*)
 
 void TMainForm::FormShow(QObject*)
 {
-    // Call point (integrator): the skin handler adjusts this window's controls here
-    // (Vexlo::Tools::SkinHandler->adjustFormControls(this, ...), appearance/SkinHandler.h).
+    if (Vexlo::Tools::SkinHandler)
+        Vexlo::Tools::SkinHandler->adjustFormControls(this, true, false, true);
 }
 
 void TMainForm::FormClose(QObject*, TCloseAction&)
@@ -338,14 +342,15 @@ void TMainForm::MenuProgrammEndeClick(QObject*)
 
 void TMainForm::MenuEinstellungenClick(QObject*)
 {
-    // Call point (integrator): the settings dialog is shown here, modally, in the command's scope.
+    Vexlo::Tools::IDoFinallyHandle scope;
+    Vexlo::Tools::AddToScope(TFormEinstellungen::create(nullptr, nullptr), scope)->ShowModal();
     LoadSettings(false);
 }
 
 void TMainForm::MenuAboutClick(QObject*)
 {
-    // Call point (integrator): the about box is shown here, modally, in the command's scope.
-    LoadSettings(false);
+    Vexlo::Tools::IDoFinallyHandle scope;
+    Vexlo::Tools::AddToScope(TFormAbout::create(nullptr, nullptr), scope)->ShowModal();
 }
 
 void TMainForm::dxBarLargeButtonBestellscheinClick(QObject*)

@@ -3,6 +3,8 @@
 
 #include "app/FrmSplashScreen.h"
 #include "app/Global.h"
+#include "appearance/SkinHandler.h"
+#include "ui/Msg.h"
 
 void PrepareStart()
 {
@@ -11,6 +13,6 @@ void PrepareStart()
     SetProgramFolderFromExecutable();
     if (Splash)
         Splash->setStatusText(QStringLiteral("Landeskalvungen laden ..."));
-    // Call point (integrator): the skin is loaded here, after the second status text, through the
-    // skin handler's start-up hook (Vexlo::Tools::StartupLoadSkin in appearance/SkinHandler.h).
+    // A broken colour scheme must not keep the user from the documents: report it and go on unskinned.
+    Vexlo::Tools::StartupLoadSkin([](const QString& message) { Vexlo::UI::ShowErrorMessage(message); });
 }

@@ -4,6 +4,9 @@
 #include "app/FrmSplashScreen.h"
 #include "app/Global.h"
 #include "app/Vorbereiten.h"
+#include "appearance/SkinHandler.h"
+#include "l10n/QtTranslations.h"
+#include "l10n/cxConstantsGerman.h"
 #include "settings/IniAppDataLocal.h"
 
 #include <QApplication>
@@ -22,14 +25,15 @@ class ProgramUnits
 public:
     ProgramUnits()
     {
-        // Call point (integrator): 1. the skin handler is created here, unless one exists.
-        InitializeIniAppDataLocal(); // 2. the settings store
-        // Call point (integrator): 3. the German texts of the component pack are applied here.
+        Vexlo::Tools::InitializeSkinHandlerUnit(); // 1. the skin handler, unless one exists
+        InitializeIniAppDataLocal();                // 2. the settings store
+        InitializeCxConstantsGerman();              // 3. the German texts of the component pack
     }
     ~ProgramUnits()
     {
+        FinalizeCxConstantsGerman();
         FinalizeIniAppDataLocal();
-        // Call point (integrator): the skin handler is freed here, after the settings store.
+        Vexlo::Tools::FinalizeSkinHandlerUnit();
         FinalizeGlobal();
     }
     ProgramUnits(const ProgramUnits&) = delete;
@@ -68,7 +72,8 @@ int run(int argc, char* argv[])
 {
     ProgramUnits units;
     QApplication app(argc, argv);
-    // Call point (integrator): Qt's German catalog is installed here, before the first widget.
+    // Qt's own texts (dialogs, message-box buttons, edit menus) in German before the first widget.
+    InstallQtGermanTranslations();
 
     Splash = new TSplash();
     Splash->show();

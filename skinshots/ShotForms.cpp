@@ -1,5 +1,10 @@
 #include "skinshots/ShotForms.h"
 
+#include "app/FrmMain.h"
+#include "app/FrmSplashScreen.h"
+#include "app/Global.h"
+#include "ui/FrmAbout.h"
+#include "ui/FrmEinstellungen.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/ImageList.h"
@@ -152,6 +157,34 @@ QWidget* ribbonForm()
     return form;
 }
 
+// The program's own windows, as the user meets them after start-up.
+QWidget* splashForm()
+{
+    auto* splash = new TSplash();
+    splash->setStatusText(QStringLiteral("Initialisieren"));
+    splash->setStatusText(QStringLiteral("Landeskalvungen laden ..."));
+    return splash;
+}
+
+QWidget* mainForm()
+{
+    SetProgramFolderFromExecutable();
+    auto* form = makeForm<TMainForm>();
+    form->SetWindowState(TWindowState::wsNormal);
+    form->resize(1280, 800);
+    return form;
+}
+
+QWidget* settingsDialog()
+{
+    return TFormEinstellungen::create(nullptr, nullptr);
+}
+
+QWidget* aboutBox()
+{
+    return TFormAbout::create(nullptr, nullptr);
+}
+
 } // namespace
 
 const std::vector<ShotForm>& shotForms()
@@ -159,6 +192,10 @@ const std::vector<ShotForm>& shotForms()
     static const std::vector<ShotForm> forms = {
         {QStringLiteral("Steuerelemente"), controlsForm},
         {QStringLiteral("Menueband"), ribbonForm},
+        {QStringLiteral("Startbild"), splashForm},
+        {QStringLiteral("Hauptfenster"), mainForm},
+        {QStringLiteral("Einstellungen"), settingsDialog},
+        {QStringLiteral("Ueber"), aboutBox},
     };
     return forms;
 }

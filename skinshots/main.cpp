@@ -5,10 +5,12 @@
 #include "skinshots/ShotForms.h"
 
 #include "appearance/SkinHandler.h"
+#include "settings/IniAppDataLocal.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -29,6 +31,12 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's windows read the settings store; a private one keeps the user's file untouched.
+    QTemporaryDir config;
+    if (!config.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    InitializeIniAppDataLocal();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const QDir out(args.size() > 1 ? args.at(1) : QDir::currentPath());
@@ -74,5 +82,6 @@ int main(int argc, char** argv)
         ++failures;
     }
     Vexlo::Tools::FinalizeSkinHandlerUnit();
+    FinalizeIniAppDataLocal();
     return failures == 0 ? 0 : 1;
 }

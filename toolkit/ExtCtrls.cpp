@@ -37,12 +37,6 @@ void TPanel::SetParentBackground(bool value)
     update();
 }
 
-void TPanel::SetTransparent(bool value)
-{
-    m_transparent = value;
-    update();
-}
-
 void TPanel::SetBevelOuter(int bevel)
 {
     m_bevelOuter = bevel;

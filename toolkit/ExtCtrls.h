@@ -16,7 +16,6 @@ class TPanel : public QWidget
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool ParentBackground READ ParentBackground WRITE SetParentBackground)
-    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     // Qt paints every widget through a back buffer already; the flag is kept for the rules that set it.
     Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered WRITE SetDoubleBuffered)
     Q_PROPERTY(TFont* Font READ Font)
@@ -29,8 +28,6 @@ public:
     void SetColor(TColor color);
     bool ParentBackground() const { return m_parentBackground; }
     void SetParentBackground(bool value);
-    bool Transparent() const { return m_transparent; }
-    void SetTransparent(bool value);
     bool DoubleBuffered() const { return m_doubleBuffered; }
     void SetDoubleBuffered(bool value) { m_doubleBuffered = value; }
     TFont* Font() const { return m_font; }
@@ -38,7 +35,7 @@ public:
     void SetBevelOuter(int bevel);
 
     // Whether the panel fills its area with Color (false: the parent shows through).
-    bool fillsBackground() const { return !m_parentBackground && !m_transparent && m_color != clNone; }
+    bool fillsBackground() const { return !m_parentBackground && m_color != clNone; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,7 +43,6 @@ protected:
 private:
     TColor m_color = clBtnFace;
     bool m_parentBackground = true;
-    bool m_transparent = false;
     bool m_doubleBuffered = false;
     int m_bevelOuter = bvRaised;
     TFont* m_font; // owned as child

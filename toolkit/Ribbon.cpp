@@ -384,8 +384,7 @@ protected:
                 QPainterPath path;
                 path.addRoundedRect(QRectF(r).adjusted(0, 1, 0, 4), 3, 3);
                 p.fillPath(path, m_ribbon->panelColor());
-                p.setPen(m_ribbon->accentColor().lightness() > 200 ? m_ribbon->panelTextColor()
-                                                                    : m_ribbon->accentColor());
+                p.setPen(m_ribbon->activeTabTextColor());
             } else {
                 if (i == m_hover) {
                     QColor h = m_ribbon->titleTextColor();
@@ -798,16 +797,25 @@ void TdxRibbon::applyButtonFont()
 
 QColor TdxRibbon::accentColor() const
 {
+    // Under the skin the title bar and tab row take the palette's accent (its selection colour).
     if (m_colorSchemeName == u"UserSkin")
-        return QApplication::palette().color(QPalette::Window).darker(112);
+        return QApplication::palette().color(QPalette::Highlight);
     return QColor(0x7B, 0x2F, 0x86);
 }
 
 QColor TdxRibbon::titleTextColor() const
 {
     if (m_colorSchemeName == u"UserSkin")
-        return QApplication::palette().color(QPalette::WindowText);
+        return QApplication::palette().color(QPalette::HighlightedText);
     return QColor(Qt::white);
+}
+
+QColor TdxRibbon::activeTabTextColor() const
+{
+    // The active tab sits on the panel colour: the accent reads there only when it stands out enough.
+    const QColor accent = accentColor();
+    const QColor panel = panelColor();
+    return std::abs(accent.lightness() - panel.lightness()) >= 90 ? accent : panelTextColor();
 }
 
 QColor TdxRibbon::panelColor() const

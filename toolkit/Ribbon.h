@@ -205,6 +205,7 @@ public:
     // Colours in force for the current scheme.
     QColor accentColor() const;
     QColor titleTextColor() const;
+    QColor activeTabTextColor() const;
     QColor panelColor() const;
     QColor panelTextColor() const;
 

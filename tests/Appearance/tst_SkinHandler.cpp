@@ -74,6 +74,19 @@ public:
     bool m_doubleBuffered = false;
 };
 
+// Any other class with the two published flags.
+class TcxMemo : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Transparent MEMBER m_transparent)
+    Q_PROPERTY(bool DoubleBuffered MEMBER m_doubleBuffered)
+
+public:
+    using QWidget::QWidget;
+    bool m_transparent = false;
+    bool m_doubleBuffered = false;
+};
+
 class TImageEnView : public QWidget
 {
     Q_OBJECT
@@ -726,7 +739,7 @@ void tst_SkinHandler::exemptAndNamedClasses_data()
     QTest::addColumn<bool>("doubleBuffered");
     QTest::newRow("TWPRichText") << "TWPRichText" << false << false;
     QTest::newRow("TcxRichInnerEdit") << "TcxRichInnerEdit" << false << true;
-    QTest::newRow("TPanel") << "TPanel" << true << true;
+    QTest::newRow("TcxMemo") << "TcxMemo" << true << true;
 }
 
 void tst_SkinHandler::exemptAndNamedClasses()
@@ -742,7 +755,7 @@ void tst_SkinHandler::exemptAndNamedClasses()
     else if (className == QLatin1String("TcxRichInnerEdit"))
         control = new TcxRichInnerEdit(&form);
     else
-        control = new TPanel(&form);
+        control = new TcxMemo(&form);
     QCOMPARE(QLatin1String(control->metaObject()->className()), className);
     control->setProperty("Transparent", false);
     control->setProperty("DoubleBuffered", false);
@@ -905,9 +918,12 @@ void tst_SkinHandler::showingTwiceLooksTheSame()
     f.form->layout()->addWidget(layoutControl);
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    // Compare what the user sees: after the posted layout and font changes have been handled.
     adjust(*h, f.form.get());
+    QCoreApplication::processEvents();
     const QImage once = f.form->grab().toImage();
     adjust(*h, f.form.get());
+    QCoreApplication::processEvents();
     const QImage twice = f.form->grab().toImage();
     QCOMPARE(twice, once);
     QCOMPARE(f.inner->Color(), rgb(kTrelixPanel));

@@ -11,9 +11,12 @@
 #include "toolkit/Ribbon.h"
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "ui/FrmAbout.h"
+#include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -27,6 +30,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -93,6 +97,7 @@ private Q_SLOTS:
     void closeWritesWindowSettings_data();
     void closeWritesWindowSettings();
     void orderAndMailCommands();
+    void aboutCommandShowsAboutBox();
     void titleBar();
     void narrowWindowScrollsTheRibbon();
     void ribbonPropertiesByName();
@@ -104,6 +109,21 @@ private Q_SLOTS:
     void askYesNoOnTheRealDialog();
 
 private:
+    // Presses the named button of the next modal dialog of class Dialog once it is showing.
+    template <class Dialog>
+    void pressWhenShown(const QString& buttonName, bool* shown)
+    {
+        QTimer::singleShot(50, this, [this, buttonName, shown] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                pressWhenShown<Dialog>(buttonName, shown);
+                return;
+            }
+            *shown = dialog->isVisible();
+            if (auto* button = dialog->template findChild<QAbstractButton*>(buttonName))
+                button->click();
+        });
+    }
     TMainForm* createForm();
     void click(TdxBarLargeButton* button);
     TdxBarLargeButton* state(int tag) const { return m_form->StateButton(tag); }
@@ -454,7 +474,11 @@ void tst_MainForm::settingsCommandRereadsDisplayMode()
     QCOMPARE(m_shellCalls.size(), 0);
     QVERIFY(viewerShown());
 
+    // The user leaves the settings dialog with "Abbrechen"; the command re-reads the mode anyway.
+    bool dialogShown = false;
+    pressWhenShown<TFormEinstellungen>(u"cxBtnClose"_qs, &dialogShown);
     click(m_form->findChild<TdxBarLargeButton*>(u"MenuEinstellungen"_qs));
+    QVERIFY(dialogShown);
     click(state(2));
     QCOMPARE(m_messages.size(), 0);
     QCOMPARE(m_shellCalls.size(), 1);
@@ -462,6 +486,19 @@ void tst_MainForm::settingsCommandRereadsDisplayMode()
     QCOMPARE(m_shellCalls[0].arguments, QStringList{docPath(u"bln1.pdf"_qs)});
     QCOMPARE(m_form->frameGeometry().size(), before);
     QCOMPARE(m_form->WindowState(), TWindowState::wsNormal);
+}
+
+void tst_MainForm::aboutCommandShowsAboutBox()
+{
+    createForm();
+    bool dialogShown = false;
+    pressWhenShown<TFormAbout>(u"cxBtnClose"_qs, &dialogShown);
+    click(m_form->findChild<TdxBarLargeButton*>(u"MenuAbout"_qs));
+    QVERIFY(dialogShown);
+    // The command's scope has freed the dialog.
+    const auto dialogs = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(dialogs.begin(), dialogs.end(),
+                         [](QWidget* w) { return qobject_cast<TFormAbout*>(w) != nullptr; }));
 }
 
 void tst_MainForm::windowSettings_data()
@@ -644,9 +681,11 @@ void tst_MainForm::ribbonPropertiesByName()
     QPalette dark = saved;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(168, 60, 120));
     QApplication::setPalette(dark);
     QCoreApplication::processEvents();
-    QCOMPARE(title->grab().toImage().pixelColor(titleSpot).rgb(), QColor(40, 40, 40).darker(112).rgb());
+    // The title bar takes the palette's accent.
+    QCOMPARE(title->grab().toImage().pixelColor(titleSpot).rgb(), QColor(168, 60, 120).rgb());
     QApplication::setPalette(saved);
 
     // The bar manager's font is the buttons' font.
