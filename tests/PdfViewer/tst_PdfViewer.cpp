@@ -147,6 +147,8 @@ private Q_SLOTS:
     void cacheStaysWithinBound();
     void windowAnswersWhileRendering();
     void navigationPaneFollowsDocument();
+    void backgroundIsParentsColour();
+    void windowAnswersWhileSearching();
     void matchesAsReaderMeansThem_data();
     void matchesAsReaderMeansThem();
     void findPanelAboveThePages();
@@ -594,6 +596,62 @@ void TestPdfViewer::navigationPaneFollowsDocument()
     const QString broken = writeFile(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, viewer.LoadFromFile(broken));
     QCOMPARE(navigation->document(), nullptr);
+}
+
+void TestPdfViewer::backgroundIsParentsColour()
+{
+    QWidget parent;
+    parent.resize(700, 600);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, QColor(146, 146, 146));
+    parent.setPalette(palette);
+    parent.setAutoFillBackground(true);
+    auto* viewer = new TdxPDFViewer(&parent);
+    viewer->setGeometry(parent.rect());
+    viewer->SetBorderStyle(TcxControlBorderStyle::cxcbsNone);
+    viewer->SetParentColor(true);
+    viewer->SetNavigationPaneVisible(false);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
+    viewer->LoadFromFile(stateDocument(u"bw1"_s));
+    QVERIFY(painted.wait(10000));
+
+    // Beside and between the pages the parent's grey shows; the page itself is paper white.
+    PdfPageView* view = viewer->pageView();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(1).top() - 200);
+    const QImage shot = parent.grab().toImage();
+    const QPoint origin = view->viewport()->mapTo(&parent, QPoint(0, 0));
+    const QRect page = view->pageRect(0).translated(origin);
+    QCOMPARE(shot.pixelColor(page.left() - 4, page.bottom() - 50), QColor(146, 146, 146));
+    QCOMPARE(shot.pixelColor(page.center().x(), page.bottom() + PdfPageView::kPageSpacing / 2), QColor(146, 146, 146));
+    QCOMPARE(shot.pixelColor(page.left() + 3, page.bottom() - 3), QColor(Qt::white));
+
+    viewer->SetColor(clWhite);
+    QCOMPARE(parent.grab().toImage().pixelColor(page.left() - 4, page.bottom() - 50), QColor(Qt::white));
+}
+
+void TestPdfViewer::windowAnswersWhileSearching()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(800, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(stateDocument(u"nw1"_s));
+    const int last = viewer.PageCount() - 1;
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    // Only the last page's footer holds this text: the whole document is searched for it.
+    panel->searchField()->setText(u"Seite %1 von %1"_s.arg(viewer.PageCount()));
+    int ticksWhileSearching = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ticksWhileSearching += panel->isSearching(); });
+    ticker.start(1);
+    panel->findNext();
+    QVERIFY(panel->isSearching());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QCOMPARE(panel->currentPage(), last);
+    QVERIFY2(ticksWhileSearching >= 5, qPrintable(QString::number(ticksWhileSearching)));
 }
 
 void TestPdfViewer::matchesAsReaderMeansThem_data()
