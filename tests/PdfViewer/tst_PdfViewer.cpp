@@ -620,15 +620,19 @@ void TestPdfViewer::backgroundIsParentsColour()
     // Beside and between the pages the parent's grey shows; the page itself is paper white.
     PdfPageView* view = viewer->pageView();
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(1).top() - 200);
-    const QImage shot = parent.grab().toImage();
+    // Grabs are in device pixels; the points below are in the widget's.
+    auto colourAt = [&parent](int x, int y) {
+        const QImage shot = parent.grab().toImage();
+        return shot.pixelColor(QPoint(qFloor(x * shot.devicePixelRatio()), qFloor(y * shot.devicePixelRatio())));
+    };
     const QPoint origin = view->viewport()->mapTo(&parent, QPoint(0, 0));
     const QRect page = view->pageRect(0).translated(origin);
-    QCOMPARE(shot.pixelColor(page.left() - 4, page.bottom() - 50), QColor(146, 146, 146));
-    QCOMPARE(shot.pixelColor(page.center().x(), page.bottom() + PdfPageView::kPageSpacing / 2), QColor(146, 146, 146));
-    QCOMPARE(shot.pixelColor(page.left() + 3, page.bottom() - 3), QColor(Qt::white));
+    QCOMPARE(colourAt(page.left() - 4, page.bottom() - 50), QColor(146, 146, 146));
+    QCOMPARE(colourAt(page.center().x(), page.bottom() + PdfPageView::kPageSpacing / 2), QColor(146, 146, 146));
+    QCOMPARE(colourAt(page.left() + 3, page.bottom() - 3), QColor(Qt::white));
 
     viewer->SetColor(clWhite);
-    QCOMPARE(parent.grab().toImage().pixelColor(page.left() - 4, page.bottom() - 50), QColor(Qt::white));
+    QCOMPARE(colourAt(page.left() - 4, page.bottom() - 50), QColor(Qt::white));
 }
 
 void TestPdfViewer::windowAnswersWhileSearching()
