@@ -730,6 +730,17 @@ void TestPdfViewer::findPanelAboveThePages()
     QCOMPARE(panel->findChild<QToolButton*>(u"FindNextButton"_s)->text(), cxGetResourceString(u"sdxPDFViewerFindPanelNextButtonCaption", u"Next"));
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmNever);
     QVERIFY(!panel->isVisible());
+    QTest::keyClick(viewer.pageView(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!panel->isVisible());
+
+    // Shown on demand: Ctrl+F on the pages opens it with the cursor in the search field.
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmManual);
+    QVERIFY(!panel->isVisible());
+    viewer.activateWindow();
+    viewer.pageView()->setFocus();
+    QTest::keyClick(viewer.pageView(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(panel->isVisible());
+    QTRY_VERIFY(panel->searchField()->hasFocus());
 }
 
 void TestPdfViewer::findStepsThroughDocument()
