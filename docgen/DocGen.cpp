@@ -412,14 +412,14 @@ Document compose(int stateIndex, int pageLimit)
         setter.heading(partItem.title, 14, 24);
         partItem.page = setter.currentPage();
         partItem.y = setter.cursor() + 18;
-        const int sections = random.range(2, 5);
+        const int sections = random.range(3, 6);
         for (int section = 1; section <= sections && !setter.full(); ++section) {
             OutlineItem sectionItem;
             sectionItem.title = "Abschnitt " + std::to_string(section) + " – " + random.pick(kSectionTitles);
             setter.heading(sectionItem.title, 12.5, 16);
             sectionItem.page = setter.currentPage();
             sectionItem.y = setter.cursor() + 16;
-            const int count = random.range(3, 10);
+            const int count = random.range(5, 14);
             for (int k = 0; k < count && !setter.full(); ++k, ++paragraphNumber) {
                 OutlineItem item;
                 item.title = "§ " + std::to_string(paragraphNumber) + " " + random.pick(kParagraphTitles);
