@@ -6,8 +6,13 @@
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/PdfTextFinder.h"
+#include "toolkit/pdfviewer/ViewerDialogs.h"
+#include "toolkit/MessageDialog.h"
 
+#include <QCryptographicHash>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +27,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +95,105 @@ QByteArray makeProtectedPdf()
                    "<< /Filter /Standard /V 1 /R 2 /O <" + o + "> /U <" + u + "> /P -4 >>");
 }
 
+QByteArray rc4(const QByteArray& key, const QByteArray& data)
+{
+    unsigned char state[256];
+    for (int i = 0; i < 256; ++i)
+        state[i] = static_cast<unsigned char>(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + state[i] + static_cast<unsigned char>(key[i % key.size()])) & 0xFF;
+        std::swap(state[i], state[j]);
+    }
+    QByteArray out(data.size(), Qt::Uninitialized);
+    for (int n = 0, i = 0, j = 0; n < data.size(); ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + state[i]) & 0xFF;
+        std::swap(state[i], state[j]);
+        out[n] = char(data[n] ^ state[(state[i] + state[j]) & 0xFF]);
+    }
+    return out;
+}
+
+// One page protected with the standard security handler (revision 2, 40-bit RC4) and a user
+// password, its content stream encrypted as the handler requires.
+QByteArray makePasswordPdf(const QByteArray& userPassword)
+{
+    const QByteArray pad = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
+    auto padded = [&](const QByteArray& password) { return (password + pad).left(32); };
+    const QByteArray id = QByteArray::fromHex("0123456789ABCDEF0123456789ABCDEF");
+    const qint32 permissions = -4;
+    const QByteArray ownerKey = QCryptographicHash::hash(padded("owner"), QCryptographicHash::Md5).left(5);
+    const QByteArray o = rc4(ownerKey, padded(userPassword));
+    QByteArray p(4, 0);
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((quint32(permissions) >> (8 * i)) & 0xFF);
+    const QByteArray key = QCryptographicHash::hash(padded(userPassword) + o + p + id, QCryptographicHash::Md5).left(5);
+    const QByteArray u = rc4(key, pad);
+
+    const QByteArray content = "0 0 0 rg 20 100 160 40 re f\nBT /F1 18 Tf 20 160 Td (Geheim) Tj ET\n";
+    const int contentObject = 5;
+    QByteArray objectKey = key;
+    objectKey += char(contentObject & 0xFF);
+    objectKey += char(0);
+    objectKey += char(0);
+    objectKey += char(0);
+    objectKey += char(0);
+    const QByteArray encrypted = rc4(QCryptographicHash::hash(objectKey, QCryptographicHash::Md5).left(10), content);
+
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    auto object = [&](const QByteArray& body) {
+        offsets.append(out.size());
+        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Count 1 /Kids [4 0 R] >>");
+    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>");
+    object("<< /Length " + QByteArray::number(encrypted.size()) + " >>\nstream\n" + encrypted + "\nendstream");
+    object("<< /Filter /Standard /V 1 /R 2 /O <" + o.toHex() + "> /U <" + u.toHex() + "> /P " + QByteArray::number(permissions) + " >>");
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R /Encrypt 6 0 R /ID [<" + id.toHex()
+           + "> <" + id.toHex() + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// Answers the password dialogs as they come up: a password to type, or nothing to cancel.
+class PasswordAnswerer : public QObject
+{
+public:
+    explicit PasswordAnswerer(QList<std::optional<QString>> answers) : m_answers(std::move(answers))
+    {
+        connect(&m_poll, &QTimer::timeout, this, &PasswordAnswerer::poll);
+        m_poll.start(10);
+    }
+    int shown = 0;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<PdfPasswordDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("answered").toBool())
+            return;
+        dialog->setProperty("answered", true);
+        ++shown;
+        const std::optional<QString> answer = m_answers.isEmpty() ? std::nullopt : m_answers.takeFirst();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!answer) {
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            return;
+        }
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(u"editPassword"_s), *answer);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+
+    QList<std::optional<QString>> m_answers;
+    QTimer m_poll;
+};
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
 {
     const QString path = dir.filePath(name);
@@ -132,6 +237,8 @@ private Q_SLOTS:
     void loadReplacesDocument();
     void loadFails_data();
     void loadFails();
+    void passwordAsked_data();
+    void passwordAsked();
     void firstPagePaintedWithImage();
     void blankPageUntilRendered();
     void pageDrawnAtDevicePixels();
@@ -205,15 +312,68 @@ void TestPdfViewer::loadFails()
 
     TdxPDFViewer viewer;
     viewer.LoadFromFile(stateDocument(u"by1"_s));
+    PasswordAnswerer answerer({std::nullopt}); // gives up at the first password question
     try {
         viewer.LoadFromFile(path);
         QFAIL("loading did not fail");
     } catch (const std::runtime_error& error) {
         QCOMPARE(QString::fromUtf8(error.what()), message);
     }
+    QCOMPARE(answerer.shown, QTest::currentDataTag() == QByteArray("user password") ? 1 : 0);
     // The failed load replaced the earlier document.
     QVERIFY(!viewer.IsDocumentLoaded());
     QCOMPARE(viewer.PageCount(), 0);
+}
+
+void TestPdfViewer::passwordAsked_data()
+{
+    QTest::addColumn<QList<std::optional<QString>>>("answers");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("wrongPasswordMessages");
+    QTest::newRow("right at once") << QList<std::optional<QString>>{u"geheim"_s} << true << 0;
+    QTest::newRow("wrong, then right") << QList<std::optional<QString>>{u"falsch"_s, u"geheim"_s} << true << 1;
+    QTest::newRow("wrong, then cancel") << QList<std::optional<QString>>{u"falsch"_s, std::nullopt} << false << 1;
+    QTest::newRow("cancel") << QList<std::optional<QString>>{std::nullopt} << false << 0;
+}
+
+void TestPdfViewer::passwordAsked()
+{
+    QFETCH(QList<std::optional<QString>>, answers);
+    QFETCH(bool, opens);
+    QFETCH(int, wrongPasswordMessages);
+    const QString path = writeFile(m_dir, u"protected.pdf"_s, makePasswordPdf("geheim"));
+    QVERIFY(!path.isEmpty());
+    QStringList messages;
+    const MessageDialogHook previous = setMessageDialogHook([&](const MessageDialogRequest& request) {
+        messages << request.text;
+        return IDOK;
+    });
+    const auto restore = qScopeGuard([&] { setMessageDialogHook(previous); });
+
+    TdxPDFViewer viewer;
+    PasswordAnswerer answerer(answers);
+    bool failed = false;
+    try {
+        viewer.LoadFromFile(path);
+    } catch (const std::runtime_error& error) {
+        failed = true;
+        QCOMPARE(QString::fromUtf8(error.what()), u"The password you supplied is not correct."_s);
+    }
+    QCOMPARE(!failed, opens);
+    QCOMPARE(viewer.IsDocumentLoaded(), opens);
+    QCOMPARE(answerer.shown, int(answers.size()));
+    QCOMPARE(messages.size(), wrongPasswordMessages);
+    if (wrongPasswordMessages)
+        QCOMPARE(messages.first(), u"The password you supplied is not correct."_s);
+    if (opens) {
+        // The decrypted page draws: its black bar is there.
+        viewer.SetNavigationPaneVisible(false);
+        viewer.resize(400, 400);
+        QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+        viewer.show();
+        QVERIFY(painted.wait(10000));
+        QVERIFY(darkPixels(grabViewport(viewer.pageView()), viewer.pageView()->pageRect(0)) > 300);
+    }
 }
 
 void TestPdfViewer::firstPagePaintedWithImage()

@@ -1,9 +1,12 @@
 #include "toolkit/pdfviewer/PDFViewer.h"
 
+#include "toolkit/MessageDialog.h"
+#include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/ViewerDialogs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,7 +68,28 @@ TdxPDFViewer::~TdxPDFViewer()
     m_navigationPane->setDocument(nullptr);
 }
 
-void TdxPDFViewer::LoadFromFile(const QString& fileName) { m_engine->load(fileName); }
+void TdxPDFViewer::LoadFromFile(const QString& fileName)
+{
+    // A protected document: ask for its password until it opens or the user gives up; a wrong
+    // one is said so first. Giving up fails the load with the viewer's password message.
+    QString password;
+    for (bool asked = false;; asked = true) {
+        try {
+            m_engine->load(fileName, password);
+            return;
+        } catch (const PdfPasswordError&) {
+            if (!m_passwordPrompt)
+                throw;
+            if (asked)
+                MessageDlg(cxGetResourceString(u"sdxPDFViewerPasswordDialogCaption", u"Enter Password"),
+                           incorrectPasswordMessage(), TMsgDlgType::mtError, MB_OK);
+            PdfPasswordDialog dialog(this);
+            if (dialog.exec() != QDialog::Accepted)
+                throw;
+            password = dialog.password();
+        }
+    }
+}
 
 void TdxPDFViewer::BeginUpdate()
 {

@@ -38,10 +38,15 @@ public:
     explicit TdxPDFViewer(QWidget* parent = nullptr);
     ~TdxPDFViewer() override;
 
-    // Replaces the shown document. On failure the previous document is gone and a
-    // std::runtime_error carries the viewer's own message (UTF-8), e.g.
-    // "The document format is not recognized as valid PDF.".
+    // Replaces the shown document. A protected document's password is asked for ("Passwort
+    // eingeben"). On failure the previous document is gone and a std::runtime_error carries the
+    // viewer's own message (UTF-8): "The document format is not recognized as valid PDF." or,
+    // when the user gives up on the password, "The password you supplied is not correct.".
     void LoadFromFile(const QString& fileName);
+
+    // Whether LoadFromFile asks for the password of a protected document (default) or fails at once.
+    void SetPasswordPrompt(bool enabled) { m_passwordPrompt = enabled; }
+    bool PasswordPrompt() const { return m_passwordPrompt; }
 
     // No repainting between BeginUpdate and the matching EndUpdate (nestable).
     void BeginUpdate();
@@ -91,6 +96,7 @@ private:
     PdfFindPanel* m_findPanel = nullptr; // owned as child
     NavigationPane* m_navigationPane = nullptr; // owned as child
     int m_updateCount = 0;
+    bool m_passwordPrompt = true;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;
     bool m_parentColor = false;
     TColor m_color = clWindow;

@@ -101,7 +101,7 @@ void PdfEngine::resetDocumentState()
     m_staleImages = true;
 }
 
-void PdfEngine::load(const QString& fileName)
+void PdfEngine::load(const QString& fileName, const QString& password)
 {
     resetDocumentState();
     closeRetired();
@@ -111,7 +111,7 @@ void PdfEngine::load(const QString& fileName)
     {
         // Waits for a render of the old document that is under way.
         QMutexLocker documentLock(&m_queue->documentMutex);
-        m_retired->setPassword(QString());
+        m_retired->setPassword(password);
         error = m_retired->load(fileName);
         if (error == QPdfDocument::Error::None) {
             pageCount = m_retired->pageCount();
@@ -129,6 +129,8 @@ void PdfEngine::load(const QString& fileName)
     }
     if (error != QPdfDocument::Error::None) {
         Q_EMIT documentChanged();
+        if (error == QPdfDocument::Error::IncorrectPassword)
+            throw PdfPasswordError(loadErrorMessage(error));
         throw std::runtime_error(loadErrorMessage(error));
     }
 

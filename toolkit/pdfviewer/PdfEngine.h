@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QPdfDocument;
@@ -43,6 +44,13 @@ struct PdfRenderKey
 };
 size_t qHash(const PdfRenderKey& key, size_t seed = 0) noexcept;
 
+// Loading failed because the document wants a (different) password.
+class PdfPasswordError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class PdfEngine : public QObject
 {
     Q_OBJECT
@@ -60,9 +68,10 @@ public:
     explicit PdfEngine(QObject* parent = nullptr);
     ~PdfEngine() override;
 
-    // Replaces the document. On failure no document is open and std::runtime_error carries the
-    // viewer's message (UTF-8).
-    void load(const QString& fileName);
+    // Replaces the document, opening it with the password if one is given. On failure no
+    // document is open and std::runtime_error (PdfPasswordError for a missing or wrong password)
+    // carries the viewer's message (UTF-8).
+    void load(const QString& fileName, const QString& password = QString());
     void close();
     bool isLoaded() const { return m_loaded; }
     QString fileName() const { return m_fileName; }
