@@ -9,7 +9,9 @@
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 #include "toolkit/MessageDialog.h"
 
+#include <QClipboard>
 #include <QCryptographicHash>
+#include <QMenu>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -254,6 +256,7 @@ private Q_SLOTS:
     void cacheStaysWithinBound();
     void windowAnswersWhileRendering();
     void navigationPaneFollowsDocument();
+    void pageMenu();
     void backgroundIsParentsColour();
     void windowAnswersWhileSearching();
     void matchesAsReaderMeansThem_data();
@@ -756,6 +759,55 @@ void TestPdfViewer::navigationPaneFollowsDocument()
     const QString broken = writeFile(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, viewer.LoadFromFile(broken));
     QCOMPARE(navigation->document(), nullptr);
+}
+
+void TestPdfViewer::pageMenu()
+{
+    TdxPDFViewer viewer;
+    viewer.SetNavigationPaneVisible(false);
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(stateDocument(u"brem1"_s));
+    QVERIFY(painted.wait(10000));
+    PdfPageView* view = viewer.pageView();
+    const QRect page = view->pageRect(0);
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    const QSize pixels(qRound(page.width() * ratio), qRound(page.height() * ratio));
+    QTRY_VERIFY(!viewer.engine()->cachedPixmap(0, pixels).isNull());
+
+    std::unique_ptr<QMenu> menu(viewer.createPageMenu(page.center()));
+    const QList<QAction*> actions = menu->actions();
+    QStringList texts;
+    for (QAction* action : actions)
+        if (!action->isSeparator())
+            texts << action->text();
+    QCOMPARE(texts, (QStringList{cxGetResourceString(u"sdxPDFViewerPopupMenuCopyImage", u"Copy Image"),
+                                 cxGetResourceString(u"sdxPDFViewerPopupMenuCopyText", u"Copy"),
+                                 cxGetResourceString(u"sdxPDFViewerPopupMenuDocumentProperties", u"Document Properties..."),
+                                 cxGetResourceString(u"sdxPDFViewerPopupMenuPrint", u"Print...")}));
+
+    // "Copy Image": the page as seen, on white, into the clipboard.
+    QGuiApplication::clipboard()->clear();
+    actions.first()->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), pixels);
+    QCOMPARE(copied.pixelColor(2, 2), QColor(Qt::white));
+    QVERIFY(darkPixels(copied, copied.rect()) > 300);
+
+    // "Document Properties" opens the dialog for this document.
+    QString shownFile;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* dialog = qobject_cast<DocumentPropertiesDialog*>(QApplication::activeModalWidget())) {
+            for (const QString& field : DocumentPropertiesDialog::fieldNames())
+                if (dialog->fieldText(field).contains(u"brem1"_s))
+                    shownFile = dialog->fieldText(field);
+            dialog->reject();
+        }
+    });
+    actions[3]->trigger();
+    QVERIFY2(shownFile.contains(u"brem1"_s), qPrintable(shownFile));
 }
 
 void TestPdfViewer::backgroundIsParentsColour()

@@ -6,9 +6,14 @@
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -50,6 +55,14 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     connect(m_navigationPane, &NavigationPane::pageActivated, m_pageView, [this](int page) { m_pageView->goToPage(page); });
     connect(m_navigationPane, &NavigationPane::bookmarkActivated, m_pageView,
             [this](int page, QPointF location, qreal) { m_pageView->goToPage(page, location); });
+    connect(m_navigationPane, &NavigationPane::printPagesRequested, this,
+            [this](const QList<int>& pages) { print(m_pageView->currentPage(), pages); });
+    m_pageView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pageView, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        QMenu* menu = createPageMenu(m_pageView->viewport()->mapFrom(m_pageView, pos));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_pageView->mapToGlobal(pos));
+    });
     connect(m_pageView, &PdfPageView::currentPageChanged, m_navigationPane, [this](int page) {
         if (m_navigationPane->document() == m_engine->document())
             m_navigationPane->setCurrentPage(page);
@@ -103,6 +116,65 @@ void TdxPDFViewer::EndUpdate()
         return;
     if (--m_updateCount == 0)
         setUpdatesEnabled(true); // repaints everything at once
+}
+
+QMenu* TdxPDFViewer::createPageMenu(QPoint viewportPos)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PageMenu"));
+    const int page = m_engine->isLoaded() ? m_pageView->pageAt(viewportPos) : -1;
+    QAction* copyImage = menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuCopyImage", u"Copy Image"),
+                                         this, [this, page] { copyPageImage(page); });
+    copyImage->setEnabled(page >= 0);
+    // There is no text selection tool yet, so there is never text to copy.
+    menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuCopyText", u"Copy"))->setEnabled(false);
+    menu->addSeparator();
+    QAction* properties = menu->addAction(
+        cxGetResourceString(u"sdxPDFViewerPopupMenuDocumentProperties", u"Document Properties..."), this,
+        [this, page] { showDocumentProperties(std::max(page, 0)); });
+    properties->setEnabled(m_engine->isLoaded());
+    QAction* printAction = menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuPrint", u"Print..."), this,
+                                           [this, page] { print(std::max(page, 0), {}); });
+    printAction->setEnabled(m_engine->isLoaded());
+    return menu;
+}
+
+void TdxPDFViewer::copyPageImage(int page)
+{
+    if (page < 0 || page >= m_engine->pageCount())
+        return;
+    // The page as rendered for the screen when there is such an image, else rendered now.
+    const QRect rect = m_pageView->pageRect(page);
+    const qreal ratio = m_pageView->viewport()->devicePixelRatioF();
+    QPixmap pixmap = m_engine->cachedPixmap(page, QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio)));
+    QImage image;
+    if (!pixmap.isNull()) {
+        image = pixmap.toImage();
+    } else {
+        const QSizeF points = m_engine->pageSize(page);
+        image = m_engine->renderNow(page, (points * 2).toSize());
+    }
+    // On white paper, as it is seen.
+    QImage paper(image.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    QGuiApplication::clipboard()->setImage(paper);
+}
+
+void TdxPDFViewer::showDocumentProperties(int page)
+{
+    if (!m_engine->isLoaded())
+        return;
+    DocumentPropertiesDialog dialog(m_engine->document(), m_engine->fileName(), page, this);
+    dialog.exec();
+}
+
+void TdxPDFViewer::print(int page, const QList<int>& selectedPages)
+{
+    if (m_engine->isLoaded())
+        printPdfDocument(m_engine->document(), page, selectedPages, this);
 }
 
 bool TdxPDFViewer::IsDocumentLoaded() const { return m_engine->isLoaded(); }

@@ -8,12 +8,14 @@
 
 #include "toolkit/Graphics.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
 class NavigationPane;
+class QMenu;
 class PdfEngine;
 class PdfFindPanel;
 class PdfPageView;
@@ -72,6 +74,10 @@ public:
     bool AttachmentsPageVisible() const { return m_attachmentsPageVisible; }
     void SetAttachmentsPageVisible(bool value);
 
+    // The page's context menu ("Bild kopieren", "Kopieren", "Dokumenteigenschaften", "Drucken..."),
+    // for the page at the viewport position; the caller owns and shows it.
+    QMenu* createPageMenu(QPoint viewportPos);
+
     // The page view (owned as child); for the panes and for tests.
     PdfPageView* pageView() const { return m_pageView; }
     PdfEngine* engine() const { return m_engine; }
@@ -90,6 +96,9 @@ private:
     void applyFrame();
     void applyFindPanel();
     void applyNavigationPane();
+    void copyPageImage(int page);
+    void showDocumentProperties(int page);
+    void print(int page, const QList<int>& selectedPages);
 
     PdfEngine* m_engine = nullptr;     // owned as child
     PdfPageView* m_pageView = nullptr; // owned as child

@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 #include <QMutexLocker>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QThread>
 #include <QTimer>
 
@@ -413,6 +414,16 @@ QPixmap PdfEngine::partPixmap(int page, QSize pixelSize, QRect* clip) const
     if (clip)
         *clip = it->key.clip;
     return it->pixmap;
+}
+
+QImage PdfEngine::renderNow(int page, QSize pixelSize)
+{
+    if (!m_loaded || page < 0 || page >= m_pageCount || pixelSize.isEmpty())
+        return {};
+    QMutexLocker documentLock(&m_queue->documentMutex);
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    return m_document->render(page, pixelSize, options);
 }
 
 int PdfEngine::pendingRenderCount() const { return int(m_posted.size()); }

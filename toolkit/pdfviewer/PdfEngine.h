@@ -98,6 +98,8 @@ public:
     QPixmap latestPixmap(int page) const;
     // A rendered part of the page at that pixel size (null when there is none), and where it lies.
     QPixmap partPixmap(int page, QSize pixelSize, QRect* clip) const;
+    // Renders a page at once, on this thread (for a one-off copy, not for the screen).
+    QImage renderNow(int page, QSize pixelSize);
     // Requests queued or rendering.
     int pendingRenderCount() const;
 
