@@ -232,8 +232,13 @@ QRect PdfPageView::contentRect(int page) const
     if (page < 0 || page >= int(m_tops.size()))
         return {};
     const int width = m_widths[std::size_t(page)];
-    // Narrower pages are centred in the wider of viewport and content.
-    const int span = std::max(m_contentWidth, viewport()->width());
+    // Narrower pages are centred in the wider of viewport and content. A vertical scroll bar
+    // that is needed but not laid out yet is counted in, so pages do not jump sideways when it comes.
+    int area = viewport()->width();
+    if (m_contentHeight > viewport()->height() && !verticalScrollBar()->isVisible()
+        && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        area -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int span = std::max(m_contentWidth, area);
     return QRect((span - width) / 2, m_tops[std::size_t(page)], width, m_heights[std::size_t(page)]);
 }
 
