@@ -67,7 +67,8 @@ void TForm::afterConstruction()
 void TForm::SetModalResult(int result)
 {
     m_modalResult = result;
-    if (m_modalLoop && result != mrNone)
+    // Inside the close query or close event a new result only replaces the one being closed with.
+    if (m_modalLoop && result != mrNone && !m_closing)
         closeModal();
 }
 
@@ -142,6 +143,11 @@ int TForm::ShowModal()
 
 bool TForm::closeModal()
 {
+    m_closing = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_closing};
     bool canClose = false;
     runGuarded([this, &canClose] { canClose = CloseQuery(); });
     if (!canClose) {

@@ -96,6 +96,7 @@ private:
 
     int m_modalResult = mrNone;
     QEventLoop* m_modalLoop = nullptr; // owned by ShowModal's stack frame
+    bool m_closing = false;             // a modal close is being asked or carried out
     TFormBorderStyle m_borderStyle = TFormBorderStyle::bsSizeable;
     TFormStyle m_formStyle = TFormStyle::fsNormal;
 };

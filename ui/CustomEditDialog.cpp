@@ -186,15 +186,6 @@ void TfrmCustomEditDialog::cxBtnOKClick(QObject* Sender)
 
 bool TfrmCustomEditDialog::CloseQuery()
 {
-    // Setting the modal result below closes the form through this query again; that inner round
-    // only lets the close through.
-    if (prBlnInCloseQuery)
-        return true;
-    prBlnInCloseQuery = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{prBlnInCloseQuery};
     bool canClose = true;
     FormCloseQuery(this, canClose);
     return canClose;

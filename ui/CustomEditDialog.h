@@ -78,7 +78,6 @@ private:
     TEditingResult prEditingResult = erCancel;
     bool prBlnModified = false;
     bool prBlnReadOnly = false;
-    bool prBlnInCloseQuery = false; // setting the modal result inside the close query closes again
     bool prBlnDpiWatched = false;
 };
 
