@@ -17,6 +17,7 @@ public:
     QStringList events;
     bool allowClose = true;
     bool throwOnShow = false;
+    int resultFromQuery = mrNone; // a result the close query sets, as an edit dialog's does
     TCloseAction closeAction = TCloseAction::caHide;
 
 protected:
@@ -35,6 +36,8 @@ protected:
     bool CloseQuery() override
     {
         events << QStringLiteral("query");
+        if (resultFromQuery != mrNone)
+            SetModalResult(resultFromQuery);
         return allowClose;
     }
     void FormClose(QObject*, TCloseAction& action) override
@@ -102,6 +105,17 @@ private Q_SLOTS:
         QCOMPARE(form->ShowModal(), expected);
         QVERIFY(!form->isVisible());
         QVERIFY(form->events.contains(QStringLiteral("show")));
+    }
+
+    void resultSetInCloseQueryClosesOnce()
+    {
+        std::unique_ptr<ProbeForm> form(makeForm<ProbeForm>(nullptr));
+        form->resultFromQuery = mrOk;
+        ProbeForm* f = form.get();
+        QTimer::singleShot(0, f, [f] { f->close(); }); // the close box: "cancel", then the query
+        QCOMPARE(form->ShowModal(), int(mrOk));
+        QCOMPARE(form->events.count(QStringLiteral("query")), 1);
+        QCOMPARE(form->events.count(QStringLiteral("close")), 1);
     }
 
     void closeActionNoneKeepsTheWindow()
