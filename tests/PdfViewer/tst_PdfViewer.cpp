@@ -267,6 +267,7 @@ private Q_SLOTS:
     void findNothing();
     void findAcrossLineBreaks_data();
     void findAcrossLineBreaks();
+    void allMatchesInViewMarked();
 
 private:
     QTemporaryDir m_dir;
@@ -1079,6 +1080,84 @@ void TestPdfViewer::findAcrossLineBreaks()
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY2(panel->hasCurrentMatch(), qPrintable(panel->message() + u" / "_s + viewer.engine()->pageText(page)));
     QCOMPARE(panel->currentPage(), page);
+}
+
+namespace {
+
+// The colour most pixels inside the rectangle have (the glyphs are few).
+QRgb dominantColour(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect area = rect.adjusted(1, 1, -1, -1).intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+} // namespace
+
+// Every match on the pages in view is marked faintly, the current one distinctly; pages scrolled
+// into view get their marks, and a new query takes the old marks away.
+void TestPdfViewer::allMatchesInViewMarked()
+{
+    const QList<QStringList> lines = {
+        {u"Die Bauordnung regelt das Bauen."_s, u"Jeder Bauherr beachtet sie."_s},
+        {u"Hier steht nichts davon."_s},
+        {u"Am Ende noch ein Bauantrag."_s},
+    };
+    const QString path = writeFile(m_dir, u"marks.pdf"_s, makePdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, {}, {}, lines));
+    TdxPDFViewer viewer;
+    viewer.SetNavigationPaneVisible(false);
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(path);
+    PdfPageView* view = viewer.pageView();
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    QTest::keyClicks(panel->searchField(), u"bau"_s);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(panel->currentPage(), 0);
+    QVERIFY(!view->visiblePages().contains(2));
+    QTRY_COMPARE(view->matchMarkRects().size(), 3);
+    QTRY_COMPARE(view->highlightPage(), 0);
+
+    const QImage shot = grabViewport(view);
+    const QRect current = view->highlightRect();
+    const QRgb currentColour = dominantColour(shot, current);
+    QVERIFY(currentColour != qRgb(255, 255, 255));
+    int faint = 0;
+    for (const QRect& mark : view->matchMarkRects()) {
+        QVERIFY(view->viewport()->rect().contains(mark));
+        if (mark.intersects(current))
+            continue;
+        ++faint;
+        const QRgb colour = dominantColour(shot, mark);
+        QVERIFY2(colour != qRgb(255, 255, 255), qPrintable(QString::number(colour, 16)));
+        QVERIFY2(colour != currentColour, qPrintable(QString::number(colour, 16)));
+    }
+    QCOMPARE(faint, 2);
+    // Beside the marks the paper stays white.
+    QCOMPARE(dominantColour(shot, QRect(view->pageRect(0).left() + 5, current.bottom() + 60, 40, 20)), qRgb(255, 255, 255));
+
+    // The third page's match is marked once it comes into view.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(2).top());
+    QTRY_VERIFY(!view->matchMarkRects().isEmpty());
+    QTRY_COMPARE(view->matchMarkRects().size(), int(view->visiblePages().contains(0) ? 4 : 1));
+
+    // Another query: the old marks go.
+    QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
+    QVERIFY(view->matchMarkRects().isEmpty());
+    QCOMPARE(view->highlightPage(), -1);
 }
 
 QTEST_MAIN(TestPdfViewer)

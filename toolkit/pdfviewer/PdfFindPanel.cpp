@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <limits>
@@ -33,8 +34,15 @@ QString noMoreMatchesText()
 } // namespace
 
 PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent)
-    : QWidget(parent), m_engine(engine), m_view(view)
+    : QWidget(parent), m_engine(engine), m_view(view), m_markTimer(new QTimer(this))
 {
+    m_markTimer->setSingleShot(true);
+    m_markTimer->setInterval(0);
+    connect(m_markTimer, &QTimer::timeout, this, &PdfFindPanel::markVisibleMatches);
+    connect(m_view, &PdfPageView::viewMoved, this, [this] {
+        if (m_marking)
+            m_markTimer->start();
+    });
     setObjectName(QStringLiteral("FindPanel"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("FindEdit"));
@@ -96,6 +104,8 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
     connect(m_engine, &PdfEngine::pageTextReady, this, [this] {
         if (m_scanning)
             step();
+        else if (m_marking)
+            m_markTimer->start();
     });
     connect(m_engine, &PdfEngine::matchBoundsReady, this, &PdfFindPanel::onMatchBoundsReady);
 }
@@ -117,8 +127,12 @@ void PdfFindPanel::reset()
     m_currentPage = -1;
     m_scanning = false;
     m_restartAtEdge = false;
+    m_marking = false;
+    m_marksAsked.clear();
+    m_markTimer->stop();
     m_message->clear();
     m_view->setHighlight(-1, {});
+    m_view->clearMatchMarks();
 }
 
 void PdfFindPanel::findNext() { start(true); }
@@ -217,7 +231,32 @@ void PdfFindPanel::select(int page, const PdfTextMatch& match)
         m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() + m_view->verticalScrollBar()->value()
                                               - PdfPageView::kPageMargin);
     m_engine->requestMatchBounds(page, match.start, match.length);
+    m_marking = true;
+    markVisibleMatches();
     Q_EMIT searchFinished();
+}
+
+void PdfFindPanel::markVisibleMatches()
+{
+    if (!m_marking)
+        return;
+    bool textWanted = false;
+    for (int page : m_view->visiblePages()) {
+        if (!m_engine->hasPageText(page)) {
+            // While a search runs it asks for the texts itself.
+            if (!m_scanning && !textWanted) {
+                m_engine->requestTexts(page);
+                textWanted = true;
+            }
+            continue;
+        }
+        for (const PdfTextMatch& match : matchesOn(page)) {
+            if (m_marksAsked.contains({page, match.start}))
+                continue;
+            m_marksAsked.insert({page, match.start}, false);
+            m_engine->requestMatchBounds(page, match.start, match.length);
+        }
+    }
 }
 
 void PdfFindPanel::finishWithMessage(const QString& message)
@@ -231,4 +270,10 @@ void PdfFindPanel::onMatchBoundsReady(int page, int start, int length, const QLi
 {
     if (m_hasCurrent && page == m_currentPage && start == m_current.start && length == m_current.length)
         m_view->setHighlight(page, bounds);
+    // Each match is marked once, though its outline may come twice (the current one's too).
+    const auto asked = m_marksAsked.find({page, start});
+    if (m_marking && asked != m_marksAsked.end() && !*asked) {
+        *asked = true;
+        m_view->addMatchMark(page, bounds);
+    }
 }

@@ -2,13 +2,15 @@
 //
 // Searches the whole document from the current match (or the page in view) onwards, page by
 // page as the engine extracts the pages' text in the background, so the window keeps answering
-// while a long document is searched. The found text is marked on its page and scrolled into view.
+// while a long document is searched. The found text is marked on its page and scrolled into view;
+// the other matches on the pages in view are marked faintly.
 #pragma once
 
 #include "toolkit/pdfviewer/PdfTextFinder.h"
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPolygonF>
 #include <QWidget>
 
@@ -17,6 +19,7 @@ class PdfPageView;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QToolButton;
 
 class PdfFindPanel : public QWidget
@@ -51,6 +54,8 @@ private:
     void finishWithMessage(const QString& message);
     const QList<PdfTextMatch>& matchesOn(int page);
     void onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
+    // Asks for the outlines of every match on the pages in view that are not marked yet.
+    void markVisibleMatches();
 
     PdfEngine* m_engine; // owned by the viewer
     PdfPageView* m_view; // owned by the viewer
@@ -63,6 +68,10 @@ private:
     QLabel* m_message;
 
     QHash<int, QList<PdfTextMatch>> m_matches; // page -> matches of the current query
+    // Once a search has found something, every match in view is marked until the query changes.
+    bool m_marking = false;
+    QHash<QPair<int, int>, bool> m_marksAsked; // (page, start) asked for -> marked already
+    QTimer* m_markTimer;                // owned as child; gathers the view's moves into one pass
     bool m_hasCurrent = false;
     int m_currentPage = -1;
     PdfTextMatch m_current;

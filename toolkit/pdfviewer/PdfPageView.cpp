@@ -20,6 +20,16 @@ constexpr qreal kWheelZoomStep = 1.2; // per notch of the wheel
 constexpr int kPrefetchBefore = 1;
 constexpr int kPrefetchAfter = 2;
 
+// A rectangle in points of a page, in the viewport's coordinates.
+QRect toViewport(const QRect& pageRect, QSizeF points, const QRectF& inPoints)
+{
+    const qreal sx = pageRect.width() / points.width();
+    const qreal sy = pageRect.height() / points.height();
+    return QRectF(pageRect.left() + inPoints.left() * sx, pageRect.top() + inPoints.top() * sy, inPoints.width() * sx,
+                  inPoints.height() * sy)
+        .toAlignedRect();
+}
+
 } // namespace
 
 PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent) : QAbstractScrollArea(parent), m_engine(engine)
@@ -51,6 +61,7 @@ void PdfPageView::onDocumentChanged()
     m_firstPaintPending = m_engine->isLoaded();
     m_highlightPage = -1;
     m_highlight.clear();
+    m_matchMarks.clear();
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -117,10 +128,41 @@ QRect PdfPageView::highlightRect() const
     QRectF united;
     for (const QPolygonF& polygon : m_highlight)
         united |= polygon.boundingRect();
-    const qreal sx = rect.width() / points.width();
-    const qreal sy = rect.height() / points.height();
-    return QRectF(rect.left() + united.left() * sx, rect.top() + united.top() * sy, united.width() * sx, united.height() * sy)
-        .toAlignedRect();
+    return toViewport(rect, points, united);
+}
+
+void PdfPageView::addMatchMark(int page, const QList<QPolygonF>& bounds)
+{
+    if (page < 0 || page >= int(m_tops.size()) || bounds.isEmpty())
+        return;
+    m_matchMarks[page].append(bounds);
+    if (pageRect(page).intersects(viewport()->rect()))
+        viewport()->update(pageRect(page));
+}
+
+void PdfPageView::clearMatchMarks()
+{
+    if (m_matchMarks.isEmpty())
+        return;
+    m_matchMarks.clear();
+    viewport()->update();
+}
+
+QList<QRect> PdfPageView::matchMarkRects() const
+{
+    QList<QRect> rects;
+    for (int page : visiblePages()) {
+        const QSizeF points = m_engine->pageSize(page);
+        if (points.isEmpty())
+            continue;
+        for (const QList<QPolygonF>& match : m_matchMarks.value(page)) {
+            QRectF united;
+            for (const QPolygonF& polygon : match)
+                united |= polygon.boundingRect();
+            rects.append(toViewport(pageRect(page), points, united));
+        }
+    }
+    return rects;
 }
 
 void PdfPageView::onPageSizesChanged()
@@ -214,6 +256,7 @@ void PdfPageView::relayout()
     m_contentHeight = count ? y - kPageSpacing + kPageMargin : 0;
     updateScrollBars();
     updateCurrentPage();
+    Q_EMIT viewMoved();
 }
 
 void PdfPageView::updateScrollBars()
@@ -358,15 +401,24 @@ void PdfPageView::paintEvent(QPaintEvent* event)
                 firstPageDrawn |= page == 0;
             }
         }
-        if (page == m_highlightPage) {
+        const auto marks = m_matchMarks.constFind(page);
+        if (page == m_highlightPage || marks != m_matchMarks.constEnd()) {
             const QSizeF points = m_engine->pageSize(page);
             painter.save();
             painter.translate(rect.topLeft());
             painter.scale(rect.width() / points.width(), rect.height() / points.height());
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 190, 0, 110));
-            for (const QPolygonF& polygon : std::as_const(m_highlight))
-                painter.drawPolygon(polygon);
+            if (marks != m_matchMarks.constEnd()) {
+                painter.setBrush(QColor::fromRgba(kMatchMarkColor));
+                for (const QList<QPolygonF>& match : *marks)
+                    for (const QPolygonF& polygon : match)
+                        painter.drawPolygon(polygon);
+            }
+            if (page == m_highlightPage) {
+                painter.setBrush(QColor::fromRgba(kCurrentMarkColor));
+                for (const QPolygonF& polygon : std::as_const(m_highlight))
+                    painter.drawPolygon(polygon);
+            }
             painter.restore();
         }
         painter.setPen(QColor(160, 160, 160));
@@ -431,4 +483,5 @@ void PdfPageView::scrollContentsBy(int, int)
     viewport()->update();
     scheduleRequests();
     updateCurrentPage();
+    Q_EMIT viewMoved();
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
@@ -56,6 +57,16 @@ public:
     // The mark in viewport coordinates (empty when there is none).
     QRect highlightRect() const;
 
+    // Every match of the search, marked faintly beneath the current one's mark: one match's
+    // outlines in points of its page. Cleared with clearMatchMarks.
+    void addMatchMark(int page, const QList<QPolygonF>& bounds);
+    void clearMatchMarks();
+    // The faint marks on the visible pages, one rectangle per match, in viewport coordinates.
+    QList<QRect> matchMarkRects() const;
+
+    static constexpr QRgb kMatchMarkColor = qRgba(255, 225, 0, 80);
+    static constexpr QRgb kCurrentMarkColor = qRgba(255, 120, 0, 150);
+
     // Filled around the pages; an invalid colour lets the parent show through.
     void setBackground(const QColor& color);
 
@@ -63,6 +74,8 @@ Q_SIGNALS:
     // The first page of the current document was painted with its rendered image.
     void firstPagePainted();
     void currentPageChanged(int page);
+    // The view scrolled or changed its layout, so other pages may be in view.
+    void viewMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +114,7 @@ private:
     int m_currentPage = -1;
     int m_highlightPage = -1;
     QList<QPolygonF> m_highlight; // in points of the page
+    QHash<int, QList<QList<QPolygonF>>> m_matchMarks; // page -> each match's outlines, in points
     int m_contentWidth = 0;
     int m_contentHeight = 0;
 };
