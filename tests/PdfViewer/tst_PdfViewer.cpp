@@ -268,6 +268,11 @@ private Q_SLOTS:
     void findAcrossLineBreaks_data();
     void findAcrossLineBreaks();
     void allMatchesInViewMarked();
+    void readingText_data();
+    void readingText();
+    void dragSelectsAndCopies_data();
+    void dragSelectsAndCopies();
+    void selectAllAndMenuCopy();
 
 private:
     QTemporaryDir m_dir;
@@ -1158,6 +1163,162 @@ void TestPdfViewer::allMatchesInViewMarked()
     QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
     QVERIFY(view->matchMarkRects().isEmpty());
     QCOMPARE(view->highlightPage(), -1);
+}
+
+void TestPdfViewer::readingText_data()
+{
+    QTest::addColumn<QString>("extracted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("hyphen at line end") << u"Die Bau-\r\nordnung gilt"_s << u"Die Bauordnung gilt"_s;
+    QTest::newRow("compound keeps its hyphen") << u"Nordrhein-\r\nWestfalen"_s << u"Nordrhein-Westfalen"_s;
+    QTest::newRow("line-end mark, word") << u"Die Bau"_s + QChar(0xFFFE) + u"ordnung"_s << u"Die Bauordnung"_s;
+    QTest::newRow("line-end mark, compound") << u"Nordrhein"_s + QChar(0xFFFE) + u"Westfalen"_s << u"Nordrhein-Westfalen"_s;
+    QTest::newRow("lines of a paragraph") << u"gilt für alle \r\nGebäude\r\nim Land."_s << u"gilt für alle Gebäude im Land."_s;
+    QTest::newRow("empty line parts paragraphs") << u"Ende.\r\n\r\n§ 2 Begriffe"_s << u"Ende.\n§ 2 Begriffe"_s;
+    QTest::newRow("dash between words stays") << u"Bau - und\r\nPlanung"_s << u"Bau - und Planung"_s;
+    QTest::newRow("soft hyphen inside a line") << u"Bau"_s + QChar(0x00AD) + u"ordnung"_s << u"Bauordnung"_s;
+    QTest::newRow("trailing break") << u"Text.\r\n"_s << u"Text."_s;
+}
+
+void TestPdfViewer::readingText()
+{
+    QFETCH(QString, extracted);
+    QFETCH(QString, expected);
+    QCOMPARE(PdfTextFinder::readingText(extracted), expected);
+}
+
+namespace {
+
+// Three pages of text lines below each page's "Seite n" heading.
+const QList<QStringList>& selectionLines()
+{
+    static const QList<QStringList> lines = {
+        {u"Die Bau-"_s, u"ordnung gilt f\u00fcr alle"_s, u"Geb\u00e4ude im Land."_s},
+        {u"Nordrhein-"_s, u"Westfalen und Bayern"_s},
+        {u"Letzte Zeile."_s},
+    };
+    return lines;
+}
+
+// Where a line's first and last character stand, in the view's coordinates.
+QPoint charCentre(PdfPageView* view, QPdfDocument& reference, int page, int index)
+{
+    const QRectF box = reference.getSelectionAtIndex(page, index, 1).boundingRectangle();
+    const QRect rect = view->pageRect(page);
+    const QSizeF points = reference.pagePointSize(page);
+    return QPoint(qRound(rect.left() + box.center().x() * rect.width() / points.width()),
+                  qRound(rect.top() + box.center().y() * rect.height() / points.height()));
+}
+
+} // namespace
+
+void TestPdfViewer::dragSelectsAndCopies_data()
+{
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<QString>("fromText"); // the drag begins on this text's first character
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<QString>("toText");   // and ends on this text's last character
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("hyphenated word, lines joined") << 0 << u"Die"_s << 0 << u"Land."_s
+                                                   << u"Die Bauordnung gilt f\u00fcr alle Geb\u00e4ude im Land."_s;
+    QTest::newRow("within one line") << 0 << u"gilt"_s << 0 << u"alle"_s << u"gilt f\u00fcr alle"_s;
+    QTest::newRow("compound over the line end") << 1 << u"Nordrhein"_s << 1 << u"Bayern"_s << u"Nordrhein-Westfalen und Bayern"_s;
+    QTest::newRow("over two pages") << 0 << u"Geb\u00e4ude"_s << 1 << u"Westfalen"_s
+                                    << u"Geb\u00e4ude im Land.\nSeite 2 Nordrhein-Westfalen"_s;
+}
+
+// The user drags over the text with the mouse, then presses Ctrl+C.
+void TestPdfViewer::dragSelectsAndCopies()
+{
+    QFETCH(int, fromPage);
+    QFETCH(QString, fromText);
+    QFETCH(int, toPage);
+    QFETCH(QString, toText);
+    QFETCH(QString, expected);
+    const QString path = writeFile(m_dir, u"select.pdf"_s,
+                                   makePdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, {}, {}, selectionLines()));
+    TdxPDFViewer viewer;
+    viewer.SetNavigationPaneVisible(false);
+    viewer.resize(600, 700);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(path);
+    PdfPageView* view = viewer.pageView();
+    view->setZoomFactor(0.9);
+    QVERIFY(view->visiblePages().contains(fromPage) && view->visiblePages().contains(toPage));
+    QPdfDocument reference;
+    QCOMPARE(reference.load(path), QPdfDocument::Error::None);
+    const int fromIndex = int(reference.getAllText(fromPage).text().indexOf(fromText));
+    const int toIndex = int(reference.getAllText(toPage).text().indexOf(toText) + toText.size() - 1);
+    QVERIFY(fromIndex >= 0 && toIndex >= 0);
+    const QPoint from = charCentre(view, reference, fromPage, fromIndex);
+    const QPoint to = charCentre(view, reference, toPage, toIndex);
+
+    QSignalSpy changed(view, &PdfPageView::selectionChanged);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), (from + to) / 2);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(view->hasSelection());
+    // The selection is shown where the text stands.
+    const QList<QRect> rects = view->selectionRects();
+    QVERIFY(!rects.isEmpty());
+    QVERIFY(std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return r.adjusted(-2, -2, 2, 2).contains(from); }));
+    const QImage shot = grabViewport(view);
+    QVERIFY(dominantColour(shot, rects.first()) != qRgb(255, 255, 255));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    // A click elsewhere lets go of the selection.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, to + QPoint(0, 40));
+    QVERIFY(!view->hasSelection());
+}
+
+// "Alles auswählen" (and Ctrl+A) takes the whole document; the page menu's "Kopieren" copies it
+// and is offered only when there is something to copy.
+void TestPdfViewer::selectAllAndMenuCopy()
+{
+    const QString path = writeFile(m_dir, u"selectall.pdf"_s,
+                                   makePdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, {}, {}, selectionLines()));
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(path);
+    PdfPageView* view = viewer.pageView();
+    const QPoint onPage = view->pageRect(0).center();
+    auto copyEntry = [&](QMenu* menu) {
+        const QString caption = cxGetResourceString(u"sdxPDFViewerPopupMenuCopyText", u"Copy");
+        for (QAction* action : menu->actions())
+            if (action->text() == caption)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    {
+        std::unique_ptr<QMenu> menu(viewer.createPageMenu(onPage));
+        QVERIFY(copyEntry(menu.get()));
+        QVERIFY(!copyEntry(menu.get())->isEnabled());
+    }
+    QCOMPARE(viewer.selectAllAction()->text(), cxGetResourceString(u"sdxPDFViewerActionSelectAllCaption", u"Select All"));
+    viewer.selectAllAction()->trigger();
+    QVERIFY(view->hasSelection());
+    const QString all = u"Seite 1 Die Bauordnung gilt f\u00fcr alle Geb\u00e4ude im Land.\n"
+                        u"Seite 2 Nordrhein-Westfalen und Bayern\nSeite 3 Letzte Zeile."_s;
+    QGuiApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu(viewer.createPageMenu(onPage));
+    QAction* copy = copyEntry(menu.get());
+    QVERIFY(copy->isEnabled());
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), all);
+
+    view->clearSelection();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), all);
 }
 
 QTEST_MAIN(TestPdfViewer)

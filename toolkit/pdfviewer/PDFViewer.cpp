@@ -9,6 +9,7 @@
 #include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -69,6 +70,12 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     });
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
+
+    // "Alles auswählen" as a command for whoever offers it; Ctrl+A on the pages does the same.
+    m_selectAllAction = new QAction(cxGetResourceString(u"sdxPDFViewerActionSelectAllCaption", u"Select All"), this);
+    m_selectAllAction->setObjectName(QStringLiteral("SelectAllAction"));
+    m_selectAllAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionSelectAllHint", u"Select all text in a document"));
+    connect(m_selectAllAction, &QAction::triggered, m_pageView, &PdfPageView::selectAll);
     applyColor();
     applyFrame();
     applyFindPanel();
@@ -126,8 +133,9 @@ QMenu* TdxPDFViewer::createPageMenu(QPoint viewportPos)
     QAction* copyImage = menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuCopyImage", u"Copy Image"),
                                          this, [this, page] { copyPageImage(page); });
     copyImage->setEnabled(page >= 0);
-    // There is no text selection tool yet, so there is never text to copy.
-    menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuCopyText", u"Copy"))->setEnabled(false);
+    QAction* copyText = menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuCopyText", u"Copy"), m_pageView,
+                                        &PdfPageView::copySelection);
+    copyText->setEnabled(m_engine->isLoaded() && !m_pageView->selectedText().isEmpty());
     menu->addSeparator();
     QAction* properties = menu->addAction(
         cxGetResourceString(u"sdxPDFViewerPopupMenuDocumentProperties", u"Document Properties..."), this,

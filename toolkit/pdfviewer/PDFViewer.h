@@ -15,6 +15,7 @@
 #include <memory>
 
 class NavigationPane;
+class QAction;
 class QMenu;
 class PdfEngine;
 class PdfFindPanel;
@@ -83,6 +84,8 @@ public:
     PdfEngine* engine() const { return m_engine; }
     PdfFindPanel* findPanel() const { return m_findPanel; }
     NavigationPane* navigationPane() const { return m_navigationPane; }
+    // "Alles auswählen": selects the document's whole text.
+    QAction* selectAllAction() const { return m_selectAllAction; }
 
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
@@ -104,6 +107,7 @@ private:
     PdfPageView* m_pageView = nullptr; // owned as child
     PdfFindPanel* m_findPanel = nullptr; // owned as child
     NavigationPane* m_navigationPane = nullptr; // owned as child
+    QAction* m_selectAllAction = nullptr;       // owned as child
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;

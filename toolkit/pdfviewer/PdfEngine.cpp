@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
+#include <QPdfSelection>
 #include <QThread>
 #include <QTimer>
 
@@ -424,6 +425,30 @@ QImage PdfEngine::renderNow(int page, QSize pixelSize)
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
     return m_document->render(page, pixelSize, options);
+}
+
+PdfTextSelection PdfEngine::selectText(int page, QPointF from, QPointF to)
+{
+    if (!m_loaded || page < 0 || page >= m_pageCount)
+        return {};
+    QMutexLocker documentLock(&m_queue->documentMutex);
+    const QPdfSelection between = m_document->getSelection(page, from, to);
+    if (!between.isValid())
+        return {};
+    // pdfium stops before the character under the later point; a reader who drags onto a
+    // character means it too.
+    const int start = between.startIndex();
+    const QPdfSelection selection = m_document->getSelectionAtIndex(page, start, between.endIndex() - start + 1);
+    return {selection.text(), selection.bounds()};
+}
+
+PdfTextSelection PdfEngine::pageTextSelection(int page)
+{
+    if (!m_loaded || page < 0 || page >= m_pageCount)
+        return {};
+    QMutexLocker documentLock(&m_queue->documentMutex);
+    const QPdfSelection selection = m_document->getAllText(page);
+    return {selection.text(), selection.bounds()};
 }
 
 int PdfEngine::pendingRenderCount() const { return int(m_posted.size()); }

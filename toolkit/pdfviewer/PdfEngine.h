@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QPointF>
 #include <QPolygonF>
 #include <QRect>
 #include <QSet>
@@ -49,6 +50,13 @@ class PdfPasswordError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A run of a page's text with the outlines it covers (in points of the page).
+struct PdfTextSelection
+{
+    QString text;
+    QList<QPolygonF> bounds;
 };
 
 class PdfEngine : public QObject
@@ -110,6 +118,11 @@ public:
     QString pageText(int page) const;
     // Where a run of a page's text stands on the page, in points; answered by matchBoundsReady.
     void requestMatchBounds(int page, int start, int length);
+
+    // The text between two points of a page (in points, each near a character), and all of a
+    // page's text; asked of pdfium at once, on this thread, for the user's selection.
+    PdfTextSelection selectText(int page, QPointF from, QPointF to);
+    PdfTextSelection pageTextSelection(int page);
 
     // The cache's bound, in KiB of image memory.
     void setCacheLimitKiB(qint64 limit);

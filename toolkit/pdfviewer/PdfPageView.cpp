@@ -2,6 +2,11 @@
 
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfTextFinder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -62,6 +67,10 @@ void PdfPageView::onDocumentChanged()
     m_highlightPage = -1;
     m_highlight.clear();
     m_matchMarks.clear();
+    m_selectionFrom = m_selectionTo = {};
+    m_selectedAll = false;
+    m_dragging = false;
+    m_selectionPages.clear();
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -163,6 +172,166 @@ QList<QRect> PdfPageView::matchMarkRects() const
         }
     }
     return rects;
+}
+
+bool PdfPageView::hasSelection() const
+{
+    if (!m_engine->isLoaded())
+        return false;
+    if (m_selectedAll)
+        return m_engine->pageCount() > 0;
+    return m_selectionFrom.page >= 0 && m_selectionTo.page >= 0
+           && (m_selectionFrom.page != m_selectionTo.page || m_selectionFrom.point != m_selectionTo.point);
+}
+
+void PdfPageView::clearSelection()
+{
+    const bool had = hasSelection();
+    m_selectionFrom = m_selectionTo = {};
+    m_selectedAll = false;
+    m_selectionPages.clear();
+    if (had) {
+        viewport()->update();
+        Q_EMIT selectionChanged();
+    }
+}
+
+void PdfPageView::selectAll()
+{
+    if (!m_engine->isLoaded() || m_engine->pageCount() == 0)
+        return;
+    m_selectedAll = true;
+    m_dragging = false;
+    m_selectionPages.clear();
+    viewport()->update();
+    Q_EMIT selectionChanged();
+}
+
+const PdfTextSelection& PdfPageView::selectionOn(int page)
+{
+    auto it = m_selectionPages.find(page);
+    if (it != m_selectionPages.end())
+        return *it;
+    PdfTextSelection selection;
+    SelectionEnd from = m_selectionFrom;
+    SelectionEnd to = m_selectionTo;
+    if (from.page > to.page || (from.page == to.page && from.point.y() > to.point.y()))
+        std::swap(from, to);
+    if (m_selectedAll || (page > from.page && page < to.page)) {
+        selection = m_engine->pageTextSelection(page);
+    } else if (page == from.page || page == to.page) {
+        // On the first and last page the selection runs to the page's last and from its first
+        // character; pdfium wants points near characters, so those come from the page's text.
+        QPointF start = from.point;
+        QPointF end = to.point;
+        if (from.page != to.page) {
+            const PdfTextSelection whole = m_engine->pageTextSelection(page);
+            if (!whole.bounds.isEmpty()) {
+                const QRectF first = whole.bounds.first().boundingRect();
+                const QRectF last = whole.bounds.last().boundingRect();
+                if (page == from.page)
+                    end = QPointF(last.right() - 0.5, last.center().y());
+                else
+                    start = QPointF(first.left() + 0.5, first.center().y());
+            }
+        }
+        selection = m_engine->selectText(page, start, end);
+    }
+    return *m_selectionPages.insert(page, selection);
+}
+
+QString PdfPageView::selectedText()
+{
+    if (!hasSelection())
+        return {};
+    int first = 0;
+    int last = m_engine->pageCount() - 1;
+    if (!m_selectedAll) {
+        first = std::min(m_selectionFrom.page, m_selectionTo.page);
+        last = std::max(m_selectionFrom.page, m_selectionTo.page);
+    }
+    QStringList pages;
+    for (int page = first; page <= last; ++page) {
+        const QString text = PdfTextFinder::readingText(selectionOn(page).text);
+        if (!text.isEmpty())
+            pages.append(text);
+    }
+    return pages.join(u'\n');
+}
+
+void PdfPageView::copySelection()
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+QList<QRect> PdfPageView::selectionRects()
+{
+    QList<QRect> rects;
+    if (!hasSelection())
+        return rects;
+    const int first = m_selectedAll ? 0 : std::min(m_selectionFrom.page, m_selectionTo.page);
+    const int last = m_selectedAll ? m_engine->pageCount() - 1 : std::max(m_selectionFrom.page, m_selectionTo.page);
+    for (int page : visiblePages()) {
+        if (page < first || page > last)
+            continue;
+        const QSizeF points = m_engine->pageSize(page);
+        for (const QPolygonF& polygon : selectionOn(page).bounds)
+            rects.append(toViewport(pageRect(page), points, polygon.boundingRect()));
+    }
+    return rects;
+}
+
+QPointF PdfPageView::pointOnPage(QPointF viewportPos, int* page) const
+{
+    QPointF fraction;
+    *page = pageAt(viewportPos, &fraction);
+    if (*page < 0)
+        return {};
+    const QSizeF points = m_engine->pageSize(*page);
+    return QPointF(std::clamp(fraction.x(), 0.0, 1.0) * points.width(), std::clamp(fraction.y(), 0.0, 1.0) * points.height());
+}
+
+void PdfPageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_engine->isLoaded()) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    clearSelection();
+    SelectionEnd start;
+    start.point = pointOnPage(event->position(), &start.page);
+    m_selectionFrom = m_selectionTo = start;
+    m_dragging = start.page >= 0;
+    event->accept();
+}
+
+void PdfPageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    SelectionEnd end;
+    end.point = pointOnPage(event->position(), &end.page);
+    if (end.page < 0)
+        return;
+    m_selectionTo = end;
+    m_selectionPages.clear();
+    viewport()->update();
+    Q_EMIT selectionChanged();
+    event->accept();
+}
+
+void PdfPageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void PdfPageView::onPageSizesChanged()
@@ -421,6 +590,21 @@ void PdfPageView::paintEvent(QPaintEvent* event)
             }
             painter.restore();
         }
+        if (hasSelection()) {
+            const int first = m_selectedAll ? 0 : std::min(m_selectionFrom.page, m_selectionTo.page);
+            const int last = m_selectedAll ? m_engine->pageCount() - 1 : std::max(m_selectionFrom.page, m_selectionTo.page);
+            if (page >= first && page <= last) {
+                const QSizeF points = m_engine->pageSize(page);
+                painter.save();
+                painter.translate(rect.topLeft());
+                painter.scale(rect.width() / points.width(), rect.height() / points.height());
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgba(kSelectionColor));
+                for (const QPolygonF& polygon : selectionOn(page).bounds)
+                    painter.drawPolygon(polygon);
+                painter.restore();
+            }
+        }
         painter.setPen(QColor(160, 160, 160));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }
@@ -473,7 +657,17 @@ void PdfPageView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
     case Qt::Key_Home: vertical->triggerAction(QAbstractSlider::SliderToMinimum); break;
     case Qt::Key_End: vertical->triggerAction(QAbstractSlider::SliderToMaximum); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    default:
+        if (event->matches(QKeySequence::Copy)) {
+            copySelection();
+            break;
+        }
+        if (event->matches(QKeySequence::SelectAll)) {
+            selectAll();
+            break;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

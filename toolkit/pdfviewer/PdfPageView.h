@@ -16,6 +16,7 @@
 #include <vector>
 
 class PdfEngine;
+struct PdfTextSelection;
 
 class PdfPageView : public QAbstractScrollArea
 {
@@ -67,6 +68,18 @@ public:
     static constexpr QRgb kMatchMarkColor = qRgba(255, 225, 0, 80);
     static constexpr QRgb kCurrentMarkColor = qRgba(255, 120, 0, 150);
 
+    // The text the user selected by dragging over the pages (or all of it), with its lines
+    // joined as a reader expects; copied to the clipboard by Ctrl+C.
+    bool hasSelection() const;
+    QString selectedText();
+    void selectAll();
+    void clearSelection();
+    void copySelection();
+    // The selection's outlines on the visible pages, in viewport coordinates.
+    QList<QRect> selectionRects();
+
+    static constexpr QRgb kSelectionColor = qRgba(0, 110, 220, 90);
+
     // Filled around the pages; an invalid colour lets the parent show through.
     void setBackground(const QColor& color);
 
@@ -76,6 +89,7 @@ Q_SIGNALS:
     void currentPageChanged(int page);
     // The view scrolled or changed its layout, so other pages may be in view.
     void viewMoved();
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,6 +97,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -98,6 +115,9 @@ private:
     // Content coordinates of page rectangles (before scrolling).
     QRect contentRect(int page) const;
     int pageAtContentY(int y) const;
+    // A viewport position as a page and a point on it (in points).
+    QPointF pointOnPage(QPointF viewportPos, int* page) const;
+    const PdfTextSelection& selectionOn(int page);
 
     PdfEngine* m_engine; // owned by the viewer
     qreal m_zoom = 1.0;
@@ -115,6 +135,17 @@ private:
     int m_highlightPage = -1;
     QList<QPolygonF> m_highlight; // in points of the page
     QHash<int, QList<QList<QPolygonF>>> m_matchMarks; // page -> each match's outlines, in points
+    // The selection runs from one point on a page to another (in points), or over every page.
+    struct SelectionEnd
+    {
+        int page = -1;
+        QPointF point;
+    };
+    SelectionEnd m_selectionFrom;
+    SelectionEnd m_selectionTo;
+    bool m_selectedAll = false;
+    bool m_dragging = false;
+    QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
     int m_contentWidth = 0;
     int m_contentHeight = 0;
 };

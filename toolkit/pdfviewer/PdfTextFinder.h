@@ -39,6 +39,11 @@ public:
     // The query as searched: blanks collapsed and trimmed, "§" joined to what follows.
     static QString normalizeQuery(const QString& query, bool caseSensitive);
 
+    // Extracted text as a reader wants it copied: a word broken with a hyphen at a line's end
+    // joined again (a compound such as "Nordrhein-Westfalen" keeps its hyphen), the lines of a
+    // paragraph joined with one blank, and an empty line between paragraphs kept as one break.
+    static QString readingText(const QString& extracted);
+
     // All matches of the query in one page's text, in order, without overlaps.
     static QList<PdfTextMatch> findAll(const QString& pageText, const QString& query, PdfFindOptions options);
 };
