@@ -1,7 +1,9 @@
 // The viewer pane: loading, the page view as a user drives it, and the engine's rendering.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -20,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QTreeView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -273,6 +277,8 @@ private Q_SLOTS:
     void dragSelectsAndCopies_data();
     void dragSelectsAndCopies();
     void selectAllAndMenuCopy();
+    void jumpsUndoneAndRedone_data();
+    void jumpsUndoneAndRedone();
 
 private:
     QTemporaryDir m_dir;
@@ -1319,6 +1325,96 @@ void TestPdfViewer::selectAllAndMenuCopy()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), all);
+}
+
+void TestPdfViewer::jumpsUndoneAndRedone_data()
+{
+    QTest::addColumn<QString>("jump");
+    QTest::addColumn<bool>("mouse"); // the mouse's back and forward buttons instead of Alt+Left/Right
+    for (const QString& jump : {u"bookmark"_s, u"thumbnail"_s, u"search"_s}) {
+        QTest::addRow("%s, keys", qPrintable(jump)) << jump << false;
+        QTest::addRow("%s, mouse", qPrintable(jump)) << jump << true;
+    }
+}
+
+// A jump taken the way the user takes it, then back to where the reader was, and forth again.
+void TestPdfViewer::jumpsUndoneAndRedone()
+{
+    QFETCH(QString, jump);
+    QFETCH(bool, mouse);
+    TdxPDFViewer viewer;
+    viewer.resize(900, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(stateDocument(u"by1"_s));
+    QVERIFY(painted.wait(10000));
+    QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
+    PdfPageView* view = viewer.pageView();
+    QVERIFY(!viewer.previousViewAction()->isEnabled());
+
+    // The reader scrolled into the third page.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(2).top() + 123);
+    const int before = view->verticalScrollBar()->value();
+
+    if (jump == u"bookmark") {
+        NavigationPane* navigation = viewer.navigationPane();
+        navigation->setActivePage(NavigationPane::Page::Bookmarks);
+        BookmarksPage* bookmarks = navigation->bookmarksPage();
+        bookmarks->ensureLoaded();
+        auto* tree = bookmarks->findChild<QTreeView*>(u"BookmarksTree"_s);
+        QModelIndex target;
+        for (int row = tree->model()->rowCount() - 1; row >= 0 && !target.isValid(); --row) {
+            const QModelIndex index = tree->model()->index(row, 0);
+            if (index.data(int(QPdfBookmarkModel::Role::Page)).toInt() > 8)
+                target = index;
+        }
+        QVERIFY(target.isValid());
+        tree->setCurrentIndex(target);
+        QTest::keyClick(tree, Qt::Key_Return);
+    } else if (jump == u"thumbnail") {
+        NavigationPane* navigation = viewer.navigationPane();
+        navigation->setActivePage(NavigationPane::Page::Thumbnails);
+        auto* list = navigation->thumbnailsPage()->findChild<QAbstractItemView*>(u"ThumbnailsView"_s);
+        list->setCurrentIndex(list->model()->index(20, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    } else {
+        PdfFindPanel* panel = viewer.findPanel();
+        QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+        panel->searchField()->setText(u"Seite 30 von"_s);
+        panel->findNext();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QCOMPARE(panel->currentPage(), 29);
+        QTRY_COMPARE(view->highlightPage(), 29);
+    }
+    const int after = view->verticalScrollBar()->value();
+    QVERIFY2(qAbs(after - before) > view->viewport()->height(), qPrintable(u"%1 %2"_s.arg(before).arg(after)));
+    QVERIFY(viewer.previousViewAction()->isEnabled());
+
+    auto back = [&] {
+        if (mouse)
+            QTest::mouseClick(view->viewport(), Qt::BackButton, {}, QPoint(50, 50));
+        else
+            QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    };
+    auto forward = [&] {
+        if (mouse)
+            QTest::mouseClick(view->viewport(), Qt::ForwardButton, {}, QPoint(50, 50));
+        else
+            QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+    };
+    back();
+    QVERIFY(qAbs(view->verticalScrollBar()->value() - before) <= 1);
+    QVERIFY(viewer.nextViewAction()->isEnabled());
+    back(); // nothing further back: stays
+    QVERIFY(qAbs(view->verticalScrollBar()->value() - before) <= 1);
+    forward();
+    QVERIFY(qAbs(view->verticalScrollBar()->value() - after) <= 1);
+    QVERIFY(!viewer.nextViewAction()->isEnabled());
+
+    // Another document starts without a history.
+    viewer.LoadFromFile(stateDocument(u"bw1"_s));
+    QVERIFY(!viewer.previousViewAction()->isEnabled());
 }
 
 QTEST_MAIN(TestPdfViewer)

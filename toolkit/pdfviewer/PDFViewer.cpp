@@ -76,6 +76,21 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     m_selectAllAction->setObjectName(QStringLiteral("SelectAllAction"));
     m_selectAllAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionSelectAllHint", u"Select all text in a document"));
     connect(m_selectAllAction, &QAction::triggered, m_pageView, &PdfPageView::selectAll);
+    // Back and forth between reading positions; Alt+Left and Alt+Right on the pages do the same.
+    m_previousViewAction = new QAction(cxGetResourceString(u"sdxPDFViewerActionGoToPrevViewCaption", u"Previous View"), this);
+    m_previousViewAction->setObjectName(QStringLiteral("PreviousViewAction"));
+    m_previousViewAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionGoToPrevViewHint", u"Return to the previous view"));
+    connect(m_previousViewAction, &QAction::triggered, m_pageView, &PdfPageView::goBack);
+    m_nextViewAction = new QAction(cxGetResourceString(u"sdxPDFViewerActionGoToNextViewCaption", u"Next View"), this);
+    m_nextViewAction->setObjectName(QStringLiteral("NextViewAction"));
+    m_nextViewAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionGoToNextViewHint", u"Go to the next view"));
+    connect(m_nextViewAction, &QAction::triggered, m_pageView, &PdfPageView::goForward);
+    auto updateHistoryActions = [this] {
+        m_previousViewAction->setEnabled(m_pageView->canGoBack());
+        m_nextViewAction->setEnabled(m_pageView->canGoForward());
+    };
+    connect(m_pageView, &PdfPageView::historyChanged, this, updateHistoryActions);
+    updateHistoryActions();
     applyColor();
     applyFrame();
     applyFindPanel();

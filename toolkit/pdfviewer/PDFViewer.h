@@ -86,6 +86,9 @@ public:
     NavigationPane* navigationPane() const { return m_navigationPane; }
     // "Alles auswählen": selects the document's whole text.
     QAction* selectAllAction() const { return m_selectAllAction; }
+    // "Vorherige Ansicht" and "Nächste Ansicht": back and forth between reading positions.
+    QAction* previousViewAction() const { return m_previousViewAction; }
+    QAction* nextViewAction() const { return m_nextViewAction; }
 
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
@@ -107,7 +110,9 @@ private:
     PdfPageView* m_pageView = nullptr; // owned as child
     PdfFindPanel* m_findPanel = nullptr; // owned as child
     NavigationPane* m_navigationPane = nullptr; // owned as child
-    QAction* m_selectAllAction = nullptr;       // owned as child
+    QAction* m_selectAllAction = nullptr;       // owned as child (so are the two below)
+    QAction* m_previousViewAction = nullptr;
+    QAction* m_nextViewAction = nullptr;
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;

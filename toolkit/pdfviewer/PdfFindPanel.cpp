@@ -226,7 +226,9 @@ void PdfFindPanel::select(int page, const PdfTextMatch& match)
     m_hasCurrent = true;
     m_currentPage = page;
     m_current = match;
-    // Show the page at once; the exact place follows with the match's outline.
+    // A jump the reader can undo. Show the page at once; the exact place follows with the
+    // match's outline.
+    m_view->rememberPosition();
     if (!m_view->visiblePages().contains(page))
         m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() + m_view->verticalScrollBar()->value()
                                               - PdfPageView::kPageMargin);

@@ -71,6 +71,11 @@ void PdfPageView::onDocumentChanged()
     m_selectedAll = false;
     m_dragging = false;
     m_selectionPages.clear();
+    const bool hadHistory = !m_back.empty() || !m_forward.empty();
+    m_back.clear();
+    m_forward.clear();
+    if (hadHistory)
+        Q_EMIT historyChanged();
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -85,6 +90,7 @@ void PdfPageView::goToPage(int page, QPointF location)
 {
     if (page < 0 || page >= int(m_tops.size()))
         return;
+    rememberPosition();
     const QRect rect = contentRect(page);
     int y = rect.top() - kPageMargin;
     const QSizeF points = m_engine->pageSize(page);
@@ -93,6 +99,58 @@ void PdfPageView::goToPage(int page, QPointF location)
     verticalScrollBar()->setValue(y);
     if (location.x() >= 0 && points.width() > 0)
         horizontalScrollBar()->setValue(rect.left() + int(std::lround(location.x() * rect.width() / points.width())));
+}
+
+PdfPageView::ReadingPosition PdfPageView::readingPosition() const
+{
+    ReadingPosition position;
+    position.page = pageAt(QPointF(0, 0), &position.fraction);
+    return position;
+}
+
+void PdfPageView::restore(const ReadingPosition& position)
+{
+    const QRect rect = contentRect(position.page);
+    if (rect.isNull())
+        return;
+    horizontalScrollBar()->setValue(int(std::lround(rect.left() + position.fraction.x() * rect.width())));
+    verticalScrollBar()->setValue(int(std::lround(rect.top() + position.fraction.y() * rect.height())));
+}
+
+void PdfPageView::rememberPosition()
+{
+    if (!m_engine->isLoaded() || m_tops.empty())
+        return;
+    const ReadingPosition here = readingPosition();
+    if (here.page < 0 || (!m_back.empty() && m_back.back() == here))
+        return;
+    m_back.push_back(here);
+    if (int(m_back.size()) > kHistoryDepth)
+        m_back.erase(m_back.begin());
+    m_forward.clear();
+    Q_EMIT historyChanged();
+}
+
+void PdfPageView::goBack()
+{
+    if (m_back.empty())
+        return;
+    m_forward.push_back(readingPosition());
+    const ReadingPosition target = m_back.back();
+    m_back.pop_back();
+    restore(target);
+    Q_EMIT historyChanged();
+}
+
+void PdfPageView::goForward()
+{
+    if (m_forward.empty())
+        return;
+    m_back.push_back(readingPosition());
+    const ReadingPosition target = m_forward.back();
+    m_forward.pop_back();
+    restore(target);
+    Q_EMIT historyChanged();
 }
 
 int PdfPageView::currentPage() const
@@ -295,6 +353,14 @@ QPointF PdfPageView::pointOnPage(QPointF viewportPos, int* page) const
 
 void PdfPageView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        if (event->button() == Qt::BackButton)
+            goBack();
+        else
+            goForward();
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_engine->isLoaded()) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -648,6 +714,14 @@ void PdfPageView::keyPressEvent(QKeyEvent* event)
 {
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
+    if (event->modifiers() == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        if (event->key() == Qt::Key_Left)
+            goBack();
+        else
+            goForward();
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
     case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;

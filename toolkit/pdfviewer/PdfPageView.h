@@ -47,7 +47,17 @@ public:
     QList<int> visiblePages() const;
 
     // Scrolls the page to the top of the viewport, or the location (points on the page) when given.
+    // A jump: the place left is remembered for goBack.
     void goToPage(int page, QPointF location = QPointF(-1, -1));
+
+    // Reading positions left by jumps (outline, search, pages): Alt+Left or the mouse's back
+    // button returns to the one before, Alt+Right or the forward button goes forth again.
+    void rememberPosition();
+    bool canGoBack() const { return !m_back.empty(); }
+    bool canGoForward() const { return !m_forward.empty(); }
+    void goBack();
+    void goForward();
+    static constexpr int kHistoryDepth = 100;
     // The page the reader is on: the one a third of the way down the viewport.
     int currentPage() const;
 
@@ -90,6 +100,7 @@ Q_SIGNALS:
     // The view scrolled or changed its layout, so other pages may be in view.
     void viewMoved();
     void selectionChanged();
+    void historyChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -118,6 +129,15 @@ private:
     // A viewport position as a page and a point on it (in points).
     QPointF pointOnPage(QPointF viewportPos, int* page) const;
     const PdfTextSelection& selectionOn(int page);
+    // Where the viewport's top left lies: a page and the fraction of it above and beside.
+    struct ReadingPosition
+    {
+        int page = -1;
+        QPointF fraction;
+        friend bool operator==(const ReadingPosition&, const ReadingPosition&) = default;
+    };
+    ReadingPosition readingPosition() const;
+    void restore(const ReadingPosition& position);
 
     PdfEngine* m_engine; // owned by the viewer
     qreal m_zoom = 1.0;
@@ -146,6 +166,8 @@ private:
     bool m_selectedAll = false;
     bool m_dragging = false;
     QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
+    std::vector<ReadingPosition> m_back;    // most recent last
+    std::vector<ReadingPosition> m_forward; // most recent last
     int m_contentWidth = 0;
     int m_contentHeight = 0;
 };
