@@ -279,6 +279,8 @@ private Q_SLOTS:
     void selectAllAndMenuCopy();
     void jumpsUndoneAndRedone_data();
     void jumpsUndoneAndRedone();
+    void zoomKeys_data();
+    void zoomKeys();
 
 private:
     QTemporaryDir m_dir;
@@ -1415,6 +1417,69 @@ void TestPdfViewer::jumpsUndoneAndRedone()
     // Another document starts without a history.
     viewer.LoadFromFile(stateDocument(u"bw1"_s));
     QVERIFY(!viewer.previousViewAction()->isEnabled());
+}
+
+void TestPdfViewer::zoomKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<double>("startPercent"); // of the printed size
+    QTest::addColumn<QString>("expected");    // a percentage, "width" or "page"
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl++ one level up") << int(Qt::Key_Plus) << ctrl << 100.0 << u"125"_s;
+    QTest::newRow("Ctrl++ on the keypad") << int(Qt::Key_Plus) << (ctrl | Qt::KeypadModifier) << 100.0 << u"125"_s;
+    QTest::newRow("Ctrl+= as Ctrl++") << int(Qt::Key_Equal) << ctrl << 90.0 << u"100"_s;
+    QTest::newRow("Ctrl++ between levels") << int(Qt::Key_Plus) << ctrl << 130.0 << u"150"_s;
+    QTest::newRow("Ctrl+- one level down") << int(Qt::Key_Minus) << ctrl << 100.0 << u"75"_s;
+    QTest::newRow("Ctrl+- at the lowest level") << int(Qt::Key_Minus) << ctrl << 10.0 << u"10"_s;
+    QTest::newRow("Ctrl+1 actual size") << int(Qt::Key_1) << ctrl << 300.0 << u"100"_s;
+    QTest::newRow("Ctrl+2 fit width") << int(Qt::Key_2) << ctrl << 300.0 << u"width"_s;
+    QTest::newRow("Ctrl+0 whole page") << int(Qt::Key_0) << ctrl << 300.0 << u"page"_s;
+}
+
+void TestPdfViewer::zoomKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(double, startPercent);
+    QFETCH(QString, expected);
+    TdxPDFViewer viewer;
+    viewer.SetNavigationPaneVisible(false);
+    viewer.resize(700, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(stateDocument(u"bw1"_s));
+    QVERIFY(painted.wait(10000));
+    PdfPageView* view = viewer.pageView();
+    view->setZoomFactor(startPercent / 100 * PdfPageView::kActualSize);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(3).top() + 200);
+    const QPointF centre = QRectF(view->viewport()->rect()).center();
+    QPointF before;
+    const int pageBefore = view->pageAt(centre, &before);
+
+    QTest::keyClick(view, Qt::Key(key), modifiers);
+    bool isNumber = false;
+    const double percent = expected.toDouble(&isNumber);
+    if (isNumber) {
+        QVERIFY2(qAbs(view->zoomFactor() - percent / 100 * PdfPageView::kActualSize) < 1e-6,
+                 qPrintable(QString::number(view->zoomFactor() / PdfPageView::kActualSize * 100)));
+        // A step keeps the place at the viewport's centre where it is.
+        QPointF after;
+        QCOMPARE(view->pageAt(centre, &after), pageBefore);
+        QVERIFY(qAbs(after.y() - before.y()) < 0.01);
+    } else if (expected == u"width") {
+        // Once the scroll bars have settled.
+        QTRY_VERIFY2(qAbs(view->pageRect(view->currentPage()).width() - (view->viewport()->width() - 2 * PdfPageView::kPageMargin)) <= 2,
+                     qPrintable(u"%1 in %2"_s.arg(view->pageRect(view->currentPage()).width()).arg(view->viewport()->width())));
+    } else {
+        // The page in view wholly inside the viewport, filling its height or width.
+        const QRect page = view->pageRect(view->currentPage());
+        QVERIFY2(view->viewport()->rect().contains(page), qPrintable(u"%1,%2 %3x%4"_s.arg(page.x()).arg(page.y()).arg(page.width()).arg(page.height())));
+        QVERIFY(page.height() >= view->viewport()->height() - 2 * PdfPageView::kPageMargin - 2
+                || page.width() >= view->viewport()->width() - 2 * PdfPageView::kPageMargin - 2);
+        QCOMPARE(view->currentPage(), 3);
+    }
 }
 
 QTEST_MAIN(TestPdfViewer)

@@ -91,6 +91,26 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     };
     connect(m_pageView, &PdfPageView::historyChanged, this, updateHistoryActions);
     updateHistoryActions();
+    // The zoom commands; the page view has their keys.
+    auto zoomAction = [this](const char* name, const char16_t* caption, const char16_t* english, const char16_t* hint,
+                             const char16_t* englishHint, void (PdfPageView::*slot)()) {
+        auto* action = new QAction(cxGetResourceString(caption, english), this);
+        action->setObjectName(QLatin1StringView(name));
+        if (hint)
+            action->setToolTip(cxGetResourceString(hint, englishHint));
+        connect(action, &QAction::triggered, m_pageView, slot);
+        m_zoomActions.append(action);
+    };
+    zoomAction("ZoomInAction", u"sdxPDFViewerActionZoomInCaption", u"Zoom In", u"sdxPDFViewerActionZoomInHint",
+               u"Zoom in to get a close-up view of the PDF document", &PdfPageView::zoomIn);
+    zoomAction("ZoomOutAction", u"sdxPDFViewerActionZoomOutCaption", u"Zoom Out", u"sdxPDFViewerActionZoomOutHint",
+               u"Zoom out to see more of the page at a reduced size", &PdfPageView::zoomOut);
+    zoomAction("ZoomActualSizeAction", u"sdxPDFViewerActionZoomActualSizeCaption", u"Actual Size", nullptr, nullptr,
+               &PdfPageView::zoomActualSize);
+    zoomAction("ZoomToPageLevelAction", u"sdxPDFViewerActionZoomToPageLevelCaption", u"Zoom to Page Level", nullptr,
+               nullptr, &PdfPageView::zoomToPageLevel);
+    zoomAction("ZoomFitWidthAction", u"sdxPDFViewerActionZoomFitWidthCaption", u"Fit Width", nullptr, nullptr,
+               &PdfPageView::fitWidth);
     applyColor();
     applyFrame();
     applyFindPanel();

@@ -8,6 +8,7 @@
 
 #include "toolkit/Graphics.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -89,6 +90,8 @@ public:
     // "Vorherige Ansicht" and "Nächste Ansicht": back and forth between reading positions.
     QAction* previousViewAction() const { return m_previousViewAction; }
     QAction* nextViewAction() const { return m_nextViewAction; }
+    // Zoom in, zoom out, actual size, page level, fit width (in this order).
+    QList<QAction*> zoomActions() const { return m_zoomActions; }
 
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
@@ -113,6 +116,7 @@ private:
     QAction* m_selectAllAction = nullptr;       // owned as child (so are the two below)
     QAction* m_previousViewAction = nullptr;
     QAction* m_nextViewAction = nullptr;
+    QList<QAction*> m_zoomActions;
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;

@@ -444,6 +444,58 @@ void PdfPageView::applyFitWidth()
     applyZoom(zoom, QPointF(0, 0));
 }
 
+void PdfPageView::zoomIn()
+{
+    if (!m_engine->isLoaded())
+        return;
+    for (int level : kZoomLevels) {
+        const qreal zoom = level / 100.0 * kActualSize;
+        if (zoom > m_zoom * 1.001) {
+            setZoomFactor(zoom, QPointF(viewport()->rect().center()));
+            return;
+        }
+    }
+}
+
+void PdfPageView::zoomOut()
+{
+    if (!m_engine->isLoaded())
+        return;
+    for (auto it = std::rbegin(kZoomLevels); it != std::rend(kZoomLevels); ++it) {
+        const qreal zoom = *it / 100.0 * kActualSize;
+        if (zoom < m_zoom / 1.001) {
+            setZoomFactor(zoom, QPointF(viewport()->rect().center()));
+            return;
+        }
+    }
+}
+
+void PdfPageView::zoomActualSize()
+{
+    if (m_engine->isLoaded())
+        setZoomFactor(kActualSize, QPointF(viewport()->rect().center()));
+}
+
+void PdfPageView::zoomToPageLevel()
+{
+    const int page = currentPage();
+    if (!m_engine->isLoaded() || page < 0)
+        return;
+    const QSizeF points = m_engine->pageSize(page);
+    if (points.isEmpty())
+        return;
+    // The scroll bar stays while the document is longer than one page, so leave room for it.
+    int width = viewport()->width();
+    if (m_engine->pageCount() > 1 && !verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const qreal zoom = std::min((width - 2 * kPageMargin) / points.width(),
+                                (viewport()->height() - 2 * kPageMargin) / points.height());
+    setZoomFactor(zoom);
+    const QRect rect = contentRect(page);
+    verticalScrollBar()->setValue(rect.top() - kPageMargin);
+    horizontalScrollBar()->setValue(0);
+}
+
 void PdfPageView::setZoomFactor(qreal zoom, QPointF anchor)
 {
     m_fitWidthMode = false;
@@ -721,6 +773,22 @@ void PdfPageView::keyPressEvent(QKeyEvent* event)
             goForward();
         event->accept();
         return;
+    }
+    if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::ControlModifier) {
+        bool zoomed = true;
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: zoomIn(); break;
+        case Qt::Key_Minus: zoomOut(); break;
+        case Qt::Key_1: zoomActualSize(); break;
+        case Qt::Key_0: zoomToPageLevel(); break;
+        case Qt::Key_2: fitWidth(); break;
+        default: zoomed = false;
+        }
+        if (zoomed) {
+            event->accept();
+            return;
+        }
     }
     switch (event->key()) {
     case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;

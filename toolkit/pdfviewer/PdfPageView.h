@@ -34,6 +34,18 @@ public:
     // changes size until the zoom is set.
     void fitWidth();
 
+    // The zoom commands (Ctrl++, Ctrl+-, Ctrl+1, Ctrl+0, Ctrl+2 on the pages): a step up or down
+    // the zoom levels about the viewport's centre, the page at its printed size, the page in view
+    // wholly in the viewport, the widest page across it.
+    void zoomIn();
+    void zoomOut();
+    void zoomActualSize();
+    void zoomToPageLevel();
+    // Printed size on screen: 96 device-independent pixels per inch of 72 points.
+    static constexpr qreal kActualSize = 96.0 / 72.0;
+    // Zoom levels, in percent of the printed size.
+    static constexpr int kZoomLevels[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750};
+
     static constexpr qreal kMinZoom = 0.1;
     static constexpr qreal kMaxZoom = 10.0;
     static constexpr int kPageMargin = 10;  // around the pages
