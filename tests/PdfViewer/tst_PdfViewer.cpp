@@ -281,6 +281,8 @@ private Q_SLOTS:
     void jumpsUndoneAndRedone();
     void zoomKeys_data();
     void zoomKeys();
+    void rotateView();
+    void rotatePagesFromThumbnails();
 
 private:
     QTemporaryDir m_dir;
@@ -1480,6 +1482,111 @@ void TestPdfViewer::zoomKeys()
                 || page.width() >= view->viewport()->width() - 2 * PdfPageView::kPageMargin - 2);
         QCOMPARE(view->currentPage(), 3);
     }
+}
+
+// "Ansicht drehen": the pages are drawn turned, and a found text is marked where it stands then.
+void TestPdfViewer::rotateView()
+{
+    const QString path = writeFile(m_dir, u"rotate.pdf"_s,
+                                   makePdf({QSize(400, 500), QSize(400, 500)}, {}, {}, {{u"Oben links."_s}}));
+    TdxPDFViewer viewer;
+    viewer.SetNavigationPaneVisible(false);
+    viewer.resize(700, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(path);
+    QVERIFY(painted.wait(10000));
+    PdfPageView* view = viewer.pageView();
+    view->setZoomFactor(1.0);
+    const QSize upright = view->pageRect(0).size();
+    QCOMPARE(viewer.rotateClockwiseAction()->text(),
+             cxGetResourceString(u"sdxPDFViewerActionRotateClockwiseCaption", u"Rotate Clockwise"));
+
+    viewer.rotateClockwiseAction()->trigger();
+    QCOMPARE(view->pageRect(0).size(), upright.transposed());
+    const QRect page = view->pageRect(0);
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    QTRY_VERIFY(!viewer.engine()->cachedPixmap(0, QSize(qRound(page.width() * ratio), qRound(page.height() * ratio))).isNull());
+    // The fixture's black bar across the page's middle now runs from top to bottom.
+    const QImage shot = grabViewport(view);
+    const int barX = page.left() + page.width() / 2 + 20; // the bar is 40 points wide, at zoom 1
+    QVERIFY(darkPixels(shot, QRect(barX, page.top(), 1, page.height())) > page.height() * 3 / 4);
+    QVERIFY(darkPixels(shot, QRect(page.left(), page.top() + page.height() / 2, page.width(), 1)) < page.width() / 4);
+
+    // The first line's text stood at the top left; turned clockwise it stands at the top right.
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    panel->searchField()->setText(u"Oben links"_s);
+    panel->findNext();
+    QTRY_COMPARE(finished.size(), 1);
+    QTRY_COMPARE(view->highlightPage(), 0);
+    const QRect mark = view->pageRect(0).contains(view->highlightRect()) ? view->highlightRect() : QRect();
+    QVERIFY(!mark.isEmpty());
+    QVERIFY(mark.center().x() > view->pageRect(0).center().x());
+    QVERIFY(mark.center().y() < view->pageRect(0).center().y());
+    QVERIFY(mark.height() > mark.width()); // the line runs downwards
+
+    // Dragging along the turned line selects it.
+    QPdfDocument reference;
+    QCOMPARE(reference.load(path), QPdfDocument::Error::None);
+    const QString text = reference.getAllText(0).text();
+    auto turned = [&](int index) {
+        const QPointF c = reference.getSelectionAtIndex(0, index, 1).boundingRectangle().center();
+        const QRect r = view->pageRect(0);
+        const qreal scale = r.width() / reference.pagePointSize(0).height();
+        return QPoint(qRound(r.left() + (reference.pagePointSize(0).height() - c.y()) * scale), qRound(r.top() + c.x() * scale));
+    };
+    const QPoint from = turned(int(text.indexOf(u"Oben"_s)));
+    const QPoint to = turned(int(text.indexOf(u"links."_s)) + 5);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(view->selectedText(), u"Oben links."_s);
+
+    viewer.rotateCounterclockwiseAction()->trigger();
+    QCOMPARE(view->pageRect(0).size(), upright);
+    QCOMPARE(viewer.engine()->pageRotation(1), 0);
+}
+
+// "Seite drehen..." among the thumbnails asks which pages to turn; the pages and their
+// thumbnails turn alike.
+void TestPdfViewer::rotatePagesFromThumbnails()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(900, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(stateDocument(u"by1"_s));
+    QVERIFY(painted.wait(10000));
+    QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
+    PdfPageView* view = viewer.pageView();
+    const QSize upright = view->pageRect(0).size();
+    ThumbnailsPage* thumbnails = viewer.navigationPane()->thumbnailsPage();
+    auto* rotate = thumbnails->findChild<QAction*>(u"actRotatePages"_s);
+    QVERIFY(rotate);
+
+    QList<int> chosen;
+    int rotation = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<RotatePagesDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        chosen = dialog->pages();
+        rotation = dialog->rotation();
+        dialog->accept();
+    });
+    rotate->trigger();
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(rotation % 90 == 0 && rotation != 0);
+    for (int page = 0; page < viewer.PageCount(); ++page) {
+        const int expected = chosen.contains(page) ? rotation : 0;
+        QCOMPARE(viewer.engine()->pageRotation(page), expected);
+        QCOMPARE(thumbnails->pageRotation(page), expected);
+    }
+    if (chosen.contains(0))
+        QCOMPARE(view->pageRect(0).size(), rotation == 180 ? upright : upright.transposed());
 }
 
 QTEST_MAIN(TestPdfViewer)

@@ -7,6 +7,7 @@
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/PdfPrinting.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <numeric>
 
 TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfEngine(this))
 {
@@ -109,6 +112,25 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
                &PdfPageView::zoomActualSize);
     zoomAction("ZoomToPageLevelAction", u"sdxPDFViewerActionZoomToPageLevelCaption", u"Zoom to Page Level", nullptr,
                nullptr, &PdfPageView::zoomToPageLevel);
+    auto rotateAction = [this](const char* name, const char16_t* caption, const char16_t* english, const char16_t* hint,
+                               const char16_t* englishHint, int degrees) {
+        auto* action = new QAction(cxGetResourceString(caption, english), this);
+        action->setObjectName(QLatin1StringView(name));
+        action->setToolTip(cxGetResourceString(hint, englishHint));
+        connect(action, &QAction::triggered, this, [this, degrees] {
+            QList<int> pages(m_engine->pageCount());
+            std::iota(pages.begin(), pages.end(), 0);
+            rotatePages(pages, degrees);
+        });
+        return action;
+    };
+    m_rotateClockwiseAction = rotateAction("RotateClockwiseAction", u"sdxPDFViewerActionRotateClockwiseCaption",
+                                           u"Rotate Clockwise", u"sdxPDFViewerActionRotateClockwiseHint",
+                                           u"Rotate the current view clockwise", 90);
+    m_rotateCounterclockwiseAction = rotateAction(
+        "RotateCounterclockwiseAction", u"sdxPDFViewerActionRotateCounterclockwiseCaption", u"Rotate Counterclockwise",
+        u"sdxPDFViewerActionRotateCounterclockwiseHint", u"Rotate the current view counterclockwise", -90);
+    connect(m_navigationPane, &NavigationPane::rotatePagesRequested, this, &TdxPDFViewer::askRotatePages);
     zoomAction("ZoomFitWidthAction", u"sdxPDFViewerActionZoomFitWidthCaption", u"Fit Width", nullptr, nullptr,
                &PdfPageView::fitWidth);
     applyColor();
@@ -212,6 +234,30 @@ void TdxPDFViewer::showDocumentProperties(int page)
         return;
     DocumentPropertiesDialog dialog(m_engine->document(), m_engine->fileName(), page, this);
     dialog.exec();
+}
+
+void TdxPDFViewer::rotatePages(const QList<int>& pages, int degrees)
+{
+    if (!m_engine->isLoaded())
+        return;
+    m_engine->rotatePages(pages, degrees);
+    // The thumbnails show the pages as the view does, once they have the document.
+    if (m_navigationPane->document() == m_engine->document()) {
+        for (int page : pages)
+            m_navigationPane->thumbnailsPage()->setPageRotation(page, m_engine->pageRotation(page));
+    }
+}
+
+// "Seite drehen..." among the thumbnails: the rotate-pages dialog, for the current page or the
+// thumbnails chosen.
+void TdxPDFViewer::askRotatePages()
+{
+    if (!m_engine->isLoaded())
+        return;
+    RotatePagesDialog dialog(m_engine->document(), m_pageView->currentPage(),
+                             m_navigationPane->thumbnailsPage()->selectedPages(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        rotatePages(dialog.pages(), dialog.rotation());
 }
 
 void TdxPDFViewer::print(int page, const QList<int>& selectedPages)

@@ -90,6 +90,11 @@ public:
     // "Vorherige Ansicht" and "Nächste Ansicht": back and forth between reading positions.
     QAction* previousViewAction() const { return m_previousViewAction; }
     QAction* nextViewAction() const { return m_nextViewAction; }
+    // "Ansicht drehen (nach rechts)" and "(nach links)": every page a quarter turn.
+    QAction* rotateClockwiseAction() const { return m_rotateClockwiseAction; }
+    QAction* rotateCounterclockwiseAction() const { return m_rotateCounterclockwiseAction; }
+    // Turns pages a further number of clockwise degrees, in the page view and the thumbnails.
+    void rotatePages(const QList<int>& pages, int degrees);
     // Zoom in, zoom out, actual size, page level, fit width (in this order).
     QList<QAction*> zoomActions() const { return m_zoomActions; }
 
@@ -108,6 +113,7 @@ private:
     void copyPageImage(int page);
     void showDocumentProperties(int page);
     void print(int page, const QList<int>& selectedPages);
+    void askRotatePages();
 
     PdfEngine* m_engine = nullptr;     // owned as child
     PdfPageView* m_pageView = nullptr; // owned as child
@@ -117,6 +123,8 @@ private:
     QAction* m_previousViewAction = nullptr;
     QAction* m_nextViewAction = nullptr;
     QList<QAction*> m_zoomActions;
+    QAction* m_rotateClockwiseAction = nullptr;        // owned as child
+    QAction* m_rotateCounterclockwiseAction = nullptr; // owned as child
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;

@@ -16,7 +16,7 @@
 size_t qHash(const PdfRenderKey& key, size_t seed) noexcept
 {
     return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.epoch, key.clip.x(), key.clip.y(),
-                      key.clip.width(), key.clip.height());
+                      key.clip.width(), key.clip.height(), key.rotation);
 }
 
 namespace {
@@ -96,6 +96,7 @@ void PdfEngine::resetDocumentState()
     m_unknownSizes = 0;
     m_texts.clear();
     m_textKnown.clear();
+    m_rotations.clear();
     m_latest.clear();
     m_posted.clear();
     // Freeing many large images takes milliseconds and, done while the worker renders, slows it
@@ -204,6 +205,37 @@ QSizeF PdfEngine::pageSize(int page) const
     return m_sizes[std::size_t(page)];
 }
 
+void PdfEngine::setPageRotation(int page, int degrees)
+{
+    rotatePages({page}, degrees - pageRotation(page));
+}
+
+void PdfEngine::rotatePages(const QList<int>& pages, int degrees)
+{
+    bool changed = false;
+    for (int page : pages) {
+        if (page < 0 || page >= m_pageCount)
+            continue;
+        const int turned = ((pageRotation(page) + degrees) % 360 + 360) % 360 / 90 * 90;
+        if (turned == pageRotation(page))
+            continue;
+        if (turned == 0)
+            m_rotations.remove(page);
+        else
+            m_rotations.insert(page, turned);
+        m_parts.remove(page);
+        changed = true;
+    }
+    if (changed)
+        Q_EMIT pageSizesChanged();
+}
+
+QSizeF PdfEngine::displaySize(int page) const
+{
+    const QSizeF size = pageSize(page);
+    return pageRotation(page) % 180 ? size.transposed() : size;
+}
+
 bool PdfEngine::isPageSizeKnown(int page) const
 {
     return page >= 0 && page < m_pageCount && m_sizeKnown[std::size_t(page)];
@@ -297,17 +329,21 @@ void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>
     auto add = [&](const Request& request) {
         if (request.page < 0 || request.page >= m_pageCount || request.pixelSize.isEmpty())
             return;
+        const int rotation = pageRotation(request.page);
+        // A turned page is rendered whole: parts are only drawn upright.
+        if (rotation && !request.clip.isNull())
+            return;
         const QRect clip = request.clip.isNull() ? QRect() : request.clip.intersected(QRect(QPoint(0, 0), request.pixelSize));
         if (!request.clip.isNull() && clip.isEmpty())
             return;
-        const PdfRenderKey key{request.page, request.pixelSize, epoch, clip};
-        const PdfRenderKey whole{request.page, request.pixelSize, epoch, QRect()};
+        const PdfRenderKey key{request.page, request.pixelSize, epoch, clip, rotation};
+        const PdfRenderKey whole{request.page, request.pixelSize, epoch, QRect(), rotation};
         if (wanted.contains(key) || m_cache.contains(whole) || m_oversizeKey == whole)
             return;
         if (!clip.isNull() && m_parts.value(request.page).key == key)
             return;
         wanted.insert(key);
-        jobs.append({request.page, request.pixelSize, clip, epoch});
+        jobs.append({request.page, request.pixelSize, clip, epoch, rotation});
     };
     for (const Request& request : visible)
         add(request);
@@ -323,14 +359,14 @@ void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>
         QMutexLocker lock(&m_queue->mutex);
         // What is still queued will not be rendered now; what is missing was taken by the worker.
         for (const PdfRenderJob& dropped : std::as_const(m_queue->jobs))
-            m_posted.remove({dropped.page, dropped.pixelSize, dropped.epoch, dropped.clip});
+            m_posted.remove({dropped.page, dropped.pixelSize, dropped.epoch, dropped.clip, dropped.rotation});
         m_queue->jobs.clear();
         for (const PdfRenderJob& job : std::as_const(jobs)) {
-            if (!m_posted.contains({job.page, job.pixelSize, job.epoch, job.clip}))
+            if (!m_posted.contains({job.page, job.pixelSize, job.epoch, job.clip, job.rotation}))
                 m_queue->jobs.append(job);
         }
         for (const PdfRenderJob& job : std::as_const(m_queue->jobs))
-            m_posted.insert({job.page, job.pixelSize, job.epoch, job.clip});
+            m_posted.insert({job.page, job.pixelSize, job.epoch, job.clip, job.rotation});
     }
     schedule();
 }
@@ -344,9 +380,9 @@ void PdfEngine::schedule()
     }
 }
 
-void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image)
+void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, int rotation, QImage image)
 {
-    const PdfRenderKey key{page, pixelSize, epoch, clip};
+    const PdfRenderKey key{page, pixelSize, epoch, clip, rotation};
     m_posted.remove(key);
     if (epoch != m_queue->epoch.load() || image.isNull())
         return;
@@ -356,7 +392,7 @@ void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip,
         insertPixmap(key, pixmap);
         m_latest.insert(page, key);
         m_parts.remove(page);
-    } else if (!m_cache.contains({page, pixelSize, epoch, QRect()})) {
+    } else if (!m_cache.contains({page, pixelSize, epoch, QRect(), rotation})) {
         m_parts.insert(page, {key, pixmap});
     }
     // Page sizes wait until a first page is on screen.
@@ -391,7 +427,7 @@ void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)
 
 QPixmap PdfEngine::cachedPixmap(int page, QSize pixelSize) const
 {
-    const PdfRenderKey key{page, pixelSize, m_queue->epoch.load(), QRect()};
+    const PdfRenderKey key{page, pixelSize, m_queue->epoch.load(), QRect(), pageRotation(page)};
     if (m_oversizeKey == key)
         return m_oversize;
     if (const QPixmap* pixmap = m_cache.object(key))
@@ -410,7 +446,8 @@ QPixmap PdfEngine::latestPixmap(int page) const
 QPixmap PdfEngine::partPixmap(int page, QSize pixelSize, QRect* clip) const
 {
     const auto it = m_parts.constFind(page);
-    if (it == m_parts.constEnd() || it->key.pixelSize != pixelSize || it->key.epoch != m_queue->epoch.load())
+    if (it == m_parts.constEnd() || it->key.pixelSize != pixelSize || it->key.epoch != m_queue->epoch.load()
+        || it->key.rotation != pageRotation(page))
         return {};
     if (clip)
         *clip = it->key.clip;

@@ -37,10 +37,12 @@ struct PdfRenderKey
     QSize pixelSize;
     quint64 epoch = 0;
     QRect clip;
+    int rotation = 0;
 
     friend bool operator==(const PdfRenderKey& a, const PdfRenderKey& b)
     {
-        return a.page == b.page && a.pixelSize == b.pixelSize && a.epoch == b.epoch && a.clip == b.clip;
+        return a.page == b.page && a.pixelSize == b.pixelSize && a.epoch == b.epoch && a.clip == b.clip
+               && a.rotation == b.rotation;
     }
 };
 size_t qHash(const PdfRenderKey& key, size_t seed = 0) noexcept;
@@ -92,6 +94,15 @@ public:
     bool isPageSizeKnown(int page) const;
     bool allPageSizesKnown() const { return m_unknownSizes == 0; }
 
+    // How the page is shown turned, in clockwise degrees (0, 90, 180, 270). Images are rendered
+    // turned; pageSizesChanged tells the view. Back to upright with every load.
+    void setPageRotation(int page, int degrees);
+    // Turns the pages a further number of clockwise degrees (negative: counter-clockwise).
+    void rotatePages(const QList<int>& pages, int degrees);
+    int pageRotation(int page) const { return m_rotations.value(page); }
+    // The page's size as shown, turned, in points.
+    QSizeF displaySize(int page) const;
+
     // The document for models that read it on this thread (bookmarks, search). Each load opens
     // the new file in a second document object and swaps, so the pointer changes with every
     // documentChanged; models take it again then.
@@ -139,7 +150,7 @@ Q_SIGNALS:
     void matchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
 
 private:
-    void onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image);
+    void onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, int rotation, QImage image);
     void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
     void onTextExtracted(quint64 epoch, int page, const QString& text);
     void onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
@@ -167,6 +178,7 @@ private:
     int m_unknownSizes = 0;
     std::vector<QString> m_texts;
     std::vector<bool> m_textKnown;
+    QHash<int, int> m_rotations; // pages shown turned
 
     QCache<PdfRenderKey, QPixmap> m_cache;
     // An image larger than the whole cache is kept here alone, so a huge zoom still shows.

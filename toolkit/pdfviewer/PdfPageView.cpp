@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QTransform>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -25,15 +26,6 @@ constexpr qreal kWheelZoomStep = 1.2; // per notch of the wheel
 constexpr int kPrefetchBefore = 1;
 constexpr int kPrefetchAfter = 2;
 
-// A rectangle in points of a page, in the viewport's coordinates.
-QRect toViewport(const QRect& pageRect, QSizeF points, const QRectF& inPoints)
-{
-    const qreal sx = pageRect.width() / points.width();
-    const qreal sy = pageRect.height() / points.height();
-    return QRectF(pageRect.left() + inPoints.left() * sx, pageRect.top() + inPoints.top() * sy, inPoints.width() * sx,
-                  inPoints.height() * sy)
-        .toAlignedRect();
-}
 
 } // namespace
 
@@ -86,19 +78,46 @@ void PdfPageView::onDocumentChanged()
     viewport()->update();
 }
 
+QTransform PdfPageView::contentTransform(int page) const
+{
+    const QRect rect = contentRect(page);
+    const QSizeF points = m_engine->pageSize(page);
+    const int rotation = m_engine->pageRotation(page);
+    QTransform transform;
+    if (rect.isNull() || points.isEmpty())
+        return transform;
+    const qreal scale = rect.width() / (rotation % 180 ? points.height() : points.width());
+    transform.translate(rect.left(), rect.top());
+    transform.scale(scale, scale);
+    switch (rotation) {
+    case 90: transform.translate(points.height(), 0); break;
+    case 180: transform.translate(points.width(), points.height()); break;
+    case 270: transform.translate(0, points.width()); break;
+    default: break;
+    }
+    transform.rotate(rotation);
+    return transform;
+}
+
+QTransform PdfPageView::pageTransform(int page) const
+{
+    return contentTransform(page) * QTransform::fromTranslate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
 void PdfPageView::goToPage(int page, QPointF location)
 {
     if (page < 0 || page >= int(m_tops.size()))
         return;
     rememberPosition();
     const QRect rect = contentRect(page);
-    int y = rect.top() - kPageMargin;
-    const QSizeF points = m_engine->pageSize(page);
-    if (location.y() >= 0 && points.height() > 0)
-        y = rect.top() + int(std::lround(location.y() * rect.height() / points.height()));
-    verticalScrollBar()->setValue(y);
-    if (location.x() >= 0 && points.width() > 0)
-        horizontalScrollBar()->setValue(rect.left() + int(std::lround(location.x() * rect.width() / points.width())));
+    // The location is a point of the upright page; on a turned page both of its coordinates count.
+    const bool turned = m_engine->pageRotation(page) != 0;
+    const QPointF at = contentTransform(page).map(QPointF(std::max(0.0, location.x()), std::max(0.0, location.y())));
+    const bool hasY = location.y() >= 0 || (turned && location.x() >= 0);
+    const bool hasX = location.x() >= 0 || (turned && location.y() >= 0);
+    verticalScrollBar()->setValue(hasY ? int(std::lround(at.y())) : rect.top() - kPageMargin);
+    if (hasX)
+        horizontalScrollBar()->setValue(int(std::lround(at.x())));
 }
 
 PdfPageView::ReadingPosition PdfPageView::readingPosition() const
@@ -188,14 +207,12 @@ QRect PdfPageView::highlightRect() const
 {
     if (m_highlightPage < 0 || m_highlightPage >= int(m_tops.size()))
         return {};
-    const QRect rect = pageRect(m_highlightPage);
-    const QSizeF points = m_engine->pageSize(m_highlightPage);
-    if (points.isEmpty())
+    if (m_engine->pageSize(m_highlightPage).isEmpty())
         return {};
     QRectF united;
     for (const QPolygonF& polygon : m_highlight)
         united |= polygon.boundingRect();
-    return toViewport(rect, points, united);
+    return pageTransform(m_highlightPage).mapRect(united).toAlignedRect();
 }
 
 void PdfPageView::addMatchMark(int page, const QList<QPolygonF>& bounds)
@@ -226,7 +243,7 @@ QList<QRect> PdfPageView::matchMarkRects() const
             QRectF united;
             for (const QPolygonF& polygon : match)
                 united |= polygon.boundingRect();
-            rects.append(toViewport(pageRect(page), points, united));
+            rects.append(pageTransform(page).mapRect(united).toAlignedRect());
         }
     }
     return rects;
@@ -334,21 +351,21 @@ QList<QRect> PdfPageView::selectionRects()
     for (int page : visiblePages()) {
         if (page < first || page > last)
             continue;
-        const QSizeF points = m_engine->pageSize(page);
+        const QTransform transform = pageTransform(page);
         for (const QPolygonF& polygon : selectionOn(page).bounds)
-            rects.append(toViewport(pageRect(page), points, polygon.boundingRect()));
+            rects.append(transform.mapRect(polygon.boundingRect()).toAlignedRect());
     }
     return rects;
 }
 
 QPointF PdfPageView::pointOnPage(QPointF viewportPos, int* page) const
 {
-    QPointF fraction;
-    *page = pageAt(viewportPos, &fraction);
+    *page = pageAt(viewportPos);
     if (*page < 0)
         return {};
     const QSizeF points = m_engine->pageSize(*page);
-    return QPointF(std::clamp(fraction.x(), 0.0, 1.0) * points.width(), std::clamp(fraction.y(), 0.0, 1.0) * points.height());
+    const QPointF point = pageTransform(*page).inverted().map(viewportPos);
+    return QPointF(std::clamp(point.x(), 0.0, points.width()), std::clamp(point.y(), 0.0, points.height()));
 }
 
 void PdfPageView::mousePressEvent(QMouseEvent* event)
@@ -429,7 +446,7 @@ void PdfPageView::applyFitWidth()
     m_fitPending = false;
     qreal widest = 0;
     for (int page = 0; page < count; ++page)
-        widest = std::max(widest, m_engine->pageSize(page).width());
+        widest = std::max(widest, m_engine->displaySize(page).width());
     if (widest <= 0)
         return;
     // The vertical scroll bar that a long document needs narrows the viewport; its layout
@@ -481,7 +498,7 @@ void PdfPageView::zoomToPageLevel()
     const int page = currentPage();
     if (!m_engine->isLoaded() || page < 0)
         return;
-    const QSizeF points = m_engine->pageSize(page);
+    const QSizeF points = m_engine->displaySize(page);
     if (points.isEmpty())
         return;
     // The scroll bar stays while the document is longer than one page, so leave room for it.
@@ -530,7 +547,7 @@ void PdfPageView::relayout()
     int y = kPageMargin;
     int widest = 0;
     for (int page = 0; page < count; ++page) {
-        const QSizeF size = m_engine->pageSize(page);
+        const QSizeF size = m_engine->displaySize(page);
         const int width = std::max(1, int(std::lround(size.width() * m_zoom)));
         const int height = std::max(1, int(std::lround(size.height() * m_zoom)));
         m_tops[std::size_t(page)] = y;
@@ -690,10 +707,8 @@ void PdfPageView::paintEvent(QPaintEvent* event)
         }
         const auto marks = m_matchMarks.constFind(page);
         if (page == m_highlightPage || marks != m_matchMarks.constEnd()) {
-            const QSizeF points = m_engine->pageSize(page);
             painter.save();
-            painter.translate(rect.topLeft());
-            painter.scale(rect.width() / points.width(), rect.height() / points.height());
+            painter.setTransform(pageTransform(page));
             painter.setPen(Qt::NoPen);
             if (marks != m_matchMarks.constEnd()) {
                 painter.setBrush(QColor::fromRgba(kMatchMarkColor));
@@ -712,10 +727,8 @@ void PdfPageView::paintEvent(QPaintEvent* event)
             const int first = m_selectedAll ? 0 : std::min(m_selectionFrom.page, m_selectionTo.page);
             const int last = m_selectedAll ? m_engine->pageCount() - 1 : std::max(m_selectionFrom.page, m_selectionTo.page);
             if (page >= first && page <= last) {
-                const QSizeF points = m_engine->pageSize(page);
                 painter.save();
-                painter.translate(rect.topLeft());
-                painter.scale(rect.width() / points.width(), rect.height() / points.height());
+                painter.setTransform(pageTransform(page));
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(QColor::fromRgba(kSelectionColor));
                 for (const QPolygonF& polygon : selectionOn(page).bounds)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class PdfEngine;
+class QTransform;
 struct PdfTextSelection;
 
 class PdfPageView : public QAbstractScrollArea
@@ -138,6 +139,10 @@ private:
     // Content coordinates of page rectangles (before scrolling).
     QRect contentRect(int page) const;
     int pageAtContentY(int y) const;
+    // From points of the upright page to content (before scrolling) or viewport coordinates,
+    // turned as the page is shown.
+    QTransform contentTransform(int page) const;
+    QTransform pageTransform(int page) const;
     // A viewport position as a page and a point on it (in points).
     QPointF pointOnPage(QPointF viewportPos, int* page) const;
     const PdfTextSelection& selectionOn(int page);

@@ -89,6 +89,12 @@ void PdfRenderWorker::renderJob(const PdfRenderJob& job)
             return;
         QPdfDocumentRenderOptions options;
         options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+        switch (job.rotation) {
+        case 90: options.setRotation(QPdfDocumentRenderOptions::Rotation::Clockwise90); break;
+        case 180: options.setRotation(QPdfDocumentRenderOptions::Rotation::Clockwise180); break;
+        case 270: options.setRotation(QPdfDocumentRenderOptions::Rotation::Clockwise270); break;
+        default: break;
+        }
         if (job.clip.isNull()) {
             image = m_queue->document->render(job.page, job.pixelSize, options);
         } else {
@@ -102,7 +108,7 @@ void PdfRenderWorker::renderJob(const PdfRenderJob& job)
     // Premultiplied is the pixmap's own format, so the user-interface thread takes the image
     // without converting it.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    Q_EMIT rendered(job.epoch, job.page, job.pixelSize, job.clip, image);
+    Q_EMIT rendered(job.epoch, job.page, job.pixelSize, job.clip, job.rotation, image);
 }
 
 void PdfRenderWorker::fetchSizes(int firstPage, int endPage)

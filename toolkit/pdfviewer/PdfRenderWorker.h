@@ -25,6 +25,7 @@ struct PdfRenderJob
     QSize pixelSize; // of the whole page
     QRect clip;      // the part to render, in pixels of the whole page; null: all of it
     quint64 epoch = 0;
+    int rotation = 0; // clockwise degrees; the pixel size is the turned page's
 };
 
 struct PdfBoundsJob
@@ -71,7 +72,7 @@ public:
     static bool hasWork(const PdfRenderQueue& queue);
 
 Q_SIGNALS:
-    void rendered(quint64 epoch, int page, QSize pixelSize, QRect clip, QImage image);
+    void rendered(quint64 epoch, int page, QSize pixelSize, QRect clip, int rotation, QImage image);
     void pageSizesFetched(quint64 epoch, int firstPage, QList<QSizeF> sizes);
     void textExtracted(quint64 epoch, int page, QString text);
     void boundsFound(quint64 epoch, int page, int start, int length, QList<QPolygonF> bounds);
