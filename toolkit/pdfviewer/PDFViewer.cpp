@@ -192,7 +192,7 @@ QMenu* TdxPDFViewer::createPageMenu(QPoint viewportPos)
     copyImage->setEnabled(page >= 0);
     QAction* copyText = menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuCopyText", u"Copy"), m_pageView,
                                         &PdfPageView::copySelection);
-    copyText->setEnabled(m_engine->isLoaded() && !m_pageView->selectedText().isEmpty());
+    copyText->setEnabled(m_engine->isLoaded() && m_pageView->hasSelectedText());
     menu->addSeparator();
     QAction* properties = menu->addAction(
         cxGetResourceString(u"sdxPDFViewerPopupMenuDocumentProperties", u"Document Properties..."), this,

@@ -37,6 +37,8 @@ PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent) : QAbstractScrollAr
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The background is painted here (or left to the parent), never by the viewport itself.
     viewport()->setAutoFillBackground(false);
+    // The select tool: dragging over the pages selects their text.
+    viewport()->setCursor(Qt::IBeamCursor);
     connect(m_engine, &PdfEngine::documentChanged, this, &PdfPageView::onDocumentChanged);
     connect(m_engine, &PdfEngine::pageSizesChanged, this, &PdfPageView::onPageSizesChanged);
     connect(m_engine, &PdfEngine::pageRendered, this, [this](int page) {
@@ -257,6 +259,11 @@ bool PdfPageView::hasSelection() const
         return m_engine->pageCount() > 0;
     return m_selectionFrom.page >= 0 && m_selectionTo.page >= 0
            && (m_selectionFrom.page != m_selectionTo.page || m_selectionFrom.point != m_selectionTo.point);
+}
+
+bool PdfPageView::hasSelectedText()
+{
+    return hasSelection() && (m_selectedAll || !selectedText().isEmpty());
 }
 
 void PdfPageView::clearSelection()

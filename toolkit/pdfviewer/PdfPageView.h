@@ -94,6 +94,8 @@ public:
     // The text the user selected by dragging over the pages (or all of it), with its lines
     // joined as a reader expects; copied to the clipboard by Ctrl+C.
     bool hasSelection() const;
+    // Whether there is text to copy; for the whole document without extracting every page.
+    bool hasSelectedText();
     QString selectedText();
     void selectAll();
     void clearSelection();
