@@ -101,11 +101,6 @@ QString PdfTextFinder::readingText(const QString& extracted)
                     ++breaks;
                 ++j;
             }
-            if (breaks == 0) { // blanks at the very end of the line run into nothing
-                out.append(u' ');
-                i = j;
-                continue;
-            }
             while (!out.isEmpty() && isBlank(out.back()))
                 out.chop(1);
             if (j >= size)
