@@ -322,12 +322,6 @@ constexpr Entry kTable[] = {
     {F::BarsAndRibbon, u"dxSBAR_RIBBONFORM_SYSMENU_MINIMIZE", u"Mi&nimize", u"Mi&nimieren", true},
     {F::BarsAndRibbon, u"dxSBAR_RIBBONFORM_SYSMENU_MAXIMIZE", u"Ma&ximize", u"Ma&ximieren", true},
     {F::BarsAndRibbon, u"dxSBAR_RIBBONFORM_SYSMENU_CLOSE", u"&Close", u"&Schließen", true},
-    // Ribbon form: the title-bar buttons' hints under the names our ribbon form asks for; the same
-    // words as the table's dxSBAR_RIBBONFORM_* texts.
-    {F::BarsAndRibbon, u"dxRibbonFormMinimizeHint", u"Minimize", u"Minimieren", true},
-    {F::BarsAndRibbon, u"dxRibbonFormMaximizeHint", u"Maximize", u"Maximieren", true},
-    {F::BarsAndRibbon, u"dxRibbonFormRestoreHint", u"Restore Down", u"Verkleinern", true},
-    {F::BarsAndRibbon, u"dxRibbonFormCloseHint", u"Close", u"Schließen", true},
     // Viewer pane: find field, page field, pane options and progress texts.
     {F::PDFViewer, u"sdxPDFViewerFindPanelFindEditNullText", u"Enter text to search...", u"Suchbegriff eingeben...", true},
     {F::PDFViewer, u"sdxPDFViewerFindPanelOptionsButtonHint", u"Search Options", u"Suchoptionen", true},
