@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <numeric>
 
 TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfEngine(this))
@@ -216,8 +217,12 @@ void TdxPDFViewer::copyPageImage(int page)
     if (!pixmap.isNull()) {
         image = pixmap.toImage();
     } else {
-        const QSizeF points = m_engine->pageSize(page);
-        image = m_engine->renderNow(page, (points * 2).toSize());
+        // Twice the points, but no larger than the view ever renders a page whole.
+        QSizeF pixels = m_engine->displaySize(page) * 2;
+        const qreal area = pixels.width() * pixels.height();
+        if (area > qreal(PdfPageView::kMaxWholePagePixels))
+            pixels *= std::sqrt(qreal(PdfPageView::kMaxWholePagePixels) / area);
+        image = m_engine->renderNow(page, pixels.toSize());
     }
     // On white paper, as it is seen.
     QImage paper(image.size(), QImage::Format_RGB32);

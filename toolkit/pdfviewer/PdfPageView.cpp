@@ -389,6 +389,13 @@ void PdfPageView::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    if (m_handTool) {
+        m_panning = true;
+        m_panFrom = event->position();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
     clearSelection();
     SelectionEnd start;
     start.point = pointOnPage(event->position(), &start.page);
@@ -399,6 +406,14 @@ void PdfPageView::mousePressEvent(QMouseEvent* event)
 
 void PdfPageView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_panning && (event->buttons() & Qt::LeftButton)) {
+        const QPointF delta = event->position() - m_panFrom;
+        m_panFrom = event->position();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - qRound(delta.x()));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - qRound(delta.y()));
+        event->accept();
+        return;
+    }
     if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
         QAbstractScrollArea::mouseMoveEvent(event);
         return;
@@ -416,6 +431,12 @@ void PdfPageView::mouseMoveEvent(QMouseEvent* event)
 
 void PdfPageView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_panning) {
+        m_panning = false;
+        viewport()->setCursor(Qt::OpenHandCursor);
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
         event->accept();
@@ -658,22 +679,33 @@ void PdfPageView::sendRequests()
     // Pages that would show blank get their visible part first, then every visible page whole.
     for (int page : pages) {
         const QSize size = pixelSizeFor(page);
-        if (!m_engine->cachedPixmap(page, size).isNull() || !m_engine->latestPixmap(page).isNull())
+        const bool tooLarge = qint64(size.width()) * size.height() > kMaxWholePagePixels;
+        if (!tooLarge && (!m_engine->cachedPixmap(page, size).isNull() || !m_engine->latestPixmap(page).isNull()))
             continue;
         const QRect rect = pageRect(page);
         const QRectF shown = QRectF(rect.intersected(viewport()->rect()).translated(-rect.topLeft()));
         const QRect clip = QRectF(shown.topLeft() * ratio, shown.size() * ratio).toAlignedRect();
-        if (clip.height() < size.height() * 3 / 4)
+        if (tooLarge || clip.height() < size.height() * 3 / 4)
             visible.append({page, size, clip});
     }
-    for (int page : pages)
-        visible.append({page, pixelSizeFor(page), QRect()});
+    auto wholeFits = [this](int page) {
+        const QSize size = pixelSizeFor(page);
+        return qint64(size.width()) * size.height() <= kMaxWholePagePixels;
+    };
+    for (int page : pages) {
+        if (wholeFits(page))
+            visible.append({page, pixelSizeFor(page), QRect()});
+    }
     QList<PdfEngine::Request> prefetch;
     const int count = m_engine->pageCount();
-    for (int page = pages.back() + 1; page <= std::min(count - 1, pages.back() + kPrefetchAfter); ++page)
-        prefetch.append({page, pixelSizeFor(page), QRect()});
-    for (int page = pages.front() - 1; page >= std::max(0, pages.front() - kPrefetchBefore); --page)
-        prefetch.append({page, pixelSizeFor(page), QRect()});
+    for (int page = pages.back() + 1; page <= std::min(count - 1, pages.back() + kPrefetchAfter); ++page) {
+        if (wholeFits(page))
+            prefetch.append({page, pixelSizeFor(page), QRect()});
+    }
+    for (int page = pages.front() - 1; page >= std::max(0, pages.front() - kPrefetchBefore); --page) {
+        if (wholeFits(page))
+            prefetch.append({page, pixelSizeFor(page), QRect()});
+    }
     m_engine->requestPages(visible, prefetch);
 }
 
@@ -702,7 +734,9 @@ void PdfPageView::paintEvent(QPaintEvent* event)
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap.size() != pixelSizeFor(page));
             painter.drawPixmap(rect, pixmap);
             firstPageDrawn |= page == 0;
-        } else {
+        }
+        if (pixmap.isNull() || pixmap.size() != pixelSizeFor(page)) {
+            // The part in view, sharp, over the scaled image of another zoom.
             QRect clip;
             const QPixmap part = m_engine->partPixmap(page, pixelSizeFor(page), &clip);
             if (!part.isNull()) {
@@ -840,4 +874,11 @@ void PdfPageView::scrollContentsBy(int, int)
     scheduleRequests();
     updateCurrentPage();
     Q_EMIT viewMoved();
+}
+
+void PdfPageView::setHandTool(bool enabled)
+{
+    m_handTool = enabled;
+    m_panning = false;
+    viewport()->setCursor(enabled ? Qt::OpenHandCursor : Qt::IBeamCursor);
 }

@@ -49,6 +49,9 @@ public:
 
     static constexpr qreal kMinZoom = 0.1;
     static constexpr qreal kMaxZoom = 10.0;
+    // A page larger than this in pixels is never rendered whole, only the part in view: a huge
+    // page at a high zoom would otherwise ask for gigabytes of image.
+    static constexpr qint64 kMaxWholePagePixels = qint64(48) * 1024 * 1024;
     static constexpr int kPageMargin = 10;  // around the pages
     static constexpr int kPageSpacing = 10; // between two pages
 
@@ -98,6 +101,9 @@ public:
     bool hasSelectedText();
     QString selectedText();
     void selectAll();
+    // With the hand tool a drag with the left button moves the pages instead of selecting text.
+    void setHandTool(bool enabled);
+    bool handTool() const { return m_handTool; }
     void clearSelection();
     void copySelection();
     // The selection's outlines on the visible pages, in viewport coordinates.
@@ -184,6 +190,9 @@ private:
     SelectionEnd m_selectionTo;
     bool m_selectedAll = false;
     bool m_dragging = false;
+    bool m_handTool = false;
+    bool m_panning = false;
+    QPointF m_panFrom;
     QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
     std::vector<ReadingPosition> m_back;    // most recent last
     std::vector<ReadingPosition> m_forward; // most recent last
