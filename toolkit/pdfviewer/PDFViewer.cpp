@@ -11,6 +11,15 @@
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QLabel>
+#include <QLocale>
+#include <QToolBar>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,8 +30,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <numeric>
+
+using namespace Qt::StringLiterals;
 
 TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfEngine(this))
 {
@@ -134,6 +147,8 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     connect(m_navigationPane, &NavigationPane::rotatePagesRequested, this, &TdxPDFViewer::askRotatePages);
     zoomAction("ZoomFitWidthAction", u"sdxPDFViewerActionZoomFitWidthCaption", u"Fit Width", nullptr, nullptr,
                &PdfPageView::fitWidth);
+    buildCommandBar();
+    layout->insertWidget(0, m_commandBar);
     applyColor();
     applyFrame();
     applyFindPanel();
@@ -312,9 +327,7 @@ void TdxPDFViewer::applyFindPanel()
 void TdxPDFViewer::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Find) && m_findPanelDisplayMode != TdxPDFViewerFindPanelDisplayMode::fpdmNever) {
-        m_findPanel->show();
-        m_findPanel->searchField()->setFocus();
-        m_findPanel->searchField()->selectAll();
+        showFindPanel();
         event->accept();
         return;
     }
@@ -329,7 +342,12 @@ void TdxPDFViewer::SetNavigationPaneVisible(bool value)
 // The pane has no attachments page to show; the setting is kept for the rules that set it.
 void TdxPDFViewer::SetAttachmentsPageVisible(bool value) { m_attachmentsPageVisible = value; }
 
-void TdxPDFViewer::applyNavigationPane() { m_navigationPane->setVisible(m_navigationPaneVisible); }
+void TdxPDFViewer::applyNavigationPane()
+{
+    m_navigationPane->setVisible(m_navigationPaneVisible);
+    if (QAction* navigation = action(QStringLiteral("NavigationAction")))
+        navigation->setChecked(m_navigationPaneVisible);
+}
 
 void TdxPDFViewer::applyColor()
 {
@@ -341,4 +359,277 @@ void TdxPDFViewer::applyColor()
 void TdxPDFViewer::applyFrame()
 {
     m_pageView->setFrameShape(m_borderStyle == TcxControlBorderStyle::cxcbsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+namespace {
+
+// A small drawn sign for a command, so the bar stays one compact row; the caption is its text
+// and its tooltip names it.
+QIcon commandIcon(const QString& sign, const QPalette& palette)
+{
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(16, 16) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QFont font = painter.font();
+        font.setPixelSize(sign.size() > 2 ? 8 : sign.size() > 1 ? 10 : 13);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(palette.color(QPalette::ButtonText));
+        painter.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, sign);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+// The command bar: open and close, navigation pane, find, the pages, the tools, print, rotate
+// and zoom, with the page field and the zoom list between them.
+void TdxPDFViewer::buildCommandBar()
+{
+    m_commandBar = new QToolBar(this);
+    m_commandBar->setObjectName(QStringLiteral("CommandBar"));
+    m_commandBar->setIconSize(QSize(16, 16));
+    m_commandBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto command = [this](const char* name, const char16_t* caption, const char16_t* english,
+                          const char16_t* hint = nullptr, const char16_t* englishHint = nullptr,
+                          const QKeySequence& keys = {}) {
+        auto* action = new QAction(cxGetResourceString(caption, english), this);
+        action->setObjectName(QLatin1StringView(name));
+        if (hint)
+            action->setToolTip(cxGetResourceString(hint, englishHint));
+        if (!keys.isEmpty()) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
+        return action;
+    };
+    auto withKeys = [this](QAction* action, const QKeySequence& keys) {
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    };
+
+    QAction* open = command("OpenDocumentAction", u"sdxPDFViewerActionOpenDocumentCaption", u"Open",
+                            u"sdxPDFViewerActionOpenDocumentHint", u"Open a PDF file", QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &TdxPDFViewer::openDocumentFromDialog);
+    QAction* close = command("CloseDocumentAction", u"sdxPDFViewerActionCloseDocumentCaption", u"Close",
+                             u"sdxPDFViewerActionCloseDocumentHint", u"Close a document");
+    connect(close, &QAction::triggered, this, &TdxPDFViewer::CloseDocument);
+    QAction* navigation = command("NavigationAction", u"sdxPDFViewerActionNavigationCaption", u"Navigation");
+    navigation->setCheckable(true);
+    navigation->setChecked(m_navigationPaneVisible);
+    connect(navigation, &QAction::toggled, this, &TdxPDFViewer::SetNavigationPaneVisible);
+    QAction* find = command("FindAction", u"sdxPDFViewerActionFindCaption", u"Find", u"sdxPDFViewerActionFindHint",
+                            u"Find text", QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &TdxPDFViewer::showFindPanel);
+
+    QAction* first = command("GoToFirstPageAction", u"sdxPDFViewerActionGoToFirstPageCaption", u"First Page",
+                             u"sdxPDFViewerActionGoToFirstPageHint", u"Show first page",
+                             QKeySequence(Qt::CTRL | Qt::Key_Home));
+    connect(first, &QAction::triggered, this, [this] { m_pageView->goToPage(0); });
+    QAction* previous = command("GoToPrevPageAction", u"sdxPDFViewerActionGoToPrevPageCaption", u"Previous Page",
+                                u"sdxPDFViewerActionGoToPrevPageHint", u"Show previous page",
+                                QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    connect(previous, &QAction::triggered, this, [this] { m_pageView->goToPage(std::max(0, m_pageView->currentPage() - 1)); });
+    QAction* next = command("GoToNextPageAction", u"sdxPDFViewerActionGoToNextPageCaption", u"Next Page",
+                            u"sdxPDFViewerActionGoToNextPageHint", u"Show next page",
+                            QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    connect(next, &QAction::triggered, this, [this] {
+        m_pageView->goToPage(std::min(m_engine->pageCount() - 1, m_pageView->currentPage() + 1));
+    });
+    QAction* last = command("GoToLastPageAction", u"sdxPDFViewerActionGoToLastPageCaption", u"Last Page",
+                            u"sdxPDFViewerActionGoToLastPageHint", u"Show last page",
+                            QKeySequence(Qt::CTRL | Qt::Key_End));
+    connect(last, &QAction::triggered, this, [this] { m_pageView->goToPage(m_engine->pageCount() - 1); });
+
+    QAction* hand = command("HandToolAction", u"sdxPDFViewerActionHandToolCaption", u"Hand Tool");
+    QAction* select = command("SelectToolAction", u"sdxPDFViewerActionSelectToolCaption", u"Select Tool");
+    auto* tools = new QActionGroup(this);
+    for (QAction* tool : {hand, select}) {
+        tool->setCheckable(true);
+        tools->addAction(tool);
+    }
+    select->setChecked(true);
+    connect(hand, &QAction::toggled, m_pageView, &PdfPageView::setHandTool);
+    QAction* printAction = command("PrintAction", u"sdxPDFViewerActionPrintCaption", u"&Print",
+                                   u"sdxPDFViewerActionPrintHint", u"Print", QKeySequence::Print);
+    connect(printAction, &QAction::triggered, this, [this] { print(m_pageView->currentPage(), {}); });
+    withKeys(m_rotateClockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
+    withKeys(m_rotateCounterclockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
+
+    // The page field takes a page label where the document has them, else a page number.
+    m_pageField = new QLineEdit(m_commandBar);
+    m_pageField->setObjectName(QStringLiteral("PageNumber"));
+    m_pageField->setAlignment(Qt::AlignRight);
+    m_pageField->setFixedWidth(m_pageField->fontMetrics().horizontalAdvance(u"00000000"_s));
+    connect(m_pageField, &QLineEdit::returnPressed, this, &TdxPDFViewer::goToTypedPage);
+    m_pageCountLabel = new QLabel(m_commandBar);
+    m_pageCountLabel->setObjectName(QStringLiteral("PageCount"));
+    m_zoomList = new QComboBox(m_commandBar);
+    m_zoomList->setObjectName(QStringLiteral("ZoomList"));
+    m_zoomList->setEditable(true);
+    m_zoomList->setInsertPolicy(QComboBox::NoInsert);
+    m_zoomList->setToolTip(cxGetResourceString(u"sdxPDFViewerActionZoomListHint", u"Change the zoom level of the PDF document"));
+    m_zoomList->setAccessibleName(cxGetResourceString(u"sdxPDFViewerActionZoomListCaption", u"Zoom"));
+    for (int level : PdfPageView::kZoomLevels)
+        m_zoomList->addItem(QString::number(level) + u" %"_s, level);
+    connect(m_zoomList, &QComboBox::activated, this, [this](int index) {
+        m_pageView->setZoomFactor(m_zoomList->itemData(index).toInt() / 100.0);
+    });
+    connect(m_zoomList->lineEdit(), &QLineEdit::returnPressed, this, &TdxPDFViewer::applyTypedZoom);
+
+    m_commandBar->addAction(open);
+    m_commandBar->addAction(close);
+    m_commandBar->addSeparator();
+    m_commandBar->addAction(navigation);
+    m_commandBar->addAction(find);
+    m_commandBar->addSeparator();
+    m_commandBar->addAction(first);
+    m_commandBar->addAction(previous);
+    m_commandBar->addWidget(m_pageField);
+    m_commandBar->addWidget(m_pageCountLabel);
+    m_commandBar->addAction(next);
+    m_commandBar->addAction(last);
+    m_commandBar->addAction(m_previousViewAction);
+    m_commandBar->addAction(m_nextViewAction);
+    m_commandBar->addSeparator();
+    m_commandBar->addAction(hand);
+    m_commandBar->addAction(select);
+    m_commandBar->addAction(m_selectAllAction);
+    m_commandBar->addAction(printAction);
+    m_commandBar->addSeparator();
+    m_commandBar->addAction(m_rotateCounterclockwiseAction);
+    m_commandBar->addAction(m_rotateClockwiseAction);
+    m_commandBar->addSeparator();
+    m_commandBar->addAction(m_zoomActions.value(1)); // out
+    m_commandBar->addWidget(m_zoomList);
+    m_commandBar->addAction(m_zoomActions.value(0)); // in
+    for (int i = 2; i < m_zoomActions.size(); ++i)
+        m_commandBar->addAction(m_zoomActions[i]);
+
+    // Commands that need a document wait for one.
+    const QList<QAction*> needDocument = {close, first, previous, next, last, printAction, m_selectAllAction,
+                                          m_rotateClockwiseAction, m_rotateCounterclockwiseAction};
+    auto update = [this, needDocument] {
+        for (QAction* action : needDocument)
+            action->setEnabled(m_engine->isLoaded());
+        m_pageField->setEnabled(m_engine->isLoaded());
+        updatePageField();
+        updateZoomList();
+    };
+    connect(m_engine, &PdfEngine::documentChanged, this, update);
+    connect(m_pageView, &PdfPageView::currentPageChanged, this, &TdxPDFViewer::updatePageField);
+    connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateZoomList);
+    const std::pair<QAction*, const char16_t*> signs[] = {
+        {open, u"\u2397"}, {close, u"\u2715"}, {navigation, u"\u2630"}, {find, u"\u2315"},
+        {first, u"\u21E4"}, {previous, u"\u25C0"}, {next, u"\u25B6"}, {last, u"\u21E5"},
+        {m_previousViewAction, u"\u21B6"}, {m_nextViewAction, u"\u21B7"}, {hand, u"\u270B"}, {select, u"I"},
+        {m_selectAllAction, u"\u2B1A"}, {printAction, u"\u2399"}, {m_rotateCounterclockwiseAction, u"\u27F2"},
+        {m_rotateClockwiseAction, u"\u27F3"}, {m_zoomActions.value(0), u"+"}, {m_zoomActions.value(1), u"\u2212"},
+        {m_zoomActions.value(2), u"1:1"}, {m_zoomActions.value(3), u"\u25AF"}, {m_zoomActions.value(4), u"\u2194"}};
+    for (const auto& [commandAction, sign] : signs) {
+        if (commandAction)
+            commandAction->setIcon(commandIcon(QString::fromUtf16(sign), palette()));
+    }
+    update();
+}
+
+QAction* TdxPDFViewer::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
+
+void TdxPDFViewer::CloseDocument()
+{
+    m_navigationPane->setDocument(nullptr);
+    m_engine->close();
+}
+
+void TdxPDFViewer::showFindPanel()
+{
+    if (m_findPanelDisplayMode == TdxPDFViewerFindPanelDisplayMode::fpdmNever)
+        return;
+    m_findPanel->show();
+    m_findPanel->searchField()->setFocus();
+    m_findPanel->searchField()->selectAll();
+}
+
+void TdxPDFViewer::openDocumentFromDialog()
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, cxGetResourceString(u"sdxPDFViewerActionOpenDocumentHint", u"Open a PDF file"),
+        m_engine->isLoaded() ? QFileInfo(m_engine->fileName()).absolutePath() : QString(),
+        u"PDF (*.pdf)"_s);
+    if (fileName.isEmpty())
+        return;
+    try {
+        LoadFromFile(fileName);
+    } catch (const std::runtime_error& error) {
+        MessageDlg(QString(), QString::fromUtf8(error.what()), TMsgDlgType::mtError, MB_OK);
+    }
+}
+
+void TdxPDFViewer::updatePageField()
+{
+    if (!m_engine->isLoaded() || m_engine->pageCount() == 0) {
+        m_pageField->clear();
+        m_pageCountLabel->clear();
+        return;
+    }
+    const int page = std::max(0, m_pageView->currentPage());
+    const QString label = m_engine->pageLabel(page);
+    if (!m_pageField->hasFocus())
+        m_pageField->setText(label.isEmpty() ? QString::number(page + 1) : label);
+    m_pageCountLabel->setText(u" von %1 "_s.arg(m_engine->pageCount()));
+}
+
+void TdxPDFViewer::goToTypedPage()
+{
+    if (!m_engine->isLoaded())
+        return;
+    const QString typed = m_pageField->text().trimmed();
+    int target = -1;
+    // A page label first (they may be numbers that differ from the position), then a number.
+    for (int page = 0; page < m_engine->pageCount() && target < 0; ++page) {
+        if (m_engine->pageLabel(page) == typed)
+            target = page;
+    }
+    bool isNumber = false;
+    const int number = typed.toInt(&isNumber);
+    if (target < 0 && isNumber && number >= 1 && number <= m_engine->pageCount())
+        target = number - 1;
+    if (target >= 0) {
+        m_pageView->rememberPosition();
+        m_pageView->goToPage(target);
+    }
+    m_pageView->setFocus();
+    updatePageField();
+}
+
+void TdxPDFViewer::updateZoomList()
+{
+    if (m_zoomList->lineEdit()->hasFocus())
+        return;
+    m_zoomList->setCurrentIndex(-1);
+    m_zoomList->setEditText(QString::number(qRound(m_pageView->zoomFactor() * 100)) + u" %"_s);
+}
+
+void TdxPDFViewer::applyTypedZoom()
+{
+    QString typed = m_zoomList->currentText();
+    typed.remove(u'%');
+    bool ok = false;
+    const double percent = QLocale().toDouble(typed.trimmed(), &ok);
+    const double value = ok ? percent : typed.trimmed().toDouble(&ok);
+    if (ok && value > 0) {
+        const double lowest = PdfPageView::kZoomLevels[0];
+        const double highest = PdfPageView::kZoomLevels[std::size(PdfPageView::kZoomLevels) - 1];
+        m_pageView->setZoomFactor(std::clamp(value, lowest, highest) / 100.0);
+    }
+    m_pageView->setFocus();
+    updateZoomList();
 }

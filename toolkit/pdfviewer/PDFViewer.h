@@ -18,6 +18,10 @@
 class NavigationPane;
 class QAction;
 class QMenu;
+class QToolBar;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class PdfEngine;
 class PdfFindPanel;
 class PdfPageView;
@@ -97,6 +101,14 @@ public:
     void rotatePages(const QList<int>& pages, int degrees);
     // Zoom in, zoom out, actual size, page level, fit width (in this order).
     QList<QAction*> zoomActions() const { return m_zoomActions; }
+    // The command bar above the pages; its commands are QActions named "<Command>Action"
+    // (OpenDocumentAction, CloseDocumentAction, NavigationAction, FindAction, GoToFirstPageAction,
+    // GoToPrevPageAction, GoToNextPageAction, GoToLastPageAction, HandToolAction, SelectToolAction,
+    // PrintAction and the ones above), with the zoom list "ZoomList" and the page field "PageNumber".
+    QToolBar* commandBar() const { return m_commandBar; }
+    QAction* action(const QString& objectName) const;
+    // Closes the shown document; the pane shows its empty state.
+    void CloseDocument();
 
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
@@ -114,6 +126,13 @@ private:
     void showDocumentProperties(int page);
     void print(int page, const QList<int>& selectedPages);
     void askRotatePages();
+    void buildCommandBar();
+    void showFindPanel();
+    void openDocumentFromDialog();
+    void updatePageField();
+    void updateZoomList();
+    void goToTypedPage();
+    void applyTypedZoom();
 
     PdfEngine* m_engine = nullptr;     // owned as child
     PdfPageView* m_pageView = nullptr; // owned as child
@@ -125,6 +144,10 @@ private:
     QList<QAction*> m_zoomActions;
     QAction* m_rotateClockwiseAction = nullptr;        // owned as child
     QAction* m_rotateCounterclockwiseAction = nullptr; // owned as child
+    QToolBar* m_commandBar = nullptr; // owned as child
+    QComboBox* m_zoomList = nullptr;  // owned by the command bar (so are the two below)
+    QLineEdit* m_pageField = nullptr;
+    QLabel* m_pageCountLabel = nullptr;
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;

@@ -454,6 +454,14 @@ QPixmap PdfEngine::partPixmap(int page, QSize pixelSize, QRect* clip) const
     return it->pixmap;
 }
 
+QString PdfEngine::pageLabel(int page)
+{
+    if (!m_loaded || page < 0 || page >= m_pageCount)
+        return {};
+    QMutexLocker documentLock(&m_queue->documentMutex);
+    return m_document->pageLabel(page);
+}
+
 QImage PdfEngine::renderNow(int page, QSize pixelSize)
 {
     if (!m_loaded || page < 0 || page >= m_pageCount || pixelSize.isEmpty())

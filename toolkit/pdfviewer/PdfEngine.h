@@ -117,6 +117,9 @@ public:
     QPixmap latestPixmap(int page) const;
     // A rendered part of the page at that pixel size (null when there is none), and where it lies.
     QPixmap partPixmap(int page, QSize pixelSize, QRect* clip) const;
+    // The page's label ("iv", "A-3"), empty where the document gives none; asked of pdfium under
+    // the render lock, as the worker may be drawing at the time.
+    QString pageLabel(int page);
     // Renders a page at once, on this thread (for a one-off copy, not for the screen).
     QImage renderNow(int page, QSize pixelSize);
     // Requests queued or rendering.
