@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 #include <QLabel>
 #include <QLocale>
 #include <QToolBar>
@@ -528,12 +529,13 @@ void TdxPDFViewer::buildCommandBar()
     connect(m_pageView, &PdfPageView::currentPageChanged, this, &TdxPDFViewer::updatePageField);
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateZoomList);
     const std::pair<QAction*, const char16_t*> signs[] = {
-        {open, u"\u2397"}, {close, u"\u2715"}, {navigation, u"\u2630"}, {find, u"\u2315"},
+        {close, u"\u2715"}, {navigation, u"\u2630"}, {find, u"\u2315"},
         {first, u"\u21E4"}, {previous, u"\u25C0"}, {next, u"\u25B6"}, {last, u"\u21E5"},
-        {m_previousViewAction, u"\u21B6"}, {m_nextViewAction, u"\u21B7"}, {hand, u"\u270B"}, {select, u"I"},
-        {m_selectAllAction, u"\u2B1A"}, {printAction, u"\u2399"}, {m_rotateCounterclockwiseAction, u"\u27F2"},
+        {m_previousViewAction, u"\u21B6"}, {m_nextViewAction, u"\u21B7"}, {hand, u"\u261D"}, {select, u"I"},
+        {m_selectAllAction, u"\u2B1A"}, {printAction, u"\u25A4"}, {m_rotateCounterclockwiseAction, u"\u27F2"},
         {m_rotateClockwiseAction, u"\u27F3"}, {m_zoomActions.value(0), u"+"}, {m_zoomActions.value(1), u"\u2212"},
-        {m_zoomActions.value(2), u"1:1"}, {m_zoomActions.value(3), u"\u25AF"}, {m_zoomActions.value(4), u"\u2194"}};
+        {m_zoomActions.value(2), u"1:1"}, {m_zoomActions.value(3), u"\u25A1"}, {m_zoomActions.value(4), u"\u2194"}};
+    open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     for (const auto& [commandAction, sign] : signs) {
         if (commandAction)
             commandAction->setIcon(commandIcon(QString::fromUtf16(sign), palette()));
