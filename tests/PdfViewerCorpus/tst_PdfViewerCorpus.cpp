@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -178,10 +180,21 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
     QVERIFY(painted.wait(20000));
     PdfPageView* view = viewer.pageView();
     PdfEngine* engine = viewer.engine();
-    view->setZoomFactor(PdfPageView::kZoomLevels[std::size(PdfPageView::kZoomLevels) - 1] / 100.0);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
-    QTest::qWait(50);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
+    // At 100 % the whole page would be an image of well over a gigabyte, one that can still be
+    // allocated: the process's peak memory shows whether it was.
+    auto peakKiB = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_maxrss);
+    };
+    const qint64 before = peakKiB();
+    for (int percent : {100, PdfPageView::kZoomLevels[std::size(PdfPageView::kZoomLevels) - 1]}) {
+        view->setZoomFactor(percent / 100.0);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
+        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
+    }
+    QVERIFY2(peakKiB() - before < 512 * 1024, qPrintable(QString::number((peakKiB() - before) / 1024) + u" MiB more"_s));
     const qint64 limit = PdfPageView::kMaxWholePagePixels;
     const QRect rect = view->pageRect(0);
     QVERIFY(qint64(rect.width()) * rect.height() > 4 * limit); // the fixture is big enough to matter
