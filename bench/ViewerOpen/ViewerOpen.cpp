@@ -2,6 +2,7 @@
 // engine (QPdfDocument load + render of page 1 at the same pixel size), in the same run.
 // Goal: the pane takes at most 1.15 times the engine's time.
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
@@ -27,12 +28,6 @@ namespace {
 constexpr int kRounds = 7;
 // The fitted page is this wide on screen, in device pixels.
 constexpr int kPagePixels = 1400;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds from LoadFromFile to firstPagePainted; the pixel size of page 1 as painted.
 double timeViewer(TdxPDFViewer& viewer, const QString& path, QSize* pixelSize)
@@ -81,14 +76,7 @@ double timeEngine(const QString& path, QSize pixelSize)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QStringList files;
-    for (int i = 1; i < argc; ++i)
-        files << QString::fromLocal8Bit(argv[i]);
-    if (files.isEmpty()) {
-        const QDir dir(QStringLiteral(VEXLO_BIN_DIR "/Gesetze"));
-        for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
-            files << dir.filePath(name);
-    }
+    const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
     if (files.isEmpty()) {
         std::fprintf(stderr, "no documents\n");
         return 2;
@@ -127,14 +115,14 @@ int main(int argc, char** argv)
             std::printf("%-28s %s\n", qPrintable(QFileInfo(path).fileName()), error.what());
             continue;
         }
-        const double engine = median(engineTimes);
-        const double shown = median(viewerTimes);
+        const double engine = Bench::median(engineTimes);
+        const double shown = Bench::median(viewerTimes);
         const double ratioOf = engine > 0 ? shown / engine : 0;
         ratios.push_back(ratioOf);
         std::printf("%-28s %7d %10.1f %10.1f %7.2f   (page 1 at %dx%d px)\n", qPrintable(QFileInfo(path).fileName()),
                     viewer.PageCount(), engine, shown, ratioOf, pixelSize.width(), pixelSize.height());
     }
     if (!ratios.empty())
-        std::printf("median ratio %.2f (goal at most 1.15)\n", median(ratios));
+        std::printf("median ratio %.2f (goal at most 1.15)\n", Bench::median(ratios));
     return 0;
 }

@@ -4,6 +4,7 @@
 // side runs in its own process (this program started again), so each peak is its own.
 // Goals: no stall over 50 ms; peak memory at most 1.3 times the bare program's.
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -128,12 +129,7 @@ int main(int argc, char** argv)
     if (args.size() == 4 && args[0] == QLatin1String("--bare"))
         return runBare(args[1], QSize(args[2].toInt(), args[3].toInt()));
 
-    QStringList files = args;
-    if (files.isEmpty()) {
-        const QDir dir(QStringLiteral(VEXLO_BIN_DIR "/Gesetze"));
-        for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
-            files << dir.filePath(name);
-    }
+    const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
     if (files.isEmpty()) {
         std::fprintf(stderr, "no documents\n");
         return 2;

@@ -4,6 +4,7 @@
 // same document, whose texts the pane already holds.
 // Goals: the first search takes at most 1.2 times the engine's time; the second at most 50 ms.
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
@@ -27,12 +28,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void waitIdle(TdxPDFViewer& viewer)
 {
@@ -106,14 +101,7 @@ double timeEngine(const QString& path, const QString& word, int* count)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QStringList files;
-    for (int i = 1; i < argc; ++i)
-        files << QString::fromLocal8Bit(argv[i]);
-    if (files.isEmpty()) {
-        const QDir dir(QStringLiteral(VEXLO_BIN_DIR "/Gesetze"));
-        for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
-            files << dir.filePath(name);
-    }
+    const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
     if (files.isEmpty()) {
         std::fprintf(stderr, "no documents\n");
         return 2;
@@ -151,16 +139,16 @@ int main(int argc, char** argv)
             std::printf("%-24s %s\n", qPrintable(QFileInfo(path).fileName()), error.what());
             continue;
         }
-        const double engine = median(engineTimes);
-        const double shown = median(viewerTimes);
+        const double engine = Bench::median(engineTimes);
+        const double shown = Bench::median(viewerTimes);
         const double ratioOf = engine > 0 ? shown / engine : 0;
         ratios.push_back(ratioOf);
-        seconds.push_back(median(secondTimes));
+        seconds.push_back(Bench::median(secondTimes));
         std::printf("%-24s %6d %8d %8d %10.1f %10.1f %6.2f %8d %10.1f\n", qPrintable(QFileInfo(path).fileName()),
                     viewer.PageCount(), hits, counted, engine, shown, ratioOf, secondHits, seconds.back());
     }
     if (!ratios.empty()) {
-        std::printf("median ratio %.2f (goal at most 1.2)\n", median(ratios));
+        std::printf("median ratio %.2f (goal at most 1.2)\n", Bench::median(ratios));
         std::printf("slowest second search %.1f ms (goal at most 50 ms)\n", *std::max_element(seconds.begin(), seconds.end()));
     }
     return 0;

@@ -3,6 +3,7 @@
 // (QPdfDocument::render on a loaded document), in the same run.
 // Goal: the pane takes at most 1.2 times the engine's time.
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
@@ -26,12 +27,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void waitIdle(TdxPDFViewer& viewer)
 {
@@ -102,14 +97,7 @@ double timeEngine(QPdfDocument& doc, const std::vector<Job>& jobs)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QStringList files;
-    for (int i = 1; i < argc; ++i)
-        files << QString::fromLocal8Bit(argv[i]);
-    if (files.isEmpty()) {
-        const QDir dir(QStringLiteral(VEXLO_BIN_DIR "/Gesetze"));
-        for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
-            files << dir.filePath(name);
-    }
+    const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
     if (files.isEmpty()) {
         std::fprintf(stderr, "no documents\n");
         return 2;
@@ -144,8 +132,8 @@ int main(int argc, char** argv)
             std::printf("%-24s %s\n", qPrintable(QFileInfo(path).fileName()), error.what());
             continue;
         }
-        const double engine = median(engineTimes);
-        const double shown = median(viewerTimes);
+        const double engine = Bench::median(engineTimes);
+        const double shown = Bench::median(viewerTimes);
         const double ratioOf = engine > 0 ? shown / engine : 0;
         ratios.push_back(ratioOf);
         std::printf("%-24s %6d %7zu %10.1f %10.1f %7.2f   (%dx%d px)\n", qPrintable(QFileInfo(path).fileName()),
@@ -153,6 +141,6 @@ int main(int argc, char** argv)
                     jobs.empty() ? 0 : jobs.front().second.width(), jobs.empty() ? 0 : jobs.front().second.height());
     }
     if (!ratios.empty())
-        std::printf("median ratio %.2f (goal at most 1.2)\n", median(ratios));
+        std::printf("median ratio %.2f (goal at most 1.2)\n", Bench::median(ratios));
     return 0;
 }
