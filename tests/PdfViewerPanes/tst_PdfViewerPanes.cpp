@@ -5,6 +5,9 @@
 #include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PageRange.h"
+#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfOutline.h"
+#include "toolkit/pdfviewer/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -35,11 +39,16 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
 
 namespace {
 
@@ -86,6 +95,93 @@ QByteArray outlinePdf()
          "/Dest [6 0 R /XYZ 0 842 0] >>"
       << "<< /Title (\\247 3) /Parent 12 0 R /Dest [7 0 R /XYZ 50 600 2] >>";
     return buildPdf(o);
+}
+
+// The outline of outlinePdf(), one entry a line: level, title, page, location, zoom.
+const QString kOutlineOfOutlinePdf = u"0 Teil 1 p0 (0,0) z0\n1 \u00a7 1 p1 (0,0) z0\n1 \u00a7 2 p2 (0,0) z0\n"
+                                     u"0 Teil 2 p3 (0,0) z0\n1 \u00a7 3 p4 (50,242) z2\n"_qs;
+
+QString describe(const PdfOutline& outline)
+{
+    QString out;
+    for (int i = 0; i < outline.size(); ++i) {
+        const PdfOutlineEntry& e = outline.at(i);
+        out += u"%1 %2 p%3 (%4,%5) z%6\n"_qs.arg(e.level).arg(e.title).arg(e.page).arg(e.location.x()).arg(e.location.y()).arg(e.zoom);
+    }
+    return out;
+}
+
+// A long outline: parts, sections and paragraphs over many pages, as a law text's has.
+constexpr int kParts = 40, kSections = 10, kParagraphs = 10, kBigPages = 300;
+constexpr int kBigEntries = kParts * (1 + kSections * (1 + kParagraphs));
+
+QByteArray bigOutlinePdf()
+{
+    struct Item { QByteArray title; int page; int parent; QList<int> kids; };
+    QList<Item> items;
+    QList<int> top;
+    for (int t = 0; t < kParts; ++t) {
+        const int ti = int(items.size());
+        items.append({"Teil " + QByteArray::number(t + 1), (t * kBigPages) / kParts, -1, {}});
+        top.append(ti);
+        for (int a = 0; a < kSections; ++a) {
+            const int ai = int(items.size());
+            items.append({"Abschnitt " + QByteArray::number(t + 1) + "." + QByteArray::number(a + 1), items[ti].page, ti, {}});
+            items[ti].kids.append(ai);
+            for (int p = 0; p < kParagraphs; ++p) {
+                items[ai].kids.append(int(items.size()));
+                items.append({"Paragraf " + QByteArray::number(t + 1) + "." + QByteArray::number(a + 1) + "."
+                                  + QByteArray::number(p + 1),
+                              (t * kBigPages) / kParts + (a * kParagraphs + p) % (kBigPages / kParts), ai, {}});
+            }
+        }
+    }
+    // Objects: 1 catalog, 2 page tree, 3.. pages, then the outline root and its items.
+    const int firstPage = 3, root = firstPage + kBigPages, firstItem = root + 1;
+    const auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
+    std::function<int(int)> below = [&](int i) {
+        int n = 0;
+        for (int k : items[i].kids)
+            n += 1 + below(k);
+        return n;
+    };
+    QList<QByteArray> o;
+    o << "<< /Type /Catalog /Pages 2 0 R /Outlines " + ref(root) + " >>";
+    QByteArray kids;
+    for (int i = 0; i < kBigPages; ++i)
+        kids += ref(firstPage + i) + " ";
+    o << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(kBigPages) + " >>";
+    for (int i = 0; i < kBigPages; ++i)
+        o << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    o << "<< /Type /Outlines /First " + ref(firstItem + top.first()) + " /Last " + ref(firstItem + top.last())
+             + " /Count " + QByteArray::number(items.size()) + " >>";
+    for (int i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        const QList<int>& siblings = it.parent < 0 ? top : items[it.parent].kids;
+        const qsizetype at = siblings.indexOf(i);
+        QByteArray body = "<< /Title (" + it.title + ") /Parent " + ref(it.parent < 0 ? root : firstItem + it.parent);
+        if (at > 0)
+            body += " /Prev " + ref(firstItem + siblings[at - 1]);
+        if (at + 1 < siblings.size())
+            body += " /Next " + ref(firstItem + siblings[at + 1]);
+        if (!it.kids.isEmpty())
+            body += " /First " + ref(firstItem + it.kids.first()) + " /Last " + ref(firstItem + it.kids.last())
+                    + " /Count -" + QByteArray::number(below(i));
+        body += " /Dest [" + ref(firstPage + it.page) + " /XYZ 0 842 0] >>";
+        o << body;
+    }
+    return buildPdf(o);
+}
+
+// Whether a process with that id still runs (or is left unreaped).
+bool processExists(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+#else
+    Q_UNUSED(pid);
+    return false;
+#endif
 }
 
 // Pages filled with one colour each; a wider-than-high size makes a landscape page.
@@ -200,6 +296,18 @@ private Q_SLOTS:
     void navigationPaneIcons();
     void navigationPaneWidthByDragging();
 
+    void outlineReadEveryWay_data();
+    void outlineReadEveryWay();
+    void outlineBytesRejectDamage_data();
+    void outlineBytesRejectDamage();
+    void outlineBytesRejectLies();
+    void bookmarksLargeOutlineArrivesWhileWindowRuns_data();
+    void bookmarksLargeOutlineArrivesWhileWindowRuns();
+    void bookmarksDropOutlineOfOldDocument_data();
+    void bookmarksDropOutlineOfOldDocument();
+    void bookmarksDestroyedMidRead_data();
+    void bookmarksDestroyedMidRead();
+    void bookmarksReadFileOfEngine();
     void bookmarksLoadWhenFirstShown();
     void bookmarksClickGoesToEntry();
     void bookmarksMarkReadingPosition_data();
@@ -243,6 +351,10 @@ void tst_PdfViewerPanes::initTestCase()
     QVERIFY(m_dir.isValid());
     InitializeCxConstantsGerman();
     QVERIFY(writeFile(path(u"outline.pdf"_qs), outlinePdf()));
+    QVERIFY(writeFile(path(u"big-outline.pdf"_qs), bigOutlinePdf()));
+    // The outline reader program is built beside the program, not beside the tests.
+    QVERIFY(QFileInfo(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline")).isExecutable());
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
     QList<QColor> many;
     for (int i = 0; i < 60; ++i)
         many << QColor::fromHsv((i * 37) % 360, 200, 220);
@@ -260,6 +372,9 @@ void tst_PdfViewerPanes::initTestCase()
 void tst_PdfViewerPanes::cleanup()
 {
     m_messages.clear();
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    // A reading thread left over must not carry into the next test.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
 }
 
 // --- Page ranges ------------------------------------------------------------------------------
@@ -448,12 +563,269 @@ void tst_PdfViewerPanes::navigationPaneIcons()
 
 // --- Bookmarks --------------------------------------------------------------------------------
 
+// The outline comes out the same whichever way it is read: by the helper program, by a thread of
+// this process (no helper), or from the shown document itself.
+void tst_PdfViewerPanes::outlineReadEveryWay_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::addColumn<int>("via");
+    QTest::newRow("helper program") << true << int(PdfOutlineReader::Via::Helper);
+    QTest::newRow("thread") << false << int(PdfOutlineReader::Via::Thread);
+}
+
+void tst_PdfViewerPanes::outlineReadEveryWay()
+{
+    QFETCH(bool, helper);
+    QFETCH(int, via);
+    if (!helper)
+        PdfOutlineReader::setHelperProgram(QString());
+    PdfOutlineReader reader;
+    QSignalSpy done(&reader, &PdfOutlineReader::finished);
+    reader.read(path(u"outline.pdf"_qs));
+    QCOMPARE(int(reader.via()), via);
+    QVERIFY(done.wait(20000));
+    QCOMPARE(describe(done[0][0].value<PdfOutline>()), kOutlineOfOutlinePdf);
+    QVERIFY(!reader.isReading());
+
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    QCOMPARE(describe(PdfOutline::read(doc)), kOutlineOfOutlinePdf);
+
+    // A file without outline or that cannot be read gives an empty one, not a failure.
+    QVERIFY(writeFile(path(u"broken-outline.pdf"_qs), "%PDF-1.4 nothing else"));
+    for (const QString& name : {u"colours.pdf"_qs, u"broken-outline.pdf"_qs}) {
+        done.clear();
+        reader.read(path(name));
+        QVERIFY(done.wait(20000));
+        QVERIFY(done[0][0].value<PdfOutline>().isEmpty());
+    }
+}
+
+void tst_PdfViewerPanes::outlineBytesRejectDamage_data()
+{
+    QTest::addColumn<int>("keep");         // bytes kept from the front (-1: all)
+    QTest::addColumn<int>("dropTail");     // bytes dropped from the end
+    QTest::addColumn<QByteArray>("patch"); // appended
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("whole") << -1 << 0 << QByteArray() << true;
+    QTest::newRow("empty") << 0 << 0 << QByteArray() << false;
+    QTest::newRow("header only") << 8 << 0 << QByteArray() << false;
+    QTest::newRow("cut in an entry") << 40 << 0 << QByteArray() << false;
+    QTest::newRow("end mark missing") << -1 << 4 << QByteArray() << false;
+    QTest::newRow("trailing bytes") << -1 << 0 << QByteArray("x") << false;
+}
+
+// What comes back from the helper is taken only when it is a whole outline.
+void tst_PdfViewerPanes::outlineBytesRejectDamage()
+{
+    QFETCH(int, keep);
+    QFETCH(int, dropTail);
+    QFETCH(QByteArray, patch);
+    QFETCH(bool, accepted);
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    QByteArray bytes = PdfOutline::read(doc).toBytes();
+    if (keep >= 0)
+        bytes.truncate(keep);
+    bytes.chop(dropTail);
+    bytes += patch;
+    const std::optional<PdfOutline> back = PdfOutline::fromBytes(bytes);
+    QCOMPARE(back.has_value(), accepted);
+    if (accepted)
+        QCOMPARE(describe(*back), kOutlineOfOutlinePdf);
+}
+
+// An entry two levels below its predecessor or a count beyond the data are lies, not an outline.
+void tst_PdfViewerPanes::outlineBytesRejectLies()
+{
+    PdfOutline one;
+    one.append(u"A"_qs, 0, {}, 0, 0);
+    const QByteArray valid = one.toBytes();
+    const QByteArray magic = valid.left(4);
+    QVERIFY(PdfOutline::fromBytes(valid).has_value());
+    const auto forge = [&](qint32 count, qint32 level) {
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_4);
+        s.writeRawData(magic.constData(), 4);
+        s << count << u"A"_qs << qint32(0) << QPointF() << 0.0 << level;
+        s.writeRawData(magic.constData(), 4);
+        return bytes;
+    };
+    QVERIFY(PdfOutline::fromBytes(forge(1, 0)).has_value());
+    QVERIFY(!PdfOutline::fromBytes(forge(1, 1)).has_value());
+    QVERIFY(!PdfOutline::fromBytes(forge(1, -1)).has_value());
+    QVERIFY(!PdfOutline::fromBytes(forge(2, 0)).has_value());
+    QVERIFY(!PdfOutline::fromBytes(forge(0x7fffffff, 0)).has_value());
+}
+
+void tst_PdfViewerPanes::bookmarksLargeOutlineArrivesWhileWindowRuns_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::newRow("helper program") << true;
+    QTest::newRow("thread") << false;
+}
+
+// Thousands of entries are read while the window keeps handling its events; the whole tree arrives.
+void tst_PdfViewerPanes::bookmarksLargeOutlineArrivesWhileWindowRuns()
+{
+    QFETCH(bool, helper);
+    if (!helper)
+        PdfOutlineReader::setHelperProgram(QString());
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"big-outline.pdf"_qs)), QPdfDocument::Error::None);
+    BookmarksPage page;
+    page.setDocument(&doc, path(u"big-outline.pdf"_qs));
+    page.resize(300, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    int ticks = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, this, [&] { ++ticks; });
+    heartbeat.start(5);
+    page.ensureLoaded();
+    QVERIFY(page.isReading());
+    QVERIFY(!page.isLoaded());
+    // Asked for before the outline is there: done once it is.
+    page.expandTopLevelBookmarks();
+    QSignalSpy loaded(&page, &BookmarksPage::loaded);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
+    QAbstractItemModel* model = page.view()->model();
+    QCOMPARE(model->rowCount(), kParts);
+    const QModelIndex lastPart = model->index(kParts - 1, 0);
+    QCOMPARE(treeText(lastPart), u"Teil %1"_qs.arg(kParts));
+    QVERIFY(page.view()->isExpanded(lastPart));
+    const QModelIndex lastSection = model->index(kSections - 1, 0, lastPart);
+    const QModelIndex last = model->index(kParagraphs - 1, 0, lastSection);
+    QCOMPARE(treeText(last), u"Paragraf %1.%2.%3"_qs.arg(kParts).arg(kSections).arg(kParagraphs));
+    QCOMPARE(last.parent(), lastSection);
+    QCOMPARE(last.data(int(QPdfBookmarkModel::Role::Level)).toInt(), 2);
+    int entries = 0;
+    std::function<void(const QModelIndex&)> count = [&](const QModelIndex& parent) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            ++entries;
+            count(model->index(r, 0, parent));
+        }
+    };
+    count({});
+    QCOMPARE(entries, kBigEntries);
+    // The reading position's entry is found among them.
+    page.setCurrentPage(kBigPages - 1);
+    QCOMPARE(page.currentBookmark().parent().parent(), lastPart);
+}
+
+void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::addColumn<QString>("change");
+    for (bool helper : {true, false}) {
+        const char* way = helper ? "helper program, " : "thread, ";
+        QTest::newRow((QByteArray(way) + "document closed").constData()) << helper << u"close"_qs;
+        QTest::newRow((QByteArray(way) + "another file loaded").constData()) << helper << u"reload"_qs;
+        QTest::newRow((QByteArray(way) + "another document given").constData()) << helper << u"other"_qs;
+        QTest::newRow((QByteArray(way) + "no document").constData()) << helper << u"none"_qs;
+    }
+}
+
+// A read under way when the document changes never shows its outline.
+void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
+{
+    QFETCH(bool, helper);
+    QFETCH(QString, change);
+    if (!helper)
+        PdfOutlineReader::setHelperProgram(QString());
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"big-outline.pdf"_qs)), QPdfDocument::Error::None);
+    QPdfDocument other;
+    QCOMPARE(other.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    BookmarksPage page;
+    page.setDocument(&doc, path(u"big-outline.pdf"_qs));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.ensureLoaded();
+    QVERIFY(page.isReading());
+    const qint64 pid = page.reader()->helperProcessId();
+    QCOMPARE(pid > 0, helper);
+
+    if (change == u"close"_qs) {
+        doc.close();
+    } else if (change == u"reload"_qs) {
+        doc.close();
+        QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    } else {
+        page.setDocument(change == u"other"_qs ? &other : nullptr, path(u"outline.pdf"_qs));
+    }
+    // The helper is stopped at once, not left to finish.
+    QVERIFY(!processExists(pid));
+    const bool expectOutline = change == u"reload"_qs || change == u"other"_qs;
+    if (expectOutline)
+        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 20000);
+    // Long enough for the old read to have finished and been dropped.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QTest::qWait(100);
+    QCOMPARE(page.isLoaded(), expectOutline);
+    QCOMPARE(page.view()->model() ? page.view()->model()->rowCount() : 0, expectOutline ? 2 : 0);
+    if (expectOutline)
+        QCOMPARE(treeText(page.view()->model()->index(1, 0)), u"Teil 2"_qs);
+}
+
+void tst_PdfViewerPanes::bookmarksDestroyedMidRead_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::newRow("helper program") << true;
+    QTest::newRow("thread") << false;
+}
+
+// Closing the viewer while its outline is read: the helper goes with it, a thread ends unheard.
+void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
+{
+    QFETCH(bool, helper);
+    if (!helper)
+        PdfOutlineReader::setHelperProgram(QString());
+    auto doc = std::make_unique<QPdfDocument>();
+    QCOMPARE(doc->load(path(u"big-outline.pdf"_qs)), QPdfDocument::Error::None);
+    auto pane = std::make_unique<NavigationPane>();
+    pane->setDocument(doc.get(), path(u"big-outline.pdf"_qs));
+    pane->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+    pane->bookmarksPage()->ensureLoaded();
+    QVERIFY(pane->bookmarksPage()->isReading());
+    const qint64 pid = pane->bookmarksPage()->reader()->helperProcessId();
+    QCOMPARE(pid > 0, helper);
+    pane.reset();
+    doc.reset();
+    QVERIFY(!processExists(pid));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QTest::qWait(50); // a result posted by the thread would land now, on nobody
+}
+
+// The viewer hands over the engine's document without its file's name; the page asks the engine and
+// reads each new file away from this process.
+void tst_PdfViewerPanes::bookmarksReadFileOfEngine()
+{
+    PdfEngine engine;
+    NavigationPane pane;
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    BookmarksPage* page = pane.bookmarksPage();
+    const struct { QString file; int rows; } loads[] = {{u"outline.pdf"_qs, 2}, {u"colours.pdf"_qs, 0}, {u"outline.pdf"_qs, 2}};
+    for (const auto& load : loads) {
+        engine.load(path(load.file));
+        pane.setDocument(engine.document());
+        page->ensureLoaded();
+        QCOMPARE(int(page->reader()->via()), int(PdfOutlineReader::Via::Helper));
+        QTRY_VERIFY_WITH_TIMEOUT(page->isLoaded(), 20000);
+        QCOMPARE(page->view()->model()->rowCount(), load.rows);
+    }
+}
+
 void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
 {
     QPdfDocument doc;
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
     BookmarksPage page;
-    page.setDocument(&doc);
+    page.setDocument(&doc, path(u"outline.pdf"_qs));
     QVERIFY(!page.isLoaded());
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -466,7 +838,8 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     // Headings cut off by the narrow pane are shown whole as a tooltip.
     QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), u"Teil 2"_qs);
 
-    // Reloading while hidden drops the outline until the page is shown again.
+    // Reloading while hidden drops the outline until the page is shown again; the file's name is
+    // not known any more, so the document itself is read.
     page.hide();
     doc.close();
     QVERIFY(!page.isLoaded());
@@ -475,7 +848,8 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     page.show();
     QTRY_VERIFY(page.isLoaded());
     QCOMPARE(page.view()->model()->rowCount(), 0);
-    // ensureLoaded() reads at once, for a caller that knows the first page is on screen.
+    // ensureLoaded() reads at once, for a caller that knows the first page is on screen (here from
+    // the document itself, on this thread, as no file name was given).
     page.hide();
     doc.close();
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
@@ -489,11 +863,12 @@ void tst_PdfViewerPanes::bookmarksClickGoesToEntry()
     QPdfDocument doc;
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
     BookmarksPage page;
-    page.setDocument(&doc);
+    page.setDocument(&doc, path(u"outline.pdf"_qs));
     page.resize(300, 400);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    page.expandTopLevelBookmarks();
+    page.expandTopLevelBookmarks(); // before the outline is there: done when it arrives
+    QTRY_VERIFY(page.isLoaded());
     QSignalSpy spy(&page, &BookmarksPage::bookmarkActivated);
     const QModelIndex s3 = findTitle(page.view()->model(), u"§ 3"_qs);
     QVERIFY(s3.isValid());
@@ -538,7 +913,7 @@ void tst_PdfViewerPanes::bookmarksMarkReadingPosition()
     QPdfDocument doc;
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
     BookmarksPage bookmarks;
-    bookmarks.setDocument(&doc);
+    bookmarks.setDocument(&doc, path(u"outline.pdf"_qs));
     // Set before the outline is read: the mark must follow once it is.
     bookmarks.setCurrentPage(page);
     bookmarks.show();
@@ -576,7 +951,7 @@ void tst_PdfViewerPanes::bookmarksMenuActions()
     QPdfDocument doc;
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
     BookmarksPage page;
-    page.setDocument(&doc);
+    page.setDocument(&doc, path(u"outline.pdf"_qs));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTRY_VERIFY(page.isLoaded());
@@ -599,7 +974,7 @@ void tst_PdfViewerPanes::bookmarksHideAfterUseAndTextSize()
     QPdfDocument doc;
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
     NavigationPane pane;
-    pane.setDocument(&doc);
+    pane.setDocument(&doc, path(u"outline.pdf"_qs));
     pane.resize(320, 400);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));

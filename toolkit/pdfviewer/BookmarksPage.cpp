@@ -1,6 +1,9 @@
 #include "toolkit/pdfviewer/BookmarksPage.h"
 
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfOutline.h"
+#include "toolkit/pdfviewer/PdfOutlineReader.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -8,7 +11,6 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QIdentityProxyModel>
 #include <QMenu>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,25 +39,21 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& ico
     return b;
 }
 
-// Law texts have long headings that the narrow pane cuts off; the tooltip shows them whole.
-class TitleTipModel : public QIdentityProxyModel
+// QPdfDocument keeps the name of its file to itself; the engine that owns it knows it.
+QString engineFileName(QPdfDocument* document)
 {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        return QIdentityProxyModel::data(index, role == Qt::ToolTipRole ? int(Qt::DisplayRole) : role);
-    }
-};
+    const auto* engine = document ? qobject_cast<PdfEngine*>(document->parent()) : nullptr;
+    return engine && engine->document() == document && engine->isLoaded() ? engine->fileName() : QString();
+}
 
 } // namespace
 
 BookmarksPage::BookmarksPage(QWidget* parent)
-    : QWidget(parent), m_model(new QPdfBookmarkModel(this)), m_loadTimer(new QTimer(this))
+    : QWidget(parent), m_model(new PdfOutlineModel(this)), m_reader(new PdfOutlineReader(this)),
+      m_loadTimer(new QTimer(this))
 {
     setObjectName(u"BookmarksPage"_qs);
-    m_proxy = new TitleTipModel(this);
-    m_proxy->setSourceModel(m_model);
+    connect(m_reader, &PdfOutlineReader::finished, this, &BookmarksPage::outlineArrived);
     m_loadTimer->setSingleShot(true);
     m_loadTimer->setInterval(kLoadDelayMs);
     connect(m_loadTimer, &QTimer::timeout, this, [this] {
@@ -91,6 +90,7 @@ BookmarksPage::BookmarksPage(QWidget* parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->header()->setStretchLastSection(true);
+    m_view->setModel(m_model);
     layout->addWidget(m_view, 1);
 
     QAction* expandCurrent = m_options->addAction(
@@ -149,12 +149,13 @@ BookmarksPage::BookmarksPage(QWidget* parent)
 
 BookmarksPage::~BookmarksPage() = default;
 
-void BookmarksPage::setDocument(QPdfDocument* document)
+void BookmarksPage::setDocument(QPdfDocument* document, const QString& fileName)
 {
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
     detach();
     m_document = document;
+    m_fileName = fileName;
     if (document) {
         connect(document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status s) {
             // A reloaded document is read again only when the page is on screen.
@@ -163,6 +164,7 @@ void BookmarksPage::setDocument(QPdfDocument* document)
                     m_loadTimer->start();
             } else {
                 detach();
+                m_fileName.clear(); // whatever it loads next is another file
             }
         });
     }
@@ -173,6 +175,11 @@ void BookmarksPage::setDocument(QPdfDocument* document)
 bool BookmarksPage::isLoaded() const
 {
     return m_attached;
+}
+
+bool BookmarksPage::isReading() const
+{
+    return m_reader->isReading();
 }
 
 void BookmarksPage::ensureLoaded()
@@ -195,47 +202,65 @@ bool BookmarksPage::eventFilter(QObject* watched, QEvent* event)
 void BookmarksPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_attached)
+    if (!m_attached && !m_reader->isReading())
         m_loadTimer->start();
 }
 
 void BookmarksPage::attach()
 {
-    if (m_attached || !m_document || m_document->status() != QPdfDocument::Status::Ready)
+    if (m_attached || m_reader->isReading() || !m_document || m_document->status() != QPdfDocument::Status::Ready)
         return;
     m_loadTimer->stop();
+    QString fileName = m_fileName.isEmpty() ? engineFileName(m_document) : m_fileName;
+    if (!fileName.isEmpty()) {
+        m_reader->read(fileName, m_document->password());
+        return;
+    }
+    outlineArrived(PdfOutline::read(*m_document));
+}
+
+void BookmarksPage::outlineArrived(const PdfOutline& outline)
+{
     m_attached = true;
-    m_model->setDocument(m_document);
-    if (m_view->model() != m_proxy)
-        m_view->setModel(m_proxy);
+    m_model->setOutline(outline);
     indexOutline();
     markCurrent();
+    if (auto action = std::exchange(m_whenLoaded, nullptr))
+        action();
+    Q_EMIT loaded();
+}
+
+void BookmarksPage::whenLoaded(std::function<void()> action)
+{
+    if (m_attached) {
+        action();
+        return;
+    }
+    m_whenLoaded = std::move(action);
+    ensureLoaded();
 }
 
 void BookmarksPage::detach()
 {
     m_loadTimer->stop();
+    m_reader->cancel(); // an outline on its way belongs to the document before
+    m_whenLoaded = nullptr;
     if (!m_attached)
         return;
     m_attached = false;
     m_byPage.clear();
     m_current = QPersistentModelIndex();
-    m_model->setDocument(nullptr);
+    m_model->clear();
 }
 
 void BookmarksPage::indexOutline()
 {
     m_byPage.clear();
-    QList<QModelIndex> stack;
-    for (int r = m_proxy->rowCount() - 1; r >= 0; --r)
-        stack.append(m_proxy->index(r, 0));
-    while (!stack.isEmpty()) {
-        const QModelIndex i = stack.takeLast();
-        const int page = i.data(int(QPdfBookmarkModel::Role::Page)).toInt();
-        if (page >= 0)
-            m_byPage.append({page, QPersistentModelIndex(i)});
-        for (int r = m_proxy->rowCount(i) - 1; r >= 0; --r)
-            stack.append(m_proxy->index(r, 0, i));
+    const PdfOutline& outline = m_model->outline();
+    // Entries are in outline order already.
+    for (int i = 0; i < outline.size(); ++i) {
+        if (outline.at(i).page >= 0)
+            m_byPage.append({outline.at(i).page, i});
     }
     // Stable: among entries of one page the later one in the outline (usually the finer) wins.
     std::stable_sort(m_byPage.begin(), m_byPage.end(),
@@ -257,7 +282,7 @@ void BookmarksPage::markCurrent()
     const auto it = std::upper_bound(m_byPage.cbegin(), m_byPage.cend(), m_currentPage,
                                      [](int page, const auto& entry) { return page < entry.first; });
     if (m_currentPage >= 0 && it != m_byPage.cbegin())
-        found = std::prev(it)->second;
+        found = m_model->indexOf(std::prev(it)->second);
     m_current = found;
     if (found.isValid()) {
         m_view->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
@@ -273,27 +298,30 @@ QModelIndex BookmarksPage::currentBookmark() const
 
 void BookmarksPage::expandCurrentBookmark()
 {
-    ensureLoaded();
-    if (!m_current.isValid())
-        return;
-    for (QModelIndex p = m_current.parent(); p.isValid(); p = p.parent())
-        m_view->expand(p);
-    m_view->expand(m_current);
-    m_view->scrollTo(m_current);
+    whenLoaded([this] {
+        if (!m_current.isValid())
+            return;
+        for (QModelIndex p = m_current.parent(); p.isValid(); p = p.parent())
+            m_view->expand(p);
+        m_view->expand(m_current);
+        m_view->scrollTo(m_current);
+    });
 }
 
 void BookmarksPage::expandTopLevelBookmarks()
 {
-    ensureLoaded();
-    for (int r = 0; r < m_proxy->rowCount(); ++r)
-        m_view->expand(m_proxy->index(r, 0));
+    whenLoaded([this] {
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            m_view->expand(m_model->index(r, 0));
+    });
 }
 
 void BookmarksPage::collapseTopLevelBookmarks()
 {
-    ensureLoaded();
-    for (int r = 0; r < m_proxy->rowCount(); ++r)
-        m_view->collapse(m_proxy->index(r, 0));
+    whenLoaded([this] {
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            m_view->collapse(m_model->index(r, 0));
+    });
 }
 
 void BookmarksPage::collapseAll()

@@ -3,15 +3,20 @@
 
 #include <QPdfDocument>
 #include <QList>
+#include <QPair>
 #include <QPersistentModelIndex>
 #include <QPointF>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
-class QAbstractProxyModel;
+#include <functional>
+
+class PdfOutline;
+class PdfOutlineModel;
+class PdfOutlineReader;
 class QAction;
 class QMenu;
-class QPdfBookmarkModel;
 
 class QToolButton;
 class QTimer;
@@ -28,11 +33,18 @@ public:
     ~BookmarksPage() override;
 
     // The outline is read shortly after the page is first shown with a document (or at once by
-    // ensureLoaded()), not while the document opens: a law text's outline can have thousands of
-    // entries, and reading them holds the PDF library that the first page waits for.
-    void setDocument(QPdfDocument* document);
+    // ensureLoaded()), not while the document opens, and away from this thread (PdfOutlineReader):
+    // a law text's outline can have thousands of entries, and reading them holds the PDF library.
+    // The reader opens the file itself, so it needs its name: given here, or asked of the engine
+    // that owns the document. Without a name (a document reloaded under the page) the outline is
+    // read from the document itself, on this thread.
+    void setDocument(QPdfDocument* document, const QString& fileName = QString());
+    // The outline has arrived (and is shown).
     bool isLoaded() const;
+    bool isReading() const;
+    // Starts reading now, if not read yet.
     void ensureLoaded();
+    PdfOutlineReader* reader() const { return m_reader; }
 
     QTreeView* view() const { return m_view; }
     QMenu* optionsMenu() const { return m_options; }
@@ -50,6 +62,7 @@ public:
 
 public Q_SLOTS:
     void setCurrentPage(int page);
+    // These three read the outline first where it is not there yet, and act once it is.
     void expandCurrentBookmark();
     void expandTopLevelBookmarks();
     void collapseTopLevelBookmarks();
@@ -63,6 +76,8 @@ Q_SIGNALS:
     void bookmarkActivated(int page, QPointF location, qreal zoom);
     // "Nach Gebrauch ausblenden": the pane should hide after a bookmark was used.
     void hideRequested();
+    // The outline of the current document has arrived.
+    void loaded();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,14 +86,18 @@ protected:
 private:
     void attach();
     void detach();
+    void outlineArrived(const PdfOutline& outline);
+    // Runs now if the outline is there, else once it arrives (the latest wish only).
+    void whenLoaded(std::function<void()> action);
     void indexOutline();
     void markCurrent();
 
     static constexpr int kLoadDelayMs = 250;
 
     QPointer<QPdfDocument> m_document; // not owned
-    QPdfBookmarkModel* m_model;        // children of this page
-    QAbstractProxyModel* m_proxy;      // what the tree shows: the outline with its titles as tooltips
+    QString m_fileName;                // given with the document; forgotten when it reloads
+    PdfOutlineModel* m_model;          // children of this page
+    PdfOutlineReader* m_reader;
     QTimer* m_loadTimer;
     QTreeView* m_view;
     QToolButton* m_expandButton;
@@ -89,8 +108,9 @@ private:
     QAction* m_hideAfterUse;
     QList<QAction*> m_sizeActions; // Large, Medium, Small
     bool m_attached = false;
+    std::function<void()> m_whenLoaded;
     int m_currentPage = -1;
     // Entries sorted by page (then outline order), to find the reading position's entry quickly.
-    QList<QPair<int, QPersistentModelIndex>> m_byPage;
+    QList<QPair<int, int>> m_byPage; // page, entry of the outline
     QPersistentModelIndex m_current;
 };

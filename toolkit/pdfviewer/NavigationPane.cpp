@@ -150,10 +150,10 @@ NavigationPane::NavigationPane(QWidget* parent)
 
 NavigationPane::~NavigationPane() = default;
 
-void NavigationPane::setDocument(QPdfDocument* document)
+void NavigationPane::setDocument(QPdfDocument* document, const QString& fileName)
 {
     m_document = document;
-    m_bookmarks->setDocument(document);
+    m_bookmarks->setDocument(document, fileName);
     m_thumbnails->setDocument(document);
 }
 

@@ -26,7 +26,8 @@ public:
     explicit NavigationPane(QWidget* parent = nullptr);
     ~NavigationPane() override;
 
-    void setDocument(QPdfDocument* document);
+    // The file's name lets the bookmarks page read the outline elsewhere (see BookmarksPage).
+    void setDocument(QPdfDocument* document, const QString& fileName = QString());
     QPdfDocument* document() const { return m_document; }
 
     BookmarksPage* bookmarksPage() const { return m_bookmarks; }

@@ -1,0 +1,193 @@
+#include "toolkit/pdfviewer/PdfOutlineReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The helper's exit codes besides 0 (outline written).
+constexpr int kUsage = 2;
+constexpr int kCannotOpen = 3;
+
+std::optional<QString>& helperOverride()
+{
+    static std::optional<QString> path;
+    return path;
+}
+
+} // namespace
+
+// Where a reading thread posts its outline: the reader clears it before it goes, so a thread that
+// outlives the reader posts nothing.
+struct PdfOutlineReader::Mailbox
+{
+    QMutex mutex;
+    PdfOutlineReader* reader = nullptr;
+};
+
+PdfOutlineReader::PdfOutlineReader(QObject* parent) : QObject(parent), m_mailbox(std::make_shared<Mailbox>())
+{
+    m_mailbox->reader = this;
+}
+
+PdfOutlineReader::~PdfOutlineReader()
+{
+    cancel();
+    QMutexLocker lock(&m_mailbox->mutex);
+    m_mailbox->reader = nullptr;
+}
+
+QString PdfOutlineReader::helperProgram()
+{
+    if (helperOverride())
+        return *helperOverride();
+    // Beside the running program only, never on the search path.
+    return QStandardPaths::findExecutable(QStringLiteral("vexlo_pdfoutline"), {QCoreApplication::applicationDirPath()});
+}
+
+void PdfOutlineReader::setHelperProgram(const QString& path)
+{
+    helperOverride() = path;
+}
+
+qint64 PdfOutlineReader::helperProcessId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void PdfOutlineReader::read(const QString& fileName, const QString& password)
+{
+    cancel();
+    ++m_id;
+    m_fileName = QFileInfo(fileName).absoluteFilePath();
+    m_password = password;
+    const QString program = helperProgram();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        readInThread(m_fileName, m_password);
+        return;
+    }
+    m_via = Via::Helper;
+    m_received.clear();
+    m_process = new QProcess(this);
+    m_process->setProgram(program);
+    // The file as one argument, no shell; the password goes through the pipe, not the command line
+    // that every user of the machine can list.
+    m_process->setArguments({m_fileName});
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::readyReadStandardOutput, this,
+            [this] { m_received += m_process->readAllStandardOutput(); });
+    connect(m_process, &QProcess::finished, this, &PdfOutlineReader::helperDone);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // a crash also ends in finished()
+        // Posted: the process object must not go while it reports.
+        const quint64 id = m_id;
+        QMetaObject::invokeMethod(this, [this, id] {
+            if (id != m_id || m_via != Via::Helper)
+                return;
+            cancel();
+            m_id = id;
+            readInThread(m_fileName, m_password);
+        }, Qt::QueuedConnection);
+    });
+    m_process->start(QIODevice::ReadWrite);
+    m_process->write(password.toUtf8() + '\n');
+    m_process->closeWriteChannel();
+}
+
+void PdfOutlineReader::cancel()
+{
+    m_via = Via::None;
+    if (!m_process)
+        return;
+    QProcess* process = std::exchange(m_process, nullptr);
+    disconnect(process, nullptr, this, nullptr);
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(2000); // a killed process is gone at once; this only reaps it
+    }
+    process->deleteLater(); // it may be reporting right now
+}
+
+void PdfOutlineReader::helperDone()
+{
+    m_received += m_process->readAllStandardOutput();
+    const bool written = m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0;
+    const QByteArray received = std::exchange(m_received, QByteArray());
+    const quint64 id = m_id;
+    cancel();
+    m_id = id;
+    // A helper that crashed or wrote nonsense gives no outline; the document is not read again in
+    // this process, as whatever stopped the helper would stop the window.
+    std::optional<PdfOutline> outline;
+    if (written)
+        outline = PdfOutline::fromBytes(
+            QByteArray::fromBase64Encoding(received, QByteArray::AbortOnBase64DecodingErrors).decoded);
+    m_via = Via::Helper;
+    deliver(id, outline.value_or(PdfOutline()));
+}
+
+void PdfOutlineReader::readInThread(const QString& fileName, const QString& password)
+{
+    m_via = Via::Thread;
+    const quint64 id = m_id;
+    QThreadPool::globalInstance()->start([mailbox = m_mailbox, id, fileName, password] {
+        PdfOutline outline;
+        {
+            // A document of its own: the shown one may close or change meanwhile. Freed here, with
+            // all that pdfium built for the outline.
+            QPdfDocument document;
+            document.setPassword(password);
+            if (document.load(fileName) == QPdfDocument::Error::None)
+                outline = PdfOutline::read(document);
+        }
+        QMutexLocker lock(&mailbox->mutex);
+        if (PdfOutlineReader* reader = mailbox->reader) {
+            // Dropped by Qt if the reader is deleted before the call runs.
+            QMetaObject::invokeMethod(
+                reader, [reader, id, outline = std::move(outline)] { reader->deliver(id, outline); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void PdfOutlineReader::deliver(quint64 id, const PdfOutline& outline)
+{
+    if (id != m_id || m_via == Via::None)
+        return;
+    m_via = Via::None;
+    Q_EMIT finished(outline);
+}
+
+int PdfOutlineReader::runHelper(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return kUsage;
+    QFile in;
+    QByteArray password;
+    if (in.open(stdin, QIODevice::ReadOnly)) {
+        password = in.readLine();
+        if (password.endsWith('\n'))
+            password.chop(1);
+    }
+    QPdfDocument document;
+    document.setPassword(QString::fromUtf8(password));
+    if (document.load(arguments[1]) != QPdfDocument::Error::None)
+        return kCannotOpen;
+    // Base64 has no line ends for a text-mode stream to change.
+    const QByteArray bytes = PdfOutline::read(document).toBytes().toBase64();
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+        return kCannotOpen;
+    return 0;
+}
