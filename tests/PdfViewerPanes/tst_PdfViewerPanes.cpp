@@ -48,6 +48,7 @@
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -307,6 +308,8 @@ private Q_SLOTS:
     void bookmarksDropOutlineOfOldDocument();
     void bookmarksDestroyedMidRead_data();
     void bookmarksDestroyedMidRead();
+    void bookmarksStuckHelperStoppedAtOnce_data();
+    void bookmarksStuckHelperStoppedAtOnce();
     void bookmarksReadFileOfEngine();
     void bookmarksLoadWhenFirstShown();
     void bookmarksClickGoesToEntry();
@@ -802,6 +805,41 @@ void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
 
 // The viewer hands over the engine's document without its file's name; the page asks the engine and
 // reads each new file away from this process.
+void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce_data()
+{
+    QTest::addColumn<bool>("destroy");
+    QTest::newRow("page destroyed") << true;
+    QTest::newRow("document changed") << false;
+}
+
+// A helper that never finishes (its file is a pipe nobody writes to) is killed when its outline is
+// no longer wanted, not waited for.
+void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, destroy);
+    const QString fifo = path(u"never-written-%1.pdf"_qs.arg(destroy));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QPdfDocument doc;
+    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    auto page = std::make_unique<BookmarksPage>();
+    page->setDocument(&doc, fifo);
+    page->ensureLoaded();
+    const qint64 pid = page->reader()->helperProcessId();
+    QVERIFY(pid > 0);
+    QTest::qWait(300); // started and waiting on the pipe
+    QVERIFY(processExists(pid));
+    QVERIFY(page->isReading());
+    if (destroy)
+        page.reset();
+    else
+        page->setDocument(nullptr);
+    QVERIFY(!processExists(pid));
+#else
+    QSKIP("needs a named pipe");
+#endif
+}
+
 void tst_PdfViewerPanes::bookmarksReadFileOfEngine()
 {
     PdfEngine engine;
