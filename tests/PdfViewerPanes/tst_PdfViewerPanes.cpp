@@ -594,6 +594,24 @@ void tst_PdfViewerPanes::outlineReadEveryWay()
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
     QCOMPARE(describe(PdfOutline::read(doc)), kOutlineOfOutlinePdf);
 
+    // A read replaced by another before it is done is never delivered, even when it ends last.
+    done.clear();
+    reader.read(path(u"big-outline.pdf"_qs));
+    reader.read(path(u"outline.pdf"_qs));
+    QVERIFY(done.wait(30000));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QTest::qWait(50);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(describe(done[0][0].value<PdfOutline>()), kOutlineOfOutlinePdf);
+
+    // ensureLoaded() waits for the outline, for a caller that needs it at once.
+    BookmarksPage page;
+    page.setDocument(&doc, path(u"outline.pdf"_qs));
+    page.ensureLoaded();
+    QVERIFY(page.isLoaded());
+    QCOMPARE(int(page.reader()->via()), int(PdfOutlineReader::Via::None));
+    QCOMPARE(page.view()->model()->rowCount(), 2);
+
     // A file without outline or that cannot be read gives an empty one, not a failure.
     QVERIFY(writeFile(path(u"broken-outline.pdf"_qs), "%PDF-1.4 nothing else"));
     for (const QString& name : {u"colours.pdf"_qs, u"broken-outline.pdf"_qs}) {
@@ -686,7 +704,7 @@ void tst_PdfViewerPanes::bookmarksLargeOutlineArrivesWhileWindowRuns()
     QTimer heartbeat;
     connect(&heartbeat, &QTimer::timeout, this, [&] { ++ticks; });
     heartbeat.start(5);
-    page.ensureLoaded();
+    page.startLoading();
     QVERIFY(page.isReading());
     QVERIFY(!page.isLoaded());
     // Asked for before the outline is there: done once it is.
@@ -746,7 +764,7 @@ void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
     page.setDocument(&doc, path(u"big-outline.pdf"_qs));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    page.ensureLoaded();
+    page.startLoading();
     QVERIFY(page.isReading());
     const qint64 pid = page.reader()->helperProcessId();
     QCOMPARE(pid > 0, helper);
@@ -792,7 +810,7 @@ void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
     pane->setDocument(doc.get(), path(u"big-outline.pdf"_qs));
     pane->show();
     QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
-    pane->bookmarksPage()->ensureLoaded();
+    pane->bookmarksPage()->startLoading();
     QVERIFY(pane->bookmarksPage()->isReading());
     const qint64 pid = pane->bookmarksPage()->reader()->helperProcessId();
     QCOMPARE(pid > 0, helper);
@@ -824,7 +842,7 @@ void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce()
     QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
     auto page = std::make_unique<BookmarksPage>();
     page->setDocument(&doc, fifo);
-    page->ensureLoaded();
+    page->startLoading();
     const qint64 pid = page->reader()->helperProcessId();
     QVERIFY(pid > 0);
     QTest::qWait(300); // started and waiting on the pipe
@@ -851,7 +869,7 @@ void tst_PdfViewerPanes::bookmarksReadFileOfEngine()
     for (const auto& load : loads) {
         engine.load(path(load.file));
         pane.setDocument(engine.document());
-        page->ensureLoaded();
+        page->startLoading();
         QCOMPARE(int(page->reader()->via()), int(PdfOutlineReader::Via::Helper));
         QTRY_VERIFY_WITH_TIMEOUT(page->isLoaded(), 20000);
         QCOMPARE(page->view()->model()->rowCount(), load.rows);

@@ -182,9 +182,16 @@ bool BookmarksPage::isReading() const
     return m_reader->isReading();
 }
 
+void BookmarksPage::startLoading()
+{
+    attach();
+}
+
 void BookmarksPage::ensureLoaded()
 {
     attach();
+    if (m_reader->isReading())
+        m_reader->waitForFinished();
 }
 
 bool BookmarksPage::eventFilter(QObject* watched, QEvent* event)
@@ -237,7 +244,7 @@ void BookmarksPage::whenLoaded(std::function<void()> action)
         return;
     }
     m_whenLoaded = std::move(action);
-    ensureLoaded();
+    startLoading();
 }
 
 void BookmarksPage::detach()

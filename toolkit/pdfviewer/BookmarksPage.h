@@ -33,7 +33,7 @@ public:
     ~BookmarksPage() override;
 
     // The outline is read shortly after the page is first shown with a document (or at once by
-    // ensureLoaded()), not while the document opens, and away from this thread (PdfOutlineReader):
+    // startLoading()), not while the document opens, and away from this thread (PdfOutlineReader):
     // a law text's outline can have thousands of entries, and reading them holds the PDF library.
     // The reader opens the file itself, so it needs its name: given here, or asked of the engine
     // that owns the document. Without a name (a document reloaded under the page) the outline is
@@ -43,6 +43,9 @@ public:
     bool isLoaded() const;
     bool isReading() const;
     // Starts reading now, if not read yet.
+    void startLoading();
+    // Reads now and returns once the outline is shown: for a caller that needs it at once (the
+    // window waits meanwhile).
     void ensureLoaded();
     PdfOutlineReader* reader() const { return m_reader; }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,12 +28,15 @@ std::optional<QString>& helperOverride()
 
 } // namespace
 
-// Where a reading thread posts its outline: the reader clears it before it goes, so a thread that
-// outlives the reader posts nothing.
+// Where a reading thread leaves its outline. The reader clears `reader` before it goes, so a thread
+// that outlives it posts nothing; only the read still wanted leaves its outline here.
 struct PdfOutlineReader::Mailbox
 {
     QMutex mutex;
+    QWaitCondition arrived;
     PdfOutlineReader* reader = nullptr;
+    quint64 wanted = 0;
+    std::optional<PdfOutline> outline; // of the wanted read, once done
 };
 
 PdfOutlineReader::PdfOutlineReader(QObject* parent) : QObject(parent), m_mailbox(std::make_shared<Mailbox>())
@@ -108,6 +112,11 @@ void PdfOutlineReader::read(const QString& fileName, const QString& password)
 void PdfOutlineReader::cancel()
 {
     m_via = Via::None;
+    {
+        QMutexLocker lock(&m_mailbox->mutex);
+        m_mailbox->wanted = 0;
+        m_mailbox->outline.reset();
+    }
     if (!m_process)
         return;
     QProcess* process = std::exchange(m_process, nullptr);
@@ -141,6 +150,10 @@ void PdfOutlineReader::readInThread(const QString& fileName, const QString& pass
 {
     m_via = Via::Thread;
     const quint64 id = m_id;
+    {
+        QMutexLocker lock(&m_mailbox->mutex);
+        m_mailbox->wanted = id;
+    }
     QThreadPool::globalInstance()->start([mailbox = m_mailbox, id, fileName, password] {
         PdfOutline outline;
         {
@@ -152,13 +165,42 @@ void PdfOutlineReader::readInThread(const QString& fileName, const QString& pass
                 outline = PdfOutline::read(document);
         }
         QMutexLocker lock(&mailbox->mutex);
-        if (PdfOutlineReader* reader = mailbox->reader) {
-            // Dropped by Qt if the reader is deleted before the call runs.
-            QMetaObject::invokeMethod(
-                reader, [reader, id, outline = std::move(outline)] { reader->deliver(id, outline); },
-                Qt::QueuedConnection);
-        }
+        PdfOutlineReader* reader = mailbox->reader;
+        if (!reader || mailbox->wanted != id)
+            return;
+        mailbox->outline = std::move(outline);
+        mailbox->arrived.wakeAll();
+        // Dropped by Qt if the reader is deleted before the call runs.
+        QMetaObject::invokeMethod(reader, [reader, id] { reader->collect(id); }, Qt::QueuedConnection);
     });
+}
+
+void PdfOutlineReader::collect(quint64 id)
+{
+    std::optional<PdfOutline> outline;
+    {
+        QMutexLocker lock(&m_mailbox->mutex);
+        if (m_mailbox->wanted != id)
+            return;
+        outline = std::exchange(m_mailbox->outline, std::nullopt);
+    }
+    if (outline)
+        deliver(id, *outline);
+}
+
+bool PdfOutlineReader::waitForFinished(int msecs)
+{
+    if (m_via == Via::Helper && m_process)
+        m_process->waitForFinished(msecs); // reports through finished(), which delivers
+    if (m_via == Via::Thread) {
+        {
+            QMutexLocker lock(&m_mailbox->mutex);
+            if (!m_mailbox->outline)
+                m_mailbox->arrived.wait(&m_mailbox->mutex, QDeadlineTimer(msecs));
+        }
+        collect(m_id);
+    }
+    return !isReading();
 }
 
 void PdfOutlineReader::deliver(quint64 id, const PdfOutline& outline)

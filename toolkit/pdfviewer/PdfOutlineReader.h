@@ -33,6 +33,9 @@ public:
     // way, whose outline is never delivered.
     void read(const QString& fileName, const QString& password = QString());
     void cancel();
+    // Waits (this thread blocked) until the outline of the read under way is delivered; false when
+    // it has not come within the time.
+    bool waitForFinished(int msecs = 30000);
     bool isReading() const { return m_via != Via::None; }
     // How the read under way runs.
     Via via() const { return m_via; }
@@ -56,6 +59,7 @@ private:
     struct Mailbox;
     void readInThread(const QString& fileName, const QString& password);
     void helperDone();
+    void collect(quint64 id);
     void deliver(quint64 id, const PdfOutline& outline);
 
     Via m_via = Via::None;
