@@ -1,5 +1,5 @@
-// The viewer pane's command bar driven as a user drives it: buttons, keys, the page field and
-// the zoom list, on documents the test writes itself, with the German texts.
+// The viewer pane's command bar driven as a user drives it: buttons, keys, the page field, the
+// zoom list, the open and print dialogs, on documents the test writes itself, with the German texts.
 #include "l10n/cxConstantsGerman.h"
 #include "toolkit/MessageDialog.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
@@ -7,24 +7,43 @@
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
+#include "toolkit/TextLookup.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Pages of 300 by 400 points with a black bar each; extraCatalog goes into the catalog.
+// Each page's bar has its own colour, so a printed page tells which page it was.
+const QColor kPageColours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta, Qt::cyan};
+
+// Pages of 300 by 400 points with a wide coloured bar each; extraCatalog goes into the catalog.
 QByteArray makePdf(int pageCount, const QByteArray& extraCatalog = {})
 {
     QByteArray out = "%PDF-1.4\n";
@@ -41,7 +60,9 @@ QByteArray makePdf(int pageCount, const QByteArray& extraCatalog = {})
     for (int i = 0; i < pageCount; ++i) {
         object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents " + QByteArray::number(4 + 2 * i)
                + " 0 R >>");
-        const QByteArray content = "0 0 0 rg 20 180 260 40 re f\n";
+        const QColor c = kPageColours[i % std::size(kPageColours)];
+        const QByteArray content = QByteArray::number(c.redF()) + ' ' + QByteArray::number(c.greenF()) + ' '
+                                   + QByteArray::number(c.blueF()) + " rg 20 180 260 40 re f\n";
         object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
     }
     const qsizetype xref = out.size();
@@ -60,6 +81,86 @@ QToolButton* buttonFor(TdxPDFViewer& viewer, QAction* action)
             return button;
     }
     return nullptr;
+}
+
+// Runs the action once the modal dialog of type T is up (polling, as a modal dialog's exec does not
+// return until it closes); the flag says whether it came.
+template <typename T>
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(T*)> answer) : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                m_seen = true;
+                m_answer(dialog);
+            }
+        });
+        m_timer.start(20);
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    std::function<void(T*)> m_answer;
+    QTimer m_timer;
+    bool m_seen = false;
+};
+
+// The colour that fills most of the page's non-white pixels, and where they lie, from a render
+// at one pixel per point.
+struct PrintedPage
+{
+    QSizeF points;
+    QRect ink;
+    int colour = -1; // index into kPageColours
+};
+
+PrintedPage inspectPage(QPdfDocument& document, int page)
+{
+    PrintedPage result;
+    result.points = document.pagePointSize(page);
+    // On white paper, as it comes out of the printer; unpainted parts render transparent.
+    QImage image(result.points.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter paper(&image);
+    paper.drawImage(0, 0, document.render(page, image.size()));
+    paper.end();
+    QList<int> votes(std::size(kPageColours));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                continue;
+            result.ink |= QRect(x, y, 1, 1);
+            for (int i = 0; i < votes.size(); ++i) {
+                const QColor& want = kPageColours[i];
+                if (qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40
+                    && qAbs(c.blue() - want.blue()) < 40)
+                    ++votes[i];
+            }
+        }
+    }
+    const auto best = std::max_element(votes.begin(), votes.end());
+    if (*best > 0)
+        result.colour = int(best - votes.begin());
+    return result;
+}
+
+// How many of the picture's opaque pixels are dark.
+int darkPixels(const QImage& picture)
+{
+    int dark = 0;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128 && qGray(c.rgb()) < 80)
+                ++dark;
+        }
+    }
+    return dark;
 }
 
 } // namespace
@@ -85,6 +186,15 @@ private Q_SLOTS:
     void pageField();
     void zoomList_data();
     void zoomList();
+    void pictures_data();
+    void pictures();
+    void picturesFollowTheSkin();
+    void pageCountText_data();
+    void pageCountText();
+    void openThroughDialog_data();
+    void openThroughDialog();
+    void printThroughDialog_data();
+    void printThroughDialog();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -382,6 +492,300 @@ void tst_PdfViewerCommands::zoomList()
     QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"ZoomInAction"_s)), Qt::LeftButton);
     QVERIFY(m_viewer->pageView()->zoomFactor() * 100 > percent || percent == 750);
     QCOMPARE(list->currentText(), QString::number(qRound(m_viewer->pageView()->zoomFactor() * 100)) + u" %"_s);
+}
+
+namespace {
+
+// Every command with a picture of its own on the bar.
+const char* const kCommandsWithPictures[] = {
+    "OpenDocumentAction",   "CloseDocumentAction", "NavigationAction",      "FindAction",
+    "GoToFirstPageAction",  "GoToPrevPageAction",  "GoToNextPageAction",    "GoToLastPageAction",
+    "PreviousViewAction",   "NextViewAction",      "HandToolAction",        "SelectToolAction",
+    "SelectAllAction",      "PrintAction",         "RotateClockwiseAction", "RotateCounterclockwiseAction",
+    "ZoomInAction",         "ZoomOutAction",       "ZoomActualSizeAction",  "ZoomToPageLevelAction",
+    "ZoomFitWidthAction"};
+
+QImage buttonPicture(TdxPDFViewer& viewer, const QString& action, int size)
+{
+    QToolButton* button = buttonFor(viewer, viewer.action(action));
+    return button ? button->icon().pixmap(QSize(size, size)).toImage() : QImage();
+}
+
+} // namespace
+
+void tst_PdfViewerCommands::pictures_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char* name : kCommandsWithPictures)
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Each command's button shows a picture, sharp at 16 and 20 pixels, unlike every other command's.
+void tst_PdfViewerCommands::pictures()
+{
+    QFETCH(QString, action);
+    for (int size : {16, 20}) {
+        const QImage picture = buttonPicture(*m_viewer, action, size);
+        QVERIFY2(!picture.isNull(), qPrintable(action));
+        QCOMPARE(picture.size(), QSize(size, size)); // drawn at that size, not scaled from another
+        for (const char* other : kCommandsWithPictures) {
+            if (action != QLatin1StringView(other))
+                QVERIFY2(buttonPicture(*m_viewer, QString::fromLatin1(other), size) != picture, other);
+        }
+    }
+}
+
+// Under a dark skin the pictures' lines turn light with the bar's text, and back under a bright one.
+void tst_PdfViewerCommands::picturesFollowTheSkin()
+{
+    QPalette dark = m_viewer->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        dark.setColor(role, QColor(0x2d, 0x2d, 0x30));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xe6, 0xe6, 0xe6));
+    QPalette bright = m_viewer->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        bright.setColor(role, Qt::black);
+    for (const char* name : kCommandsWithPictures) {
+        m_viewer->setPalette(bright);
+        QVERIFY2(darkPixels(buttonPicture(*m_viewer, QString::fromLatin1(name), 16)) > 0, name);
+        m_viewer->setPalette(dark);
+        QVERIFY2(darkPixels(buttonPicture(*m_viewer, QString::fromLatin1(name), 16)) == 0, name);
+    }
+}
+
+void tst_PdfViewerCommands::pageCountText_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("German table") << true << u"von 6"_s;
+    QTest::newRow("no replacement") << false << u"of 6"_s;
+}
+
+// The text beside the page field comes from the text lookup, with the page count put in.
+void tst_PdfViewerCommands::pageCountText()
+{
+    QFETCH(bool, german);
+    QFETCH(QString, shown);
+    // The German texts come back for the tests after this one, however this one ends.
+    struct GermanAgain
+    {
+        bool dropped;
+        ~GermanAgain()
+        {
+            if (dropped)
+                InitializeCxConstantsGerman();
+        }
+    } restore{!german};
+    if (!german) {
+        FinalizeCxConstantsGerman();
+        cxClearResourceStrings();
+    }
+    loadShown(u"plain.pdf"_s);
+    auto* label = m_viewer->commandBar()->findChild<QLabel*>(u"PageCount"_s);
+    QVERIFY(label);
+    QCOMPARE(label->text(), shown);
+}
+
+void tst_PdfViewerCommands::openThroughDialog_data()
+{
+    QTest::addColumn<QString>("chosen"); // empty: the user cancels
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<int>("pagesAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a document") << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
+    QTest::newRow("cancelled") << QString() << u"plain.pdf"_s << 6 << QString();
+    QTest::newRow("not a PDF") << u"notes.pdf"_s << QString() << 0
+                               << u"The document format is not recognized as valid PDF."_s;
+}
+
+// "öffnen" shows the file dialog in the shown document's folder; the file the user picks there is
+// shown in the pane, a cancelled dialog leaves the pane as it was, a broken file is reported.
+void tst_PdfViewerCommands::openThroughDialog()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, shownAfter);
+    QFETCH(int, pagesAfter);
+    QFETCH(QString, message);
+    QFile notes(path(u"notes.pdf"_s));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("Einkaufsliste: Brot, Milch\n");
+    notes.close();
+    loadShown(u"plain.pdf"_s);
+    QStringList messages;
+    setMessageDialogHook([&](const MessageDialogRequest& request) {
+        messages << request.text;
+        return IDOK;
+    });
+    QString title;
+    QString folder;
+    QStringList filters;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        if (chosen.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QVERIFY(name);
+        name->setText(chosen);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"OpenDocumentAction"_s)), Qt::LeftButton);
+    setMessageDialogHook([](const MessageDialogRequest&) { return IDOK; });
+    QVERIFY(answer.seen());
+    QCOMPARE(title, u"Eine PDF-Datei öffnen"_s);
+    QCOMPARE(folder, QFileInfo(path(u"plain.pdf"_s)).absolutePath());
+    QVERIFY(filters.join(u' ').contains(u"*.pdf"_s));
+    QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_viewer->PageCount(), pagesAfter);
+    if (!shownAfter.isEmpty()) {
+        QCOMPARE(QFileInfo(m_viewer->DocumentFileName()).fileName(), shownAfter);
+        QTRY_VERIFY(!m_viewer->commandBar()->findChild<QLabel*>(u"PageCount"_s)->text().isEmpty());
+    }
+}
+
+void tst_PdfViewerCommands::printThroughDialog_data()
+{
+    QTest::addColumn<QString>("from");       // "bar", "thumbnails" (their menu) or "page" (the page's menu)
+    QTest::addColumn<QList<int>>("selected"); // thumbnails the user picked first
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("turned");        // clockwise quarter turns of the view
+    QTest::addColumn<QString>("startsWith"); // the range button checked when the dialog comes up
+    QTest::addColumn<QString>("choice");     // the range button the user checks ("": none, "cancel")
+    QTest::addColumn<QList<int>>("printed");
+    const QList<int> all{0, 1, 2, 3, 4, 5};
+    QTest::newRow("bar: all pages") << u"bar"_s << QList<int>{} << 2 << 0 << u"printAll"_s << QString() << all;
+    QTest::newRow("bar: current page") << u"bar"_s << QList<int>{} << 3 << 0 << u"printAll"_s
+                                       << u"printCurrentPage"_s << QList<int>{3};
+    QTest::newRow("bar: pages 2 to 3") << u"bar"_s << QList<int>{} << 0 << 0 << u"printAll"_s << u"printRange"_s
+                                       << QList<int>{1, 2};
+    QTest::newRow("bar: thumbnails offered") << u"bar"_s << QList<int>{1, 4} << 4 << 0 << u"printAll"_s
+                                             << u"printSelection"_s << QList<int>{1, 4};
+    QTest::newRow("thumbnails' menu") << u"thumbnails"_s << QList<int>{0, 2} << 2 << 0 << u"printSelection"_s
+                                      << QString() << QList<int>{0, 2};
+    QTest::newRow("page menu: that page") << u"page"_s << QList<int>{} << 5 << 0 << u"printAll"_s
+                                          << u"printCurrentPage"_s << QList<int>{5};
+    QTest::newRow("turned view") << u"bar"_s << QList<int>{} << 1 << 1 << u"printAll"_s << u"printCurrentPage"_s
+                                 << QList<int>{1};
+    QTest::newRow("cancelled") << u"bar"_s << QList<int>{} << 0 << 0 << u"printAll"_s << u"cancel"_s
+                               << QList<int>{};
+}
+
+// Printing as the user does it: the print dialog comes up with the range the command implies, the
+// user may pick another, and the file that comes out holds those pages, in order, on the chosen
+// paper, turned as shown and not blank.
+void tst_PdfViewerCommands::printThroughDialog()
+{
+    QFETCH(QString, from);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, current);
+    QFETCH(int, turned);
+    QFETCH(QString, startsWith);
+    QFETCH(QString, choice);
+    QFETCH(QList<int>, printed);
+    loadShown(u"plain.pdf"_s);
+    PdfPageView* view = m_viewer->pageView();
+    if (!selected.isEmpty()) {
+        // Ctrl+click on the thumbnails, as a user picks several.
+        QTest::mouseClick(m_viewer->navigationPane()->pageButton(NavigationPane::Page::Thumbnails), Qt::LeftButton);
+        ThumbnailsPage* thumbnails = m_viewer->navigationPane()->thumbnailsPage();
+        QTRY_VERIFY(thumbnails->isVisible() && thumbnails->view()->model()->rowCount() == 6);
+        QListView* list = thumbnails->view();
+        for (int i = 0; i < selected.size(); ++i) {
+            const QModelIndex index = list->model()->index(selected[i], 0);
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier,
+                              list->visualRect(index).center());
+        }
+        QCOMPARE(thumbnails->selectedPages(), selected);
+    }
+    view->goToPage(current);
+    QTRY_COMPARE(view->currentPage(), current);
+    for (int i = 0; i < turned; ++i)
+        QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"RotateClockwiseAction"_s)), Qt::LeftButton);
+
+    static int run = 0;
+    const QString out = path(u"printed-%1.pdf"_s.arg(++run));
+    QPrinter* printer = m_viewer->printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(out);
+    printer->setResolution(72);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+
+    QString checkedAtStart;
+    ModalAnswer<QPrintDialog> answer([&](QPrintDialog* dialog) {
+        for (auto* radio : dialog->findChildren<QRadioButton*>()) {
+            if (radio->objectName().startsWith(u"print"_s) && radio->isChecked())
+                checkedAtStart = radio->objectName();
+        }
+        auto button = [dialog](const QString& text) -> QPushButton* {
+            for (auto* b : dialog->findChildren<QPushButton*>()) {
+                if (b->text() == text)
+                    return b;
+            }
+            return nullptr;
+        };
+        if (choice == u"cancel"_s) {
+            QTest::mouseClick(button(u"Cancel"_s), Qt::LeftButton);
+            return;
+        }
+        if (!choice.isEmpty()) {
+            QTest::mouseClick(button(u"&Options >>"_s), Qt::LeftButton);
+            auto* radio = dialog->findChild<QRadioButton*>(choice);
+            if (!radio || !radio->isEnabled()) {
+                dialog->reject();
+                return;
+            }
+            radio->click();
+            if (choice == u"printRange"_s) {
+                dialog->findChild<QSpinBox*>(u"to"_s)->setValue(3);
+                dialog->findChild<QSpinBox*>(u"from"_s)->setValue(2);
+            }
+        }
+        QTest::mouseClick(button(u"&Print"_s), Qt::LeftButton);
+    });
+    if (from == u"bar"_s) {
+        QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
+    } else if (from == u"thumbnails"_s) {
+        QMenu* menu = m_viewer->navigationPane()->thumbnailsPage()->contextMenu();
+        QAction* print = menu->findChild<QAction*>(u"actPrintPages"_s);
+        QVERIFY(print && print->isEnabled());
+        print->trigger();
+    } else {
+        std::unique_ptr<QMenu> menu(m_viewer->createPageMenu(view->pageRect(current).center()));
+        const QList<QAction*> actions = menu->actions();
+        const auto print = std::find_if(actions.begin(), actions.end(),
+                                        [](QAction* a) { return a->text() == u"Drucken..."_s; });
+        QVERIFY(print != actions.end());
+        // The page under the mouse counts as the current page, not the one the view marks.
+        view->goToPage(0);
+        QTRY_COMPARE(view->currentPage(), 0);
+        (*print)->trigger();
+    }
+    QVERIFY(answer.seen());
+    QCOMPARE(checkedAtStart, startsWith);
+    if (printed.isEmpty()) {
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QPdfDocument output;
+    QCOMPARE(output.load(out), QPdfDocument::Error::None);
+    QCOMPARE(output.pageCount(), printed.size());
+    for (int i = 0; i < printed.size(); ++i) {
+        const PrintedPage sheet = inspectPage(output, i);
+        // The chosen A4 paper, upright.
+        QVERIFY2(qAbs(sheet.points.width() - 595.3) < 1 && qAbs(sheet.points.height() - 841.9) < 1,
+                 qPrintable(QString::number(i)));
+        QCOMPARE(sheet.colour, printed[i]);
+        // The bar lies across the page, or stands along it on a page turned a quarter.
+        if (turned % 2)
+            QVERIFY(sheet.ink.height() > 3 * sheet.ink.width());
+        else
+            QVERIFY(sheet.ink.width() > 3 * sheet.ink.height());
+    }
 }
 
 QTEST_MAIN(tst_PdfViewerCommands)

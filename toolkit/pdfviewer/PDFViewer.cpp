@@ -14,10 +14,11 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <QStyle>
+#include <QSvgRenderer>
 #include <QLabel>
 #include <QLocale>
 #include <QToolBar>
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPrinter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -75,7 +77,7 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     connect(m_navigationPane, &NavigationPane::bookmarkActivated, m_pageView,
             [this](int page, QPointF location, qreal) { m_pageView->goToPage(page, location); });
     connect(m_navigationPane, &NavigationPane::printPagesRequested, this,
-            [this](const QList<int>& pages) { print(m_pageView->currentPage(), pages); });
+            [this](const QList<int>& pages) { print(m_pageView->currentPage(), pages, true); });
     m_pageView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pageView, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         QMenu* menu = createPageMenu(m_pageView->viewport()->mapFrom(m_pageView, pos));
@@ -216,7 +218,7 @@ QMenu* TdxPDFViewer::createPageMenu(QPoint viewportPos)
         [this, page] { showDocumentProperties(std::max(page, 0)); });
     properties->setEnabled(m_engine->isLoaded());
     QAction* printAction = menu->addAction(cxGetResourceString(u"sdxPDFViewerPopupMenuPrint", u"Print..."), this,
-                                           [this, page] { print(std::max(page, 0), {}); });
+                                           [this, page] { print(std::max(page, 0), {}, false); });
     printAction->setEnabled(m_engine->isLoaded());
     return menu;
 }
@@ -281,10 +283,25 @@ void TdxPDFViewer::askRotatePages()
         rotatePages(dialog.pages(), dialog.rotation());
 }
 
-void TdxPDFViewer::print(int page, const QList<int>& selectedPages)
+void TdxPDFViewer::print(int page, const QList<int>& selectedPages, bool startWithSelection)
 {
-    if (m_engine->isLoaded())
-        printPdfDocument(m_engine->document(), page, selectedPages, this);
+    if (!m_engine->isLoaded())
+        return;
+    // Pages print as they are shown, turned where the user turned them.
+    QHash<int, int> rotations;
+    for (int p = 0; p < m_engine->pageCount(); ++p) {
+        if (const int degrees = m_engine->pageRotation(p))
+            rotations.insert(p, degrees);
+    }
+    printPdfDocument(m_engine->document(), page, selectedPages, this, printer(), rotations,
+                     startWithSelection ? QPrinter::Selection : QPrinter::AllPages);
+}
+
+QPrinter* TdxPDFViewer::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
 }
 
 bool TdxPDFViewer::IsDocumentLoaded() const { return m_engine->isLoaded(); }
@@ -364,23 +381,25 @@ void TdxPDFViewer::applyFrame()
 
 namespace {
 
-// A small drawn sign for a command, so the bar stays one compact row; the caption is its text
-// and its tooltip names it.
-QIcon commandIcon(const QString& sign, const QPalette& palette)
+// The pictures' ink; each is drawn anew in the bar's text colour, so that it reads on bright and
+// dark skins alike. The blue accents and white paper stay as drawn.
+constexpr QByteArrayView kCommandInk = "#34495e";
+
+QIcon commandIcon(const QString& name, const QColor& ink)
 {
+    QFile file(u":/pdfviewer/commands/"_s + name + u".svg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    svg.replace(kCommandInk, ink.name().toLatin1());
+    QSvgRenderer renderer(svg);
     QIcon icon;
-    for (qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(16, 16) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
+    // 16 and 20 for the bar at 100 % and 125 %, the rest for finer screens.
+    for (int size : {16, 20, 24, 32, 40}) {
+        QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        QFont font = painter.font();
-        font.setPixelSize(sign.size() > 2 ? 8 : sign.size() > 1 ? 10 : 13);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(palette.color(QPalette::ButtonText));
-        painter.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, sign);
+        renderer.render(&painter);
         painter.end();
         icon.addPixmap(pixmap);
     }
@@ -388,6 +407,21 @@ QIcon commandIcon(const QString& sign, const QPalette& palette)
 }
 
 } // namespace
+
+void TdxPDFViewer::applyCommandIcons()
+{
+    const QColor ink = m_commandBar->palette().color(QPalette::ButtonText);
+    for (const auto& [commandAction, name] : std::as_const(m_commandIcons))
+        commandAction->setIcon(commandIcon(name, ink));
+}
+
+bool TdxPDFViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    // A skin change gives the bar new colours; its pictures follow.
+    if (watched == m_commandBar && event->type() == QEvent::PaletteChange)
+        applyCommandIcons();
+    return QWidget::eventFilter(watched, event);
+}
 
 // The command bar: open and close, navigation pane, find, the pages, the tools, print, rotate
 // and zoom, with the page field and the zoom list between them.
@@ -461,7 +495,12 @@ void TdxPDFViewer::buildCommandBar()
     connect(hand, &QAction::toggled, m_pageView, &PdfPageView::setHandTool);
     QAction* printAction = command("PrintAction", u"sdxPDFViewerActionPrintCaption", u"&Print",
                                    u"sdxPDFViewerActionPrintHint", u"Print", QKeySequence::Print);
-    connect(printAction, &QAction::triggered, this, [this] { print(m_pageView->currentPage(), {}); });
+    // The thumbnails' selection is offered beside all pages, the current page and page ranges.
+    connect(printAction, &QAction::triggered, this, [this] {
+        const bool thumbnails = m_navigationPane->document() == m_engine->document();
+        print(m_pageView->currentPage(), thumbnails ? m_navigationPane->thumbnailsPage()->selectedPages() : QList<int>(),
+              false);
+    });
     withKeys(m_rotateClockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
     withKeys(m_rotateCounterclockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
 
@@ -470,9 +509,11 @@ void TdxPDFViewer::buildCommandBar()
     m_pageField->setObjectName(QStringLiteral("PageNumber"));
     m_pageField->setAlignment(Qt::AlignRight);
     m_pageField->setFixedWidth(m_pageField->fontMetrics().horizontalAdvance(u"00000000"_s));
+    m_pageField->setToolTip(cxGetResourceString(u"sdxPDFViewerPageNumberHint", u"Page"));
     connect(m_pageField, &QLineEdit::returnPressed, this, &TdxPDFViewer::goToTypedPage);
     m_pageCountLabel = new QLabel(m_commandBar);
     m_pageCountLabel->setObjectName(QStringLiteral("PageCount"));
+    m_pageCountLabel->setContentsMargins(4, 0, 4, 0);
     m_zoomList = new QComboBox(m_commandBar);
     m_zoomList->setObjectName(QStringLiteral("ZoomList"));
     m_zoomList->setEditable(true);
@@ -528,18 +569,29 @@ void TdxPDFViewer::buildCommandBar()
     connect(m_engine, &PdfEngine::documentChanged, this, update);
     connect(m_pageView, &PdfPageView::currentPageChanged, this, &TdxPDFViewer::updatePageField);
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateZoomList);
-    const std::pair<QAction*, const char16_t*> signs[] = {
-        {close, u"\u2715"}, {navigation, u"\u2630"}, {find, u"\u2315"},
-        {first, u"\u21E4"}, {previous, u"\u25C0"}, {next, u"\u25B6"}, {last, u"\u21E5"},
-        {m_previousViewAction, u"\u21B6"}, {m_nextViewAction, u"\u21B7"}, {hand, u"\u261D"}, {select, u"I"},
-        {m_selectAllAction, u"\u2B1A"}, {printAction, u"\u25A4"}, {m_rotateCounterclockwiseAction, u"\u27F2"},
-        {m_rotateClockwiseAction, u"\u27F3"}, {m_zoomActions.value(0), u"+"}, {m_zoomActions.value(1), u"\u2212"},
-        {m_zoomActions.value(2), u"1:1"}, {m_zoomActions.value(3), u"\u25A1"}, {m_zoomActions.value(4), u"\u2194"}};
-    open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    for (const auto& [commandAction, sign] : signs) {
-        if (commandAction)
-            commandAction->setIcon(commandIcon(QString::fromUtf16(sign), palette()));
-    }
+    m_commandIcons = {{open, u"open"_s},
+                      {close, u"close"_s},
+                      {navigation, u"navigation"_s},
+                      {find, u"find"_s},
+                      {first, u"first"_s},
+                      {previous, u"previous"_s},
+                      {next, u"next"_s},
+                      {last, u"last"_s},
+                      {m_previousViewAction, u"previous-view"_s},
+                      {m_nextViewAction, u"next-view"_s},
+                      {hand, u"hand"_s},
+                      {select, u"select"_s},
+                      {m_selectAllAction, u"select-all"_s},
+                      {printAction, u"print"_s},
+                      {m_rotateClockwiseAction, u"rotate-clockwise"_s},
+                      {m_rotateCounterclockwiseAction, u"rotate-counterclockwise"_s},
+                      {m_zoomActions.value(0), u"zoom-in"_s},
+                      {m_zoomActions.value(1), u"zoom-out"_s},
+                      {m_zoomActions.value(2), u"actual-size"_s},
+                      {m_zoomActions.value(3), u"zoom-page-level"_s},
+                      {m_zoomActions.value(4), u"fit-width"_s}};
+    applyCommandIcons();
+    m_commandBar->installEventFilter(this);
     update();
 }
 
@@ -586,7 +638,10 @@ void TdxPDFViewer::updatePageField()
     const QString label = m_engine->pageLabel(page);
     if (!m_pageField->hasFocus())
         m_pageField->setText(label.isEmpty() ? QString::number(page + 1) : label);
-    m_pageCountLabel->setText(u" von %1 "_s.arg(m_engine->pageCount()));
+    // The pack's text carries a printf placeholder for the count.
+    QString count = cxGetResourceString(u"sdxPDFViewerPageCountCaption", u"of %d");
+    count.replace(u"%d"_s, QString::number(m_engine->pageCount()));
+    m_pageCountLabel->setText(count);
 }
 
 void TdxPDFViewer::goToTypedPage()

@@ -22,6 +22,7 @@ class QToolBar;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class PdfEngine;
 class PdfFindPanel;
 class PdfPageView;
@@ -109,6 +110,9 @@ public:
     QAction* action(const QString& objectName) const;
     // Closes the shown document; the pane shows its empty state.
     void CloseDocument();
+    // The printer the print commands use; it keeps the user's choices (printer, paper, copies)
+    // from one print to the next. Made on first use.
+    QPrinter* printer();
 
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
@@ -116,6 +120,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColor();
@@ -124,9 +129,12 @@ private:
     void applyNavigationPane();
     void copyPageImage(int page);
     void showDocumentProperties(int page);
-    void print(int page, const QList<int>& selectedPages);
+    // The print dialog for the document, with the page as its current page; the selected pages
+    // are offered, and chosen at the start when startWithSelection is set.
+    void print(int page, const QList<int>& selectedPages, bool startWithSelection);
     void askRotatePages();
     void buildCommandBar();
+    void applyCommandIcons();
     void showFindPanel();
     void openDocumentFromDialog();
     void updatePageField();
@@ -148,6 +156,8 @@ private:
     QComboBox* m_zoomList = nullptr;  // owned by the command bar (so are the two below)
     QLineEdit* m_pageField = nullptr;
     QLabel* m_pageCountLabel = nullptr;
+    QList<std::pair<QAction*, QString>> m_commandIcons; // each command and its picture's name
+    std::unique_ptr<QPrinter> m_printer;
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;

@@ -84,22 +84,24 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
             painter.end();
             return false;
         }
-        // Printers print on white; pdfium leaves unpainted parts transparent.
-        QImage sheet(image.size(), QImage::Format_RGB32);
-        sheet.fill(Qt::white);
+        // Printers print on white; pdfium leaves unpainted parts transparent. White goes in
+        // behind the page within the same image: a page at 600 dpi is over 100 MB, and a second
+        // copy would double that.
         {
-            QPainter p(&sheet);
-            p.drawImage(0, 0, image);
+            QPainter paper(&image);
+            paper.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+            paper.fillRect(image.rect(), Qt::white);
         }
-        image = QImage();
-        painter.drawImage(target, sheet);
+        image.convertTo(QImage::Format_RGB32);
+        painter.drawImage(target, image);
     }
     painter.end();
     return !first;
 }
 
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages, QWidget* parent,
-                      QPrinter* printer, const QHash<int, int>& rotations)
+                      QPrinter* printer, const QHash<int, int>& rotations,
+                      std::optional<QPrinter::PrintRange> initialRange)
 {
     if (!document || document->pageCount() <= 0)
         return false;
@@ -111,10 +113,14 @@ bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>&
     const int pageCount = document->pageCount();
     printer->setDocName(document->metaData(QPdfDocument::MetaDataField::Title).toString());
     printer->setFromTo(1, pageCount);
-    printer->setPrintRange(selectedPages.isEmpty() ? QPrinter::AllPages : QPrinter::Selection);
+    const bool hasCurrent = currentPage >= 0 && currentPage < pageCount;
+    QPrinter::PrintRange range = initialRange.value_or(selectedPages.isEmpty() ? QPrinter::AllPages : QPrinter::Selection);
+    if ((range == QPrinter::Selection && selectedPages.isEmpty()) || (range == QPrinter::CurrentPage && !hasCurrent))
+        range = QPrinter::AllPages;
+    printer->setPrintRange(range);
     QPrintDialog dialog(printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage >= 0 && currentPage < pageCount);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, hasCurrent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !selectedPages.isEmpty());
     dialog.setMinMax(1, pageCount);
     if (dialog.exec() != QDialog::Accepted)

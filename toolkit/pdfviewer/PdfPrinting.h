@@ -3,9 +3,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QPrinter>
+
+#include <optional>
 
 class QPdfDocument;
-class QPrinter;
 class QWidget;
 
 // The highest resolution pages are rendered at; finer printers get the page scaled up. A page at
@@ -17,9 +19,12 @@ inline constexpr int kMaxPrintDpi = 600;
 // when nothing was printed. currentPage and selectedPages are 0-based. A printer passed in keeps the
 // user's choices from one print to the next; without one, a fresh printer is used.
 // rotations: pages the user turned (page -> clockwise degrees) print turned, as they are shown.
+// initialRange: the range the dialog starts with; by default the selection when one is given, else
+// all pages. A range the dialog cannot offer falls back to all pages.
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages = {},
                       QWidget* parent = nullptr, QPrinter* printer = nullptr,
-                      const QHash<int, int>& rotations = {});
+                      const QHash<int, int>& rotations = {},
+                      std::optional<QPrinter::PrintRange> initialRange = std::nullopt);
 
 // The pages (0-based, in print order) that the printer's settings ask for.
 QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
