@@ -311,6 +311,8 @@ private Q_SLOTS:
     void bookmarksStuckHelperStoppedAtOnce_data();
     void bookmarksStuckHelperStoppedAtOnce();
     void bookmarksReadFileOfEngine();
+    void bookmarksOfProtectedDocument_data();
+    void bookmarksOfProtectedDocument();
     void bookmarksLoadWhenFirstShown();
     void bookmarksClickGoesToEntry();
     void bookmarksMarkReadingPosition_data();
@@ -874,6 +876,39 @@ void tst_PdfViewerPanes::bookmarksReadFileOfEngine()
         QTRY_VERIFY_WITH_TIMEOUT(page->isLoaded(), 20000);
         QCOMPARE(page->view()->model()->rowCount(), load.rows);
     }
+}
+
+void tst_PdfViewerPanes::bookmarksOfProtectedDocument_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::newRow("helper program") << true;
+    QTest::newRow("thread") << false;
+}
+
+// The reader opens the file itself: with the password the user gave for the shown document.
+void tst_PdfViewerPanes::bookmarksOfProtectedDocument()
+{
+    QFETCH(bool, helper);
+    if (!helper)
+        PdfOutlineReader::setHelperProgram(QString());
+    const QString file = QStringLiteral(VEXLO_TEST_DATA "/protected-outline.pdf");
+    QPdfDocument doc;
+    doc.setPassword(u"kalvung"_qs);
+    QCOMPARE(doc.load(file), QPdfDocument::Error::None);
+    BookmarksPage page;
+    page.setDocument(&doc, file);
+    page.startLoading();
+    QVERIFY(page.isReading());
+    QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 20000);
+    QCOMPARE(page.view()->model()->rowCount(), 1);
+    QCOMPARE(treeText(page.view()->model()->index(0, 0)), u"Geschuetzter Teil"_qs);
+
+    // Without the password there is nothing to read.
+    PdfOutlineReader reader;
+    QSignalSpy done(&reader, &PdfOutlineReader::finished);
+    reader.read(file, u"falsch"_qs);
+    QVERIFY(done.wait(20000));
+    QVERIFY(done[0][0].value<PdfOutline>().isEmpty());
 }
 
 void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()

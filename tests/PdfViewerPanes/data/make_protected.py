@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes protected.pdf: one page, standard security handler (RC4, 40 bit), user password "kalvung".
+"""Writes protected.pdf: one page, standard security handler (RC4, 40 bit), user password "kalvung";
+and protected-outline.pdf: the same with a one-entry outline, its title encrypted too.
 
 Run once by hand; the output is committed beside this script. Only the standard library is used.
 """
@@ -58,15 +59,27 @@ objects = [
     + b"> /P %d >>" % PERMS,
 ]
 
-out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
-offsets = []
-for n, body in enumerate(objects, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n" % n + body + b"\nendobj\n"
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-for off in offsets:
-    out += b"%010d 00000 n \n" % off
-out += (b"trailer\n<< /Size %d /Root 1 0 R /Encrypt 6 0 R /ID [<%s> <%s>] >>\nstartxref\n%d\n%%%%EOF\n"
-        % (len(objects) + 1, FILE_ID.hex().encode(), FILE_ID.hex().encode(), xref))
-Path(__file__).with_name("protected.pdf").write_bytes(out)
+
+
+def write(name, objects):
+    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    offsets = []
+    for n, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % n + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for off in offsets:
+        out += b"%010d 00000 n \n" % off
+    out += (b"trailer\n<< /Size %d /Root 1 0 R /Encrypt 6 0 R /ID [<%s> <%s>] >>\nstartxref\n%d\n%%%%EOF\n"
+            % (len(objects) + 1, FILE_ID.hex().encode(), FILE_ID.hex().encode(), xref))
+    Path(__file__).with_name(name).write_bytes(out)
+
+
+write("protected.pdf", objects)
+
+title = rc4(obj_key(8), b"Geschuetzter Teil")
+write("protected-outline.pdf",
+      [b"<< /Type /Catalog /Pages 2 0 R /Outlines 7 0 R >>"] + objects[1:]
+      + [b"<< /Type /Outlines /First 8 0 R /Last 8 0 R /Count 1 >>",
+         b"<< /Title <" + title.hex().encode() + b"> /Parent 7 0 R /Dest [3 0 R /XYZ 0 792 0] >>"])
