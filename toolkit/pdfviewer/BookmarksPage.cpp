@@ -218,7 +218,7 @@ void BookmarksPage::attach()
     if (m_attached || m_reader->isReading() || !m_document || m_document->status() != QPdfDocument::Status::Ready)
         return;
     m_loadTimer->stop();
-    QString fileName = m_fileName.isEmpty() ? engineFileName(m_document) : m_fileName;
+    const QString fileName = m_fileName.isEmpty() ? engineFileName(m_document) : m_fileName;
     if (!fileName.isEmpty()) {
         m_reader->read(fileName, m_document->password());
         return;
