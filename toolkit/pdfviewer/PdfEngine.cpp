@@ -53,6 +53,7 @@ PdfEngine::PdfEngine(QObject* parent)
     m_worker->moveToThread(m_thread);
     connect(m_worker, &PdfRenderWorker::rendered, this, &PdfEngine::onRendered, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::pageSizesFetched, this, &PdfEngine::onPageSizesFetched, Qt::QueuedConnection);
+    connect(m_worker, &PdfRenderWorker::pageLabelsFetched, this, &PdfEngine::onPageLabelsFetched, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::textExtracted, this, &PdfEngine::onTextExtracted, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::boundsFound, this, &PdfEngine::onBoundsFound, Qt::QueuedConnection);
     m_thread->start();
@@ -87,6 +88,10 @@ void PdfEngine::resetDocumentState()
         m_queue->pageCount = 0;
         m_queue->nextSizePage = 0;
         m_queue->sizesEnabled = false;
+        m_queue->textTaken.clear();
+        m_queue->textsLeft = 0;
+        m_queue->labelsWanted = false;
+        m_queue->nextIndexPage = 0;
     }
     m_fileName.clear();
     m_loaded = false;
@@ -94,8 +99,11 @@ void PdfEngine::resetDocumentState()
     m_sizes.clear();
     m_sizeKnown.clear();
     m_unknownSizes = 0;
+    m_labels.clear();
     m_texts.clear();
     m_textKnown.clear();
+    m_knownTexts = 0;
+    m_searchTexts.clear();
     m_rotations.clear();
     m_latest.clear();
     m_posted.clear();
@@ -110,6 +118,7 @@ void PdfEngine::load(const QString& fileName, const QString& password)
     closeRetired();
     QPdfDocument::Error error;
     QSizeF firstSize;
+    QString firstLabel;
     int pageCount = 0;
     {
         // Waits for a render of the old document that is under way.
@@ -118,8 +127,11 @@ void PdfEngine::load(const QString& fileName, const QString& password)
         error = m_retired->load(fileName);
         if (error == QPdfDocument::Error::None) {
             pageCount = m_retired->pageCount();
-            if (pageCount > 0)
+            if (pageCount > 0) {
                 firstSize = m_retired->pagePointSize(0);
+                QPdfDocument* opened = m_retired;
+                runUnderPdfiumLock([&] { firstLabel = opened->pageLabel(0); });
+            }
             std::swap(m_document, m_retired);
             m_retiredOpen = true;
             m_retireTimer->start();
@@ -147,13 +159,21 @@ void PdfEngine::load(const QString& fileName, const QString& password)
     if (pageCount > 0)
         m_sizeKnown[0] = true;
     m_unknownSizes = std::max(0, pageCount - 1);
+    m_labels.assign(std::size_t(pageCount), QString());
+    if (pageCount > 0)
+        m_labels[0] = firstLabel;
     m_texts.assign(std::size_t(pageCount), QString());
     m_textKnown.assign(std::size_t(pageCount), false);
+    m_searchTexts.resize(std::size_t(pageCount));
     {
         QMutexLocker lock(&m_queue->mutex);
         m_queue->pageCount = pageCount;
         m_queue->nextSizePage = 1;
+        m_queue->textTaken.assign(std::size_t(pageCount), false);
+        m_queue->textsLeft = pageCount;
+        m_queue->labelsWanted = pageCount > 1;
     }
+    schedule();
     Q_EMIT documentChanged();
 }
 
@@ -241,6 +261,21 @@ bool PdfEngine::isPageSizeKnown(int page) const
     return page >= 0 && page < m_pageCount && m_sizeKnown[std::size_t(page)];
 }
 
+void PdfEngine::onPageLabelsFetched(quint64 epoch, const QStringList& labels)
+{
+    if (epoch != m_queue->epoch.load())
+        return;
+    bool labelled = false;
+    for (int page = 1; page < labels.size() && page < m_pageCount; ++page) {
+        if (!labels[page].isEmpty()) {
+            m_labels[std::size_t(page)] = labels[page];
+            labelled = true;
+        }
+    }
+    if (labelled)
+        Q_EMIT pageLabelsChanged();
+}
+
 void PdfEngine::onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes)
 {
     if (epoch != m_queue->epoch.load())
@@ -309,7 +344,36 @@ void PdfEngine::onTextExtracted(quint64 epoch, int page, const QString& text)
         return;
     m_texts[std::size_t(page)] = text;
     m_textKnown[std::size_t(page)] = true;
+    ++m_knownTexts;
     Q_EMIT pageTextReady(page);
+    if (m_knownTexts == m_pageCount)
+        Q_EMIT allPageTextsReady();
+}
+
+const PdfSearchText& PdfEngine::searchText(int page)
+{
+    static const PdfSearchText none;
+    if (!hasPageText(page))
+        return none;
+    std::unique_ptr<PdfSearchText>& kept = m_searchTexts[std::size_t(page)];
+    if (!kept)
+        kept = std::make_unique<PdfSearchText>(m_texts[std::size_t(page)]);
+    return *kept;
+}
+
+void PdfEngine::setBackgroundIndexing(bool enabled)
+{
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->indexEnabled = enabled;
+    }
+    schedule();
+}
+
+bool PdfEngine::backgroundIndexing() const
+{
+    QMutexLocker lock(&m_queue->mutex);
+    return m_queue->indexEnabled;
 }
 
 void PdfEngine::onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds)
@@ -454,12 +518,11 @@ QPixmap PdfEngine::partPixmap(int page, QSize pixelSize, QRect* clip) const
     return it->pixmap;
 }
 
-QString PdfEngine::pageLabel(int page)
+QString PdfEngine::pageLabel(int page) const
 {
     if (!m_loaded || page < 0 || page >= m_pageCount)
         return {};
-    QMutexLocker documentLock(&m_queue->documentMutex);
-    return m_document->pageLabel(page);
+    return m_labels[std::size_t(page)];
 }
 
 QImage PdfEngine::renderNow(int page, QSize pixelSize)

@@ -2,8 +2,10 @@
 //
 // Owns the document, the render worker and the cache of page images. Opening a document asks
 // pdfium for nothing but the page count and the first page's size, so the first page can be
-// drawn at once; the other page sizes arrive in the background (estimated from the first page
-// until then), and pages are rendered only when the view asks for them.
+// drawn at once; the other page sizes and labels arrive in the background (sizes estimated from
+// the first page until then), and pages are rendered only when the view asks for them. After that
+// the pages' texts are extracted in the background while the user reads, so that a search of the
+// whole document answers at once.
 #pragma once
 
 #include <QCache>
@@ -19,10 +21,13 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "toolkit/pdfviewer/PdfTextFinder.h"
 
 class QPdfDocument;
 class QThread;
@@ -117,19 +122,31 @@ public:
     QPixmap latestPixmap(int page) const;
     // A rendered part of the page at that pixel size (null when there is none), and where it lies.
     QPixmap partPixmap(int page, QSize pixelSize, QRect* clip) const;
-    // The page's label ("iv", "A-3"), empty where the document gives none; asked of pdfium under
-    // the render lock, as the worker may be drawing at the time.
-    QString pageLabel(int page);
+    // The page's label ("iv", "A-3"), empty where the document gives none and until it is known:
+    // the first page's comes with the load, the others from the worker before the first image
+    // (pageLabelsChanged). Never asks pdfium, so it does not wait while the worker or another
+    // pane holds pdfium's lock.
+    QString pageLabel(int page) const;
     // Renders a page at once, on this thread (for a one-off copy, not for the screen).
     QImage renderNow(int page, QSize pixelSize);
     // Requests queued or rendering.
     int pendingRenderCount() const;
 
     // Text, extracted in the background: asks for every page's text not yet known, beginning
-    // at the given page and going round; replaces an earlier such wish.
+    // at the given page and going round; replaces an earlier such wish. It goes before the
+    // background extraction of the remaining pages, which follows once the first page is shown
+    // and every page size is known.
     void requestTexts(int fromPage);
     bool hasPageText(int page) const;
     QString pageText(int page) const;
+    int knownTextCount() const { return m_knownTexts; }
+    bool allPageTextsKnown() const { return m_knownTexts == m_pageCount; }
+    // The page's text as searched, normalized on first use and kept (empty while the text is not
+    // known). Valid until the next load or close.
+    const PdfSearchText& searchText(int page);
+    // Whether the remaining pages' texts are extracted in the background (on by default).
+    void setBackgroundIndexing(bool enabled);
+    bool backgroundIndexing() const;
     // Where a run of a page's text stands on the page, in points; answered by matchBoundsReady.
     void requestMatchBounds(int page, int start, int length);
 
@@ -150,11 +167,15 @@ Q_SIGNALS:
     void pageRendered(int page);
     void pageSizesChanged();
     void pageTextReady(int page);
+    void allPageTextsReady();
+    // Labels of further pages are known.
+    void pageLabelsChanged();
     void matchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
 
 private:
     void onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, int rotation, QImage image);
     void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
+    void onPageLabelsFetched(quint64 epoch, const QStringList& labels);
     void onTextExtracted(quint64 epoch, int page, const QString& text);
     void onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
     void resetDocumentState();
@@ -179,8 +200,11 @@ private:
     std::vector<QSizeF> m_sizes; // known or estimated
     std::vector<bool> m_sizeKnown;
     int m_unknownSizes = 0;
+    std::vector<QString> m_labels;
     std::vector<QString> m_texts;
     std::vector<bool> m_textKnown;
+    int m_knownTexts = 0;
+    std::vector<std::unique_ptr<PdfSearchText>> m_searchTexts;
     QHash<int, int> m_rotations; // pages shown turned
 
     QCache<PdfRenderKey, QPixmap> m_cache;

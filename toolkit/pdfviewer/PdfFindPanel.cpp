@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -34,8 +36,11 @@ QString noMoreMatchesText()
 } // namespace
 
 PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent)
-    : QWidget(parent), m_engine(engine), m_view(view), m_markTimer(new QTimer(this))
+    : QWidget(parent), m_engine(engine), m_view(view), m_prepareTimer(new QTimer(this)), m_markTimer(new QTimer(this))
 {
+    m_prepareTimer->setSingleShot(true);
+    m_prepareTimer->setInterval(0);
+    connect(m_prepareTimer, &QTimer::timeout, this, &PdfFindPanel::prepare);
     m_markTimer->setSingleShot(true);
     m_markTimer->setInterval(0);
     connect(m_markTimer, &QTimer::timeout, this, &PdfFindPanel::markVisibleMatches);
@@ -90,18 +95,13 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
         else
             findNext();
     });
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        reset();
-        // The texts are wanted soon: start extracting them from the page in view.
-        if (!m_edit->text().trimmed().isEmpty()) {
-            const QList<int> visible = m_view->visiblePages();
-            m_engine->requestTexts(visible.isEmpty() ? 0 : visible.front());
-        }
-    });
-    connect(m_caseSensitive, &QAction::toggled, this, &PdfFindPanel::reset);
-    connect(m_wholeWords, &QAction::toggled, this, &PdfFindPanel::reset);
-    connect(m_engine, &PdfEngine::documentChanged, this, &PdfFindPanel::reset);
-    connect(m_engine, &PdfEngine::pageTextReady, this, [this] {
+    connect(m_edit, &QLineEdit::textChanged, this, &PdfFindPanel::queryChanged);
+    connect(m_caseSensitive, &QAction::toggled, this, &PdfFindPanel::queryChanged);
+    connect(m_wholeWords, &QAction::toggled, this, &PdfFindPanel::queryChanged);
+    connect(m_engine, &PdfEngine::documentChanged, this, &PdfFindPanel::queryChanged);
+    connect(m_engine, &PdfEngine::pageTextReady, this, [this](int page) {
+        if (m_prepared)
+            searchPage(page);
         if (m_scanning)
             step();
         else if (m_marking)
@@ -122,7 +122,16 @@ QString PdfFindPanel::message() const { return m_message->text(); }
 
 void PdfFindPanel::reset()
 {
-    m_matches.clear();
+    m_prepareTimer->stop();
+    m_prepared = false;
+    m_needle.clear();
+    m_pageMatches.clear();
+    m_pageSearched.clear();
+    m_pagesSearched = 0;
+    m_matchCount = 0;
+    m_hits.clear();
+    m_allFound = false;
+    m_currentHit = -1;
     m_hasCurrent = false;
     m_currentPage = -1;
     m_scanning = false;
@@ -135,6 +144,58 @@ void PdfFindPanel::reset()
     m_view->clearMatchMarks();
 }
 
+void PdfFindPanel::queryChanged()
+{
+    reset();
+    if (PdfTextFinder::normalizeQuery(m_edit->text(), true).isEmpty() || m_engine->pageCount() == 0)
+        return;
+    // The texts are wanted soon: extract the missing ones from the page in view onwards.
+    if (!m_engine->allPageTextsKnown()) {
+        const QList<int> visible = m_view->visiblePages();
+        m_engine->requestTexts(visible.isEmpty() ? 0 : visible.front());
+    }
+    m_prepareTimer->start();
+}
+
+void PdfFindPanel::prepare()
+{
+    m_prepareTimer->stop();
+    if (m_prepared)
+        return;
+    const int count = m_engine->pageCount();
+    m_needle = PdfTextFinder::normalizeQuery(m_edit->text(), options().caseSensitive);
+    if (m_needle.isEmpty() || count == 0)
+        return;
+    m_prepared = true;
+    m_pageMatches.assign(std::size_t(count), {});
+    m_pageSearched.assign(std::size_t(count), false);
+    for (int page = 0; page < count; ++page) {
+        if (m_engine->hasPageText(page))
+            searchPage(page);
+    }
+}
+
+void PdfFindPanel::searchPage(int page)
+{
+    if (!m_prepared || page < 0 || page >= int(m_pageSearched.size()) || m_pageSearched[std::size_t(page)]
+        || !m_engine->hasPageText(page))
+        return;
+    QList<PdfTextMatch>& matches = m_pageMatches[std::size_t(page)];
+    matches = PdfTextFinder::findAll(m_engine->searchText(page), m_needle, options());
+    m_pageSearched[std::size_t(page)] = true;
+    ++m_pagesSearched;
+    m_matchCount += int(matches.size());
+    if (m_pagesSearched < int(m_pageSearched.size()))
+        return;
+    m_hits.reserve(std::size_t(m_matchCount));
+    for (int p = 0; p < int(m_pageMatches.size()); ++p) {
+        for (const PdfTextMatch& match : std::as_const(m_pageMatches[std::size_t(p)]))
+            m_hits.push_back({p, match});
+    }
+    m_allFound = true;
+    Q_EMIT allMatchesFound(m_matchCount);
+}
+
 void PdfFindPanel::findNext() { start(true); }
 void PdfFindPanel::findPrevious() { start(false); }
 
@@ -144,6 +205,11 @@ void PdfFindPanel::start(bool forward)
     if (count == 0 || PdfTextFinder::normalizeQuery(m_edit->text(), true).isEmpty())
         return;
     m_message->clear();
+    prepare();
+    if (m_allFound) {
+        stepThroughList(forward);
+        return;
+    }
     m_forward = forward;
     if (m_hasCurrent) {
         m_origin = m_currentPage;
@@ -162,12 +228,57 @@ void PdfFindPanel::start(bool forward)
     step();
 }
 
+void PdfFindPanel::stepThroughList(bool forward)
+{
+    if (m_hits.empty()) {
+        m_hasCurrent = false;
+        finishWithMessage(noMatchesText());
+        return;
+    }
+    const int last = int(m_hits.size()) - 1;
+    auto byPlace = [](const Hit& hit, std::pair<int, int> place) {
+        return std::make_pair(hit.page, hit.match.start) < place;
+    };
+    int next = -1;
+    if (m_hasCurrent) {
+        if (m_currentHit < 0) {
+            // Selected while pages were still being searched: look it up once.
+            const auto it = std::lower_bound(m_hits.begin(), m_hits.end(), std::make_pair(m_currentPage, m_current.start), byPlace);
+            m_currentHit = int(it - m_hits.begin());
+        }
+        next = forward ? m_currentHit + 1 : m_currentHit - 1;
+    } else if (m_restartAtEdge) {
+        next = forward ? 0 : last;
+    } else {
+        const QList<int> visible = m_view->visiblePages();
+        const int origin = visible.isEmpty() ? 0 : visible.front();
+        if (forward) {
+            next = int(std::lower_bound(m_hits.begin(), m_hits.end(), std::make_pair(origin, -1), byPlace) - m_hits.begin());
+        } else {
+            next = int(std::lower_bound(m_hits.begin(), m_hits.end(), std::make_pair(origin + 1, -1), byPlace) - m_hits.begin()) - 1;
+        }
+    }
+    m_restartAtEdge = false;
+    if (next < 0 || next > last) {
+        // Matches lie behind the way searched: say so, and begin anew at the next click.
+        m_hasCurrent = false;
+        m_currentHit = -1;
+        m_view->setHighlight(-1, {});
+        m_restartAtEdge = true;
+        finishWithMessage(noMoreMatchesText());
+        return;
+    }
+    select(m_hits[std::size_t(next)].page, m_hits[std::size_t(next)].match, next);
+}
+
 const QList<PdfTextMatch>& PdfFindPanel::matchesOn(int page)
 {
-    auto it = m_matches.find(page);
-    if (it == m_matches.end())
-        it = m_matches.insert(page, PdfTextFinder::findAll(m_engine->pageText(page), m_edit->text(), options()));
-    return *it;
+    static const QList<PdfTextMatch> none;
+    prepare();
+    searchPage(page);
+    if (!m_prepared || page < 0 || page >= int(m_pageMatches.size()))
+        return none;
+    return m_pageMatches[std::size_t(page)];
 }
 
 void PdfFindPanel::step()
@@ -220,10 +331,11 @@ void PdfFindPanel::step()
     }
 }
 
-void PdfFindPanel::select(int page, const PdfTextMatch& match)
+void PdfFindPanel::select(int page, const PdfTextMatch& match, int hit)
 {
     m_scanning = false;
     m_hasCurrent = true;
+    m_currentHit = hit;
     m_currentPage = page;
     m_current = match;
     // A jump the reader can undo. Show the page at once; the exact place follows with the

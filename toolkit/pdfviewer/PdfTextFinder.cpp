@@ -1,5 +1,8 @@
 #include "toolkit/pdfviewer/PdfTextFinder.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -138,29 +141,71 @@ QString PdfTextFinder::normalizeQuery(const QString& query, bool caseSensitive)
     return normalize(query, caseSensitive).text;
 }
 
+PdfSearchText::PdfSearchText(const QString& extracted)
+{
+    PdfTextFinder::Normalized normalized = PdfTextFinder::normalize(extracted, true);
+    m_text = std::move(normalized.text);
+    int offset = -1;
+    for (std::size_t i = 0; i < normalized.source.size(); ++i) {
+        const int delta = normalized.source[i] - int(i);
+        if (m_runs.empty() || delta != offset) {
+            m_runs.emplace_back(int(i), delta);
+            offset = delta;
+        }
+    }
+    m_runs.shrink_to_fit();
+}
+
+const QString& PdfSearchText::text(bool caseSensitive) const
+{
+    if (caseSensitive)
+        return m_text;
+    if (!m_hasFolded) {
+        // Folding keeps every character in its place (as normalize does it), so the runs hold.
+        m_folded = m_text;
+        for (QChar& c : m_folded)
+            c = c.toCaseFolded();
+        m_hasFolded = true;
+    }
+    return m_folded;
+}
+
+int PdfSearchText::sourceIndex(qsizetype index) const
+{
+    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+                                [](qsizetype at, const std::pair<int, int>& r) { return at < r.first; });
+    if (run == m_runs.begin())
+        return int(index);
+    return int(index) + std::prev(run)->second;
+}
+
 QList<PdfTextMatch> PdfTextFinder::findAll(const QString& pageText, const QString& query, PdfFindOptions options)
 {
+    return findAll(PdfSearchText(pageText), normalizeQuery(query, options.caseSensitive), options);
+}
+
+QList<PdfTextMatch> PdfTextFinder::findAll(const PdfSearchText& page, const QString& needle, PdfFindOptions options)
+{
     QList<PdfTextMatch> matches;
-    const QString needle = normalizeQuery(query, options.caseSensitive);
-    if (needle.isEmpty() || pageText.isEmpty())
+    const QString& hay = page.text(options.caseSensitive);
+    if (needle.isEmpty() || hay.isEmpty())
         return matches;
-    const Normalized hay = normalize(pageText, options.caseSensitive);
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = hay.text.indexOf(needle, from, Qt::CaseSensitive);
+        const qsizetype at = hay.indexOf(needle, from, Qt::CaseSensitive);
         if (at < 0)
             break;
         const qsizetype end = at + needle.size();
         if (options.wholeWords) {
-            const bool startsWord = at == 0 || !isWordChar(hay.text[at - 1]) || !isWordChar(hay.text[at]);
-            const bool endsWord = end == hay.text.size() || !isWordChar(hay.text[end]) || !isWordChar(hay.text[end - 1]);
+            const bool startsWord = at == 0 || !isWordChar(hay[at - 1]) || !isWordChar(hay[at]);
+            const bool endsWord = end == hay.size() || !isWordChar(hay[end]) || !isWordChar(hay[end - 1]);
             if (!startsWord || !endsWord) {
                 from = at + 1;
                 continue;
             }
         }
-        const int first = hay.source[std::size_t(at)];
-        const int last = hay.source[std::size_t(end - 1)];
+        const int first = page.sourceIndex(at);
+        const int last = page.sourceIndex(end - 1);
         matches.append({first, last - first + 1});
         from = end;
     }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 struct PdfTextMatch
@@ -23,6 +24,28 @@ struct PdfFindOptions
 {
     bool caseSensitive = false;
     bool wholeWords = false;
+};
+
+// A page's text in the form it is searched in, kept so that later queries search at once. The
+// case-folded form is made on first use and kept too; both share one map back to the extracted
+// text, stored as runs (a new run wherever normalizing dropped or joined characters), so the map
+// costs a few bytes per line rather than four per character.
+class PdfSearchText
+{
+public:
+    PdfSearchText() = default;
+    explicit PdfSearchText(const QString& extracted);
+
+    const QString& text(bool caseSensitive) const;
+    // The index in the extracted text of the searched text's character at that index.
+    int sourceIndex(qsizetype index) const;
+
+private:
+    QString m_text;
+    mutable QString m_folded;
+    mutable bool m_hasFolded = false;
+    // (index in m_text where a run begins, source index minus that index), ascending.
+    std::vector<std::pair<int, int>> m_runs;
 };
 
 class PdfTextFinder
@@ -46,4 +69,6 @@ public:
 
     // All matches of the query in one page's text, in order, without overlaps.
     static QList<PdfTextMatch> findAll(const QString& pageText, const QString& query, PdfFindOptions options);
+    // The same in a kept page text, for a query normalized once (normalizeQuery) for all pages.
+    static QList<PdfTextMatch> findAll(const PdfSearchText& page, const QString& normalizedQuery, PdfFindOptions options);
 };
