@@ -1,8 +1,15 @@
-// Searching a whole document in a shown viewer pane, stepping from hit to hit with "Weiter" until
-// the pane says no more are found, against the bare engine: every page's text extracted
-// (QPdfDocument::getAllText) and the word counted, in the same run. Then a second word in the
-// same document, whose texts the pane already holds.
-// Goals: the first search takes at most 1.2 times the engine's time; the second at most 50 ms.
+// Searching a whole document in a shown viewer pane against the bare engine, in the same run:
+// - bare: open the document, every page's text extracted (QPdfDocument::getAllText) and the word
+//   counted;
+// - first search: the word typed into the find panel and Enter, on a document whose texts are not
+//   extracted yet (the background extraction held back), until the panel knows every match of
+//   the document; the count must equal the bare count;
+// - indexed: the document opened with the background extraction on and left until every page's
+//   text is known, then a first search of the word until every match is known (it normalizes
+//   every page's text for searching);
+// - second search: another word in the same document, whose searchable texts the pane keeps;
+// - one Enter step (median over the first steps), as information.
+// Goals: first search at most 1.2 times the bare time; any later search at most 50 ms.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
@@ -12,7 +19,6 @@
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -28,6 +34,7 @@
 namespace {
 
 constexpr int kRounds = 3;
+constexpr int kSteps = 200;
 
 void waitIdle(TdxPDFViewer& viewer)
 {
@@ -41,46 +48,72 @@ void waitIdle(TdxPDFViewer& viewer)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void load(TdxPDFViewer& viewer, const QString& path)
+// Opens the document and waits until the first page is painted; returns the milliseconds from
+// then until every page's text is known (indexing on), else -1.
+double load(TdxPDFViewer& viewer, const QString& path, bool indexing)
 {
+    viewer.engine()->setBackgroundIndexing(indexing);
+    // A query left in the field would search the new document at once.
+    viewer.findPanel()->searchField()->clear();
     QEventLoop loop;
     const auto connection = QObject::connect(&viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     viewer.LoadFromFile(path);
     loop.exec();
     QObject::disconnect(connection);
+    if (!indexing) {
+        waitIdle(viewer);
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!viewer.engine()->allPageTextsKnown() && timer.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double indexed = timer.nsecsElapsed() / 1e6;
     waitIdle(viewer);
+    return indexed;
 }
 
-// Milliseconds from entering the word to the last hit selected; the number of hits stepped through.
-double timeSearch(TdxPDFViewer& viewer, const QString& word, int* hits)
+// Milliseconds from typing the word and Enter until the panel knows every match; the count.
+double timeSearch(TdxPDFViewer& viewer, const QString& word, int* count)
 {
     PdfFindPanel* panel = viewer.findPanel();
     panel->searchField()->clear();
     viewer.pageView()->goToPage(0);
     QCoreApplication::processEvents();
-    *hits = 0;
-    double lastHit = -1;
     QEventLoop loop;
-    QElapsedTimer timer;
-    const auto connection = QObject::connect(panel, &PdfFindPanel::searchFinished, &loop, [&] {
-        if (!panel->message().isEmpty() || !panel->hasCurrentMatch()) {
-            loop.quit();
-            return;
-        }
-        ++*hits;
-        lastHit = timer.nsecsElapsed() / 1e6;
-        // The next click, after the events the step left (painting, outlines) as a user would see.
-        QTimer::singleShot(0, panel, &PdfFindPanel::findNext);
-    });
+    const auto connection = QObject::connect(panel, &PdfFindPanel::allMatchesFound, &loop, &QEventLoop::quit);
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
     timer.start();
     panel->searchField()->setText(word);
     panel->findNext();
-    if (panel->isSearching() || *hits > 0)
+    if (!panel->allMatchesKnown())
         loop.exec();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
     QObject::disconnect(connection);
-    return lastHit;
+    *count = panel->allMatchesKnown() ? panel->matchCount() : -1;
+    return elapsed;
+}
+
+// The median milliseconds of one Enter step through the known matches: until the view shows the
+// new match highlighted and has painted it.
+double timeSteps(TdxPDFViewer& viewer)
+{
+    PdfFindPanel* panel = viewer.findPanel();
+    PdfPageView* view = viewer.pageView();
+    std::vector<double> steps;
+    QElapsedTimer timer;
+    for (int i = 0; i < kSteps && i < panel->matchCount(); ++i) {
+        const QRect before = view->highlightRect();
+        timer.start();
+        panel->findNext();
+        while ((view->highlightPage() != panel->currentPage() || view->highlightRect() == before) && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents();
+        steps.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return steps.empty() ? 0 : Bench::median(steps);
 }
 
 double timeEngine(const QString& path, const QString& word, int* count)
@@ -116,40 +149,51 @@ int main(int argc, char** argv)
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
 
-    std::printf("%-24s %6s %8s %8s %10s %10s %6s %8s %10s\n", "document", "pages", "hits", "counted", "engine ms",
-                "viewer ms", "ratio", "hits 2", "second ms");
+    std::printf("%-16s %5s %7s %7s %9s %9s %6s %9s %9s %7s %9s %8s\n", "document", "pages", "bare", "panel", "bare ms",
+                "first ms", "ratio", "index ms", "after ms", "hits 2", "second ms", "step ms");
     std::vector<double> ratios;
-    std::vector<double> seconds;
+    double slowestLater = 0;
+    bool countsAgree = true;
     for (const QString& path : std::as_const(files)) {
-        std::vector<double> engineTimes;
-        std::vector<double> viewerTimes;
-        std::vector<double> secondTimes;
-        int hits = 0;
+        std::vector<double> engineTimes, firstTimes, indexTimes, afterTimes, secondTimes;
         int counted = 0;
-        int secondHits = 0;
+        int found = 0;
+        int afterFound = 0;
+        int secondFound = 0;
+        double step = 0;
         try {
-            timeEngine(path, first, &counted); // warm the page cache
+            timeEngine(path, first, &counted); // warm the file cache
             for (int round = 0; round < kRounds; ++round) {
-                load(viewer, path);
-                viewerTimes.push_back(timeSearch(viewer, first, &hits));
-                secondTimes.push_back(timeSearch(viewer, second, &secondHits));
                 engineTimes.push_back(timeEngine(path, first, &counted));
+                load(viewer, path, false);
+                firstTimes.push_back(timeSearch(viewer, first, &found));
+                secondTimes.push_back(timeSearch(viewer, second, &secondFound));
+                indexTimes.push_back(load(viewer, path, true));
+                afterTimes.push_back(timeSearch(viewer, first, &afterFound));
+                if (round == 0)
+                    step = timeSteps(viewer);
             }
         } catch (const std::exception& error) {
-            std::printf("%-24s %s\n", qPrintable(QFileInfo(path).fileName()), error.what());
+            std::printf("%-16s %s\n", qPrintable(QFileInfo(path).fileName()), error.what());
             continue;
         }
         const double engine = Bench::median(engineTimes);
-        const double shown = Bench::median(viewerTimes);
+        const double shown = Bench::median(firstTimes);
         const double ratioOf = engine > 0 ? shown / engine : 0;
         ratios.push_back(ratioOf);
-        seconds.push_back(Bench::median(secondTimes));
-        std::printf("%-24s %6d %8d %8d %10.1f %10.1f %6.2f %8d %10.1f\n", qPrintable(QFileInfo(path).fileName()),
-                    viewer.PageCount(), hits, counted, engine, shown, ratioOf, secondHits, seconds.back());
+        const double after = Bench::median(afterTimes);
+        const double secondMs = Bench::median(secondTimes);
+        slowestLater = std::max({slowestLater, after, secondMs});
+        countsAgree = countsAgree && found == counted && afterFound == counted;
+        std::printf("%-16s %5d %7d %7d %9.1f %9.1f %6.2f %9.1f %9.1f %7d %9.2f %8.3f\n",
+                    qPrintable(QFileInfo(path).fileName()), viewer.PageCount(), counted, found, engine, shown, ratioOf,
+                    Bench::median(indexTimes), after, secondFound, secondMs, step);
     }
     if (!ratios.empty()) {
-        std::printf("median ratio %.2f (goal at most 1.2)\n", Bench::median(ratios));
-        std::printf("slowest second search %.1f ms (goal at most 50 ms)\n", *std::max_element(seconds.begin(), seconds.end()));
+        std::printf("median ratio first search / bare %.2f, highest %.2f (goal at most 1.2)\n", Bench::median(ratios),
+                    *std::max_element(ratios.begin(), ratios.end()));
+        std::printf("slowest later search %.1f ms (goal at most 50 ms)\n", slowestLater);
+        std::printf("panel counts %s the bare counts\n", countsAgree ? "equal" : "DIFFER FROM");
     }
     return 0;
 }

@@ -345,6 +345,9 @@ void PdfEngine::onTextExtracted(quint64 epoch, int page, const QString& text)
     m_texts[std::size_t(page)] = text;
     m_textKnown[std::size_t(page)] = true;
     ++m_knownTexts;
+    // Made now, while the worker extracts the next page, so no later search has to: a search
+    // that normalized every page itself would take twice as long as one that only searches.
+    m_searchTexts[std::size_t(page)] = std::make_unique<PdfSearchText>(text);
     Q_EMIT pageTextReady(page);
     if (m_knownTexts == m_pageCount)
         Q_EMIT allPageTextsReady();

@@ -141,8 +141,8 @@ public:
     QString pageText(int page) const;
     int knownTextCount() const { return m_knownTexts; }
     bool allPageTextsKnown() const { return m_knownTexts == m_pageCount; }
-    // The page's text as searched, normalized on first use and kept (empty while the text is not
-    // known). Valid until the next load or close.
+    // The page's text as searched, normalized when the text arrives and kept (empty while the
+    // text is not known). Valid until the next load or close.
     const PdfSearchText& searchText(int page);
     // Whether the remaining pages' texts are extracted in the background (on by default).
     void setBackgroundIndexing(bool enabled);

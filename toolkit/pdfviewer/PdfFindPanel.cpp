@@ -138,6 +138,7 @@ void PdfFindPanel::reset()
     m_restartAtEdge = false;
     m_marking = false;
     m_marksAsked.clear();
+    m_outlines.clear();
     m_markTimer->stop();
     m_message->clear();
     m_view->setHighlight(-1, {});
@@ -344,7 +345,11 @@ void PdfFindPanel::select(int page, const PdfTextMatch& match, int hit)
     if (!m_view->visiblePages().contains(page))
         m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() + m_view->verticalScrollBar()->value()
                                               - PdfPageView::kPageMargin);
-    m_engine->requestMatchBounds(page, match.start, match.length);
+    const auto outline = m_outlines.constFind({page, match.start});
+    if (outline != m_outlines.constEnd())
+        m_view->setHighlight(page, *outline);
+    else
+        m_engine->requestMatchBounds(page, match.start, match.length);
     m_marking = true;
     markVisibleMatches();
     Q_EMIT searchFinished();
@@ -367,8 +372,12 @@ void PdfFindPanel::markVisibleMatches()
         for (const PdfTextMatch& match : matchesOn(page)) {
             if (m_marksAsked.contains({page, match.start}))
                 continue;
-            m_marksAsked.insert({page, match.start}, false);
-            m_engine->requestMatchBounds(page, match.start, match.length);
+            const auto outline = m_outlines.constFind({page, match.start});
+            m_marksAsked.insert({page, match.start}, outline != m_outlines.constEnd());
+            if (outline != m_outlines.constEnd())
+                m_view->addMatchMark(page, *outline);
+            else
+                m_engine->requestMatchBounds(page, match.start, match.length);
         }
     }
 }
@@ -380,8 +389,21 @@ void PdfFindPanel::finishWithMessage(const QString& message)
     Q_EMIT searchFinished();
 }
 
+bool PdfFindPanel::isCurrentQueryMatch(int page, int start, int length) const
+{
+    if (!m_prepared || page < 0 || page >= int(m_pageMatches.size()))
+        return false;
+    const QList<PdfTextMatch>& matches = m_pageMatches[std::size_t(page)];
+    const auto it = std::lower_bound(matches.begin(), matches.end(), start,
+                                     [](const PdfTextMatch& match, int at) { return match.start < at; });
+    return it != matches.end() && it->start == start && it->length == length;
+}
+
 void PdfFindPanel::onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds)
 {
+    if (!isCurrentQueryMatch(page, start, length))
+        return;
+    m_outlines.insert({page, start}, bounds);
     if (m_hasCurrent && page == m_currentPage && start == m_current.start && length == m_current.length)
         m_view->setHighlight(page, bounds);
     // Each match is marked once, though its outline may come twice (the current one's too).

@@ -69,6 +69,8 @@ private:
     void select(int page, const PdfTextMatch& match, int hit = -1);
     void finishWithMessage(const QString& message);
     const QList<PdfTextMatch>& matchesOn(int page);
+    // Whether the match is one of the current query's (an outline may come for an earlier one).
+    bool isCurrentQueryMatch(int page, int start, int length) const;
     void onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
     // Asks for the outlines of every match on the pages in view that are not marked yet.
     void markVisibleMatches();
@@ -103,6 +105,8 @@ private:
     // Once a search has found something, every match in view is marked until the query changes.
     bool m_marking = false;
     QHash<QPair<int, int>, bool> m_marksAsked; // (page, start) asked for -> marked already
+    // Outlines that came back, so stepping onto a match already marked needs no trip to pdfium.
+    QHash<QPair<int, int>, QList<QPolygonF>> m_outlines; // (page, start) -> outline
     QTimer* m_markTimer;                // owned as child; gathers the view's moves into one pass
     bool m_hasCurrent = false;
     int m_currentPage = -1;

@@ -16,6 +16,15 @@ bool isHyphen(QChar c) { return c == u'-' || c == QChar(0x00AD) || c == QChar(0x
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// Most of a German law text is ASCII; the Unicode table is asked only for the rest.
+QChar folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
+    return c.toCaseFolded();
+}
+
 } // namespace
 
 PdfTextFinder::Normalized PdfTextFinder::normalize(const QString& text, bool caseSensitive)
@@ -70,7 +79,7 @@ PdfTextFinder::Normalized PdfTextFinder::normalize(const QString& text, bool cas
                 append(u' ', first);
             continue;
         }
-        append(caseSensitive ? c : c.toCaseFolded(), i);
+        append(caseSensitive ? c : folded(c), i);
         ++i;
     }
     return out;
@@ -141,10 +150,10 @@ QString PdfTextFinder::normalizeQuery(const QString& query, bool caseSensitive)
     return normalize(query, caseSensitive).text;
 }
 
-PdfSearchText::PdfSearchText(const QString& extracted)
+PdfSearchText::PdfSearchText(const QString& extracted) : m_extracted(extracted)
 {
-    PdfTextFinder::Normalized normalized = PdfTextFinder::normalize(extracted, true);
-    m_text = std::move(normalized.text);
+    PdfTextFinder::Normalized normalized = PdfTextFinder::normalize(extracted, false);
+    m_folded = std::move(normalized.text);
     int offset = -1;
     for (std::size_t i = 0; i < normalized.source.size(); ++i) {
         const int delta = normalized.source[i] - int(i);
@@ -158,16 +167,23 @@ PdfSearchText::PdfSearchText(const QString& extracted)
 
 const QString& PdfSearchText::text(bool caseSensitive) const
 {
-    if (caseSensitive)
-        return m_text;
-    if (!m_hasFolded) {
-        // Folding keeps every character in its place (as normalize does it), so the runs hold.
-        m_folded = m_text;
-        for (QChar& c : m_folded)
-            c = c.toCaseFolded();
-        m_hasFolded = true;
+    if (!caseSensitive)
+        return m_folded;
+    if (!m_hasExact) {
+        // Folding keeps every character in its place, so the exact form is the extracted
+        // character at each place, except for the blanks and hyphens that normalizing put in.
+        m_exact = m_folded;
+        std::size_t run = 0;
+        for (qsizetype i = 0; i < m_exact.size(); ++i) {
+            while (run + 1 < m_runs.size() && m_runs[run + 1].first <= i)
+                ++run;
+            const QChar c = m_exact[i];
+            if (c != u' ' && c != u'-')
+                m_exact[i] = m_extracted[i + m_runs[run].second];
+        }
+        m_hasExact = true;
     }
-    return m_folded;
+    return m_exact;
 }
 
 int PdfSearchText::sourceIndex(qsizetype index) const

@@ -26,10 +26,10 @@ struct PdfFindOptions
     bool wholeWords = false;
 };
 
-// A page's text in the form it is searched in, kept so that later queries search at once. The
-// case-folded form is made on first use and kept too; both share one map back to the extracted
-// text, stored as runs (a new run wherever normalizing dropped or joined characters), so the map
-// costs a few bytes per line rather than four per character.
+// A page's text in the forms it is searched in, kept so that later queries search at once: the
+// case-folded form (the usual search) is made at once, the exact one on first use. Both share one
+// map back to the extracted text, kept as runs (a new run wherever normalizing dropped or joined
+// characters), so the map costs a few bytes per line rather than four per character.
 class PdfSearchText
 {
 public:
@@ -41,10 +41,11 @@ public:
     int sourceIndex(qsizetype index) const;
 
 private:
-    QString m_text;
-    mutable QString m_folded;
-    mutable bool m_hasFolded = false;
-    // (index in m_text where a run begins, source index minus that index), ascending.
+    QString m_extracted; // shared with the engine's copy
+    QString m_folded;
+    mutable QString m_exact;
+    mutable bool m_hasExact = false;
+    // (index in the searched text where a run begins, source index minus that index), ascending.
     std::vector<std::pair<int, int>> m_runs;
 };
 
