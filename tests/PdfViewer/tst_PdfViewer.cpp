@@ -7,6 +7,7 @@
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/PdfRenderWorker.h"
 #include "toolkit/pdfviewer/PdfTextFinder.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 #include "toolkit/MessageDialog.h"
@@ -26,15 +27,21 @@
 #include <QPdfDocument>
 #include <QTreeView>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -44,7 +51,7 @@ QString stateDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR
 
 // A small PDF: one page per size (in points), each with a line of text; extra goes into the trailer.
 QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {},
-                   const QList<QStringList>& lines = {})
+                   const QList<QStringList>& lines = {}, const QByteArray& extraCatalog = {})
 {
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -56,7 +63,7 @@ QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {
     QByteArray kids;
     for (int i = 0; i < pages.size(); ++i)
         kids += QByteArray::number(firstPage + 2 * i) + " 0 R ";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Catalog /Pages 2 0 R " + extraCatalog + " >>");
     object("<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     for (int i = 0; i < pages.size(); ++i) {
@@ -200,6 +207,41 @@ private:
     QTimer m_poll;
 };
 
+// Holds QtPdf's one pdfium lock on a thread of its own until released, as a long render or an
+// outline read on another thread does.
+class PdfiumHold
+{
+public:
+    PdfiumHold()
+        : m_thread(QThread::create([this] {
+            runUnderPdfiumLock([this] {
+                m_entered.release();
+                m_gate.acquire();
+            });
+        }))
+    {
+        m_thread->start();
+        m_entered.acquire();
+    }
+    ~PdfiumHold()
+    {
+        release();
+        m_thread->wait();
+    }
+    // May be called from any thread.
+    void release()
+    {
+        if (!m_released.exchange(true))
+            m_gate.release();
+    }
+
+private:
+    QSemaphore m_entered;
+    QSemaphore m_gate;
+    std::atomic<bool> m_released{false};
+    std::unique_ptr<QThread> m_thread;
+};
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
 {
     const QString path = dir.filePath(name);
@@ -283,6 +325,12 @@ private Q_SLOTS:
     void zoomKeys();
     void rotateView();
     void rotatePagesFromThumbnails();
+    void allMatchesOfDocument_data();
+    void allMatchesOfDocument();
+    void laterQueryAnsweredFromKeptText();
+    void backgroundTextsAfterFirstPage();
+    void renderServedBeforeRemainingTexts();
+    void labelsAnsweredWithoutPdfium();
 
 private:
     QTemporaryDir m_dir;
@@ -1587,6 +1635,231 @@ void TestPdfViewer::rotatePagesFromThumbnails()
     }
     if (chosen.contains(0))
         QCOMPARE(view->pageRect(0).size(), rotation == 180 ? upright : upright.transposed());
+}
+
+namespace {
+
+// Four pages with "bau" in its cases, inside words, hyphenated over a line end, and a page without.
+QString writeCountFixture(const QTemporaryDir& dir)
+{
+    const QList<QStringList> lines = {
+        {u"Die Bauordnung gilt fuer jedes Bauwerk."_s, u"BAU und Bau sind gleich."_s},
+        {u"Hier steht nichts davon."_s},
+        {u"Der Bau-"_s, u"antrag wird gestellt. Bau"_s},
+        {u"Am Ende: bau."_s},
+    };
+    return writeFile(dir, u"count.pdf"_s, makePdf(QList<QSize>(4, QSize(400, 500)), {}, {}, lines));
+}
+
+} // namespace
+
+void TestPdfViewer::allMatchesOfDocument_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("wholeWords");
+    QTest::addColumn<int>("count");
+    QTest::newRow("any case, inside words") << u"bau"_s << false << false << 7;
+    QTest::newRow("case sensitive") << u"Bau"_s << true << false << 5;
+    QTest::newRow("whole words") << u"bau"_s << false << true << 4;
+    QTest::newRow("whole words, case sensitive") << u"Bau"_s << true << true << 2;
+    QTest::newRow("none") << u"Treppe"_s << false << false << 0;
+}
+
+// The panel counts every match of the document, then Enter walks the list in document order,
+// each match once, and says so at the end.
+void TestPdfViewer::allMatchesOfDocument()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, wholeWords);
+    QFETCH(int, count);
+    cxSetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage", u"Keine weiteren Treffer gefunden"_s);
+    cxSetResourceString(u"sdxPDFViewerTextSearchingNoMatchesFoundMessage", u"Keine Treffer gefunden"_s);
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(writeCountFixture(m_dir));
+    PdfFindPanel* panel = viewer.findPanel();
+    panel->setOptions({caseSensitive, wholeWords});
+    QSignalSpy all(panel, &PdfFindPanel::allMatchesFound);
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    QTest::keyClicks(panel->searchField(), query);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(all.size(), 1);
+    QCOMPARE(all.front().front().toInt(), count);
+    QCOMPARE(panel->matchCount(), count);
+    QVERIFY(panel->allMatchesKnown());
+
+    QTRY_COMPARE(finished.size(), 1);
+    QList<QPair<int, int>> seen;
+    for (int step = 0; step < count; ++step) {
+        if (step > 0)
+            QTest::keyClick(panel->searchField(), Qt::Key_Return);
+        QTRY_COMPARE(finished.size(), step + 1);
+        QVERIFY2(panel->hasCurrentMatch(), qPrintable(panel->message()));
+        const QPair<int, int> at{panel->currentPage(), panel->currentMatch().start};
+        QVERIFY(seen.isEmpty() || seen.back() < at);
+        seen.append(at);
+        const QString found = viewer.engine()->pageText(at.first).mid(at.second, panel->currentMatch().length);
+        QVERIFY2(found.startsWith(query, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive), qPrintable(found));
+    }
+    if (count > 0)
+        QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), std::max(count, 0) + 1);
+    QVERIFY(!panel->hasCurrentMatch());
+    QCOMPARE(panel->message(), count > 0 ? u"Keine weiteren Treffer gefunden"_s : u"Keine Treffer gefunden"_s);
+    QCOMPARE(all.size(), 1);
+}
+
+// Once the texts are known, another query or option is answered at Enter, from the kept text,
+// with nothing extracted again.
+void TestPdfViewer::laterQueryAnsweredFromKeptText()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(600, 500);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.LoadFromFile(writeCountFixture(m_dir));
+    PdfFindPanel* panel = viewer.findPanel();
+    QSignalSpy all(panel, &PdfFindPanel::allMatchesFound);
+    panel->searchField()->setText(u"gleich"_s);
+    panel->findNext();
+    QTRY_COMPARE(all.size(), 1);
+    QTRY_VERIFY(viewer.engine()->allPageTextsKnown());
+
+    QSignalSpy extracted(viewer.engine(), &PdfEngine::pageTextReady);
+    struct Step
+    {
+        QString query;
+        PdfFindOptions options;
+        int count;
+    };
+    const QList<Step> steps = {{u"bau"_s, {false, false}, 7}, {u"Bau"_s, {true, false}, 5}, {u"bau"_s, {false, true}, 4}};
+    for (const Step& step : steps) {
+        all.clear();
+        panel->setOptions(step.options);
+        panel->searchField()->setText(step.query);
+        QTest::keyClick(panel->searchField(), Qt::Key_Return);
+        // Answered within the key press: no event loop turned in between.
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.front().front().toInt(), step.count);
+        QVERIFY(panel->hasCurrentMatch());
+    }
+    QTest::qWait(50);
+    QCOMPARE(extracted.size(), 0);
+}
+
+// The remaining pages' texts are extracted only once the first page is shown and every page's
+// size is known, and then without being asked.
+void TestPdfViewer::backgroundTextsAfterFirstPage()
+{
+    QList<QStringList> lines;
+    for (int page = 0; page < 30; ++page)
+        lines.append({u"Text der Seite %1"_s.arg(page + 1)});
+    const QString path = writeFile(m_dir, u"thirty.pdf"_s, makePdf(QList<QSize>(30, QSize(300, 400)), {}, {}, lines));
+    PdfEngine engine;
+    bool renderedFirst = false;
+    bool sizesKnownFirst = false;
+    int texts = 0;
+    connect(&engine, &PdfEngine::pageRendered, this, [&] { renderedFirst = renderedFirst || texts == 0; });
+    connect(&engine, &PdfEngine::pageTextReady, this, [&] {
+        if (texts++ == 0)
+            sizesKnownFirst = engine.allPageSizesKnown() && renderedFirst;
+    });
+    QSignalSpy complete(&engine, &PdfEngine::allPageTextsReady);
+    engine.load(path);
+    QTest::qWait(100);
+    QCOMPARE(engine.knownTextCount(), 0);
+
+    engine.requestPages({{0, QSize(150, 200), {}}}, {});
+    QTRY_COMPARE(complete.size(), 1);
+    QVERIFY(renderedFirst);
+    QVERIFY(sizesKnownFirst);
+    QCOMPARE(texts, 30);
+    QVERIFY(engine.pageText(29).contains(u"Text der Seite 30"_s));
+
+    // Held back, nothing is extracted after the first page either.
+    engine.setBackgroundIndexing(false);
+    engine.load(path);
+    engine.requestPages({{0, QSize(150, 200), {}}}, {});
+    QTRY_VERIFY(engine.allPageSizesKnown());
+    QTRY_COMPARE(engine.pendingRenderCount(), 0);
+    QTest::qWait(100);
+    QCOMPARE(engine.knownTextCount(), 0);
+}
+
+// A render asked for while the texts are extracted waits for one page's text at most.
+void TestPdfViewer::renderServedBeforeRemainingTexts()
+{
+    PdfEngine engine;
+    engine.load(stateDocument(u"nw1"_s));
+    engine.requestPages({{0, QSize(300, 424), {}}}, {});
+    QTRY_VERIFY(engine.knownTextCount() > 0);
+    int textsAtRender = -1;
+    const int page = engine.pageCount() - 1;
+    connect(&engine, &PdfEngine::pageRendered, this, [&](int rendered) {
+        if (rendered == page && textsAtRender < 0)
+            textsAtRender = engine.knownTextCount();
+    });
+    int textsBefore = 0;
+    {
+        PdfiumHold hold;
+        // The worker is now stuck in the page it took; what it finished before is delivered.
+        QTest::qWait(50);
+        textsBefore = engine.knownTextCount();
+        engine.requestPages({{page, QSize(300, 424), {}}}, {});
+    }
+    QTRY_VERIFY(textsAtRender >= 0);
+    QVERIFY2(textsAtRender <= textsBefore + 1, qPrintable(u"%1 > %2 + 1"_s.arg(textsAtRender).arg(textsBefore)));
+    QVERIFY(textsAtRender < engine.pageCount());
+}
+
+// Page labels come from the worker; asking for them while another thread holds pdfium's lock
+// answers at once instead of waiting for it.
+void TestPdfViewer::labelsAnsweredWithoutPdfium()
+{
+    // Two front-matter pages numbered i, ii, then 1, 2, 3.
+    const QString path = writeFile(m_dir, u"labels.pdf"_s,
+                                   makePdf(QList<QSize>(5, QSize(200, 300)), {}, {}, {},
+                                           "/PageLabels << /Nums [0 << /S /r >> 2 << /S /D >>] >>"));
+    PdfEngine engine;
+    QSignalSpy labelled(&engine, &PdfEngine::pageLabelsChanged);
+    engine.load(path);
+    QCOMPARE(engine.pageLabel(0), u"i"_s);
+    QTRY_COMPARE(labelled.size(), 1);
+
+    PdfiumHold hold;
+    // The hold shuts out every other pdfium call.
+    std::atomic<bool> probed{false};
+    std::thread probe([&] {
+        QPdfDocument reference;
+        reference.load(path);
+        probed = true;
+    });
+    std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 3000 && !done; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) {
+            rescued = true;
+            hold.release();
+        }
+    });
+    QStringList labels;
+    for (int page = 0; page < engine.pageCount(); ++page)
+        labels << engine.pageLabel(page);
+    QTest::qWait(100);
+    const bool probeWaited = !probed;
+    done = true;
+    watchdog.join();
+    hold.release();
+    probe.join();
+    QVERIFY(!rescued);
+    QVERIFY(probeWaited);
+    QCOMPARE(labels, (QStringList{u"i"_s, u"ii"_s, u"1"_s, u"2"_s, u"3"_s}));
 }
 
 QTEST_MAIN(TestPdfViewer)
