@@ -2,14 +2,19 @@
 // with the viewer's message; none crashes, hangs or makes the pane render unbounded images.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include <QFile>
+#include <QListView>
+#include <QScrollBar>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <sys/resource.h>
@@ -98,6 +103,9 @@ private Q_SLOTS:
     void loadsOrFails_data();
     void loadsOrFails();
     void hugePageStaysBoundedWhenZoomed();
+    void scrollingKeepsImagesBounded_data();
+    void scrollingKeepsImagesBounded();
+    void thumbnailsKeepBoundedWhileScrolling();
 
 private:
     QTemporaryDir m_dir;
@@ -209,6 +217,144 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
     // What is in view is the page's black fill, sharp, not the pane's background.
     const QImage shot = view->viewport()->grab().toImage();
     QVERIFY(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)).lightness() < 60);
+}
+
+void tst_PdfViewerCorpus::scrollingKeepsImagesBounded_data()
+{
+    QTest::addColumn<qreal>("zoom"); // 0: fitted to the width, as a document opens
+    QTest::addColumn<int>("pages");  // far more than the bound holds at that zoom
+    QTest::newRow("fitted to the width") << 0.0 << 60;
+    QTest::newRow("zoomed out, several pages in view") << 0.5 << 600;
+    QTest::newRow("zoomed all the way in") << PdfPageView::kMaxZoom << 5;
+}
+
+// Reading a long document page by page down to its end: the page images kept follow the viewport,
+// not the document, the pages in view are drawn sharp, and the page just left is still there.
+void tst_PdfViewerCorpus::scrollingKeepsImagesBounded()
+{
+    QFETCH(qreal, zoom);
+    QFETCH(int, pages);
+    const QString path = m_dir.filePath(u"long%1.pdf"_s.arg(pages));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(makePdf(QList<QSize>(pages, QSize(300, 400))));
+    }
+    TdxPDFViewer viewer;
+    viewer.resize(800, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(path);
+    QVERIFY(painted.wait(20000));
+    PdfPageView* view = viewer.pageView();
+    PdfEngine* engine = viewer.engine();
+    if (zoom > 0)
+        view->setZoomFactor(zoom);
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    auto pixels = [&](int page) { return (QSizeF(view->pageRect(page).size()) * ratio).toSize(); };
+    auto visibleKiB = [&] {
+        qint64 sum = 0;
+        for (int page : view->visiblePages())
+            sum += PdfPageView::imageKiB(pixels(page));
+        return sum;
+    };
+    const qint64 screensKiB = PdfPageView::kScreensKept * PdfPageView::imageKiB((QSizeF(view->viewport()->size()) * ratio).toSize());
+    auto sharp = [&] {
+        const QList<int> shown = view->visiblePages();
+        return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [&](int page) {
+            return !engine->cachedPixmap(page, pixels(page)).isNull();
+        });
+    };
+    QVERIFY(3 * std::max(screensKiB, visibleKiB()) < pages * PdfPageView::imageKiB(pixels(0)));
+
+    // Every image that arrives finds the cache within the bound the view set for what is in view.
+    qint64 over = 0;
+    connect(engine, &PdfEngine::pageRendered, this, [&] {
+        if (engine->cacheCostKiB() > engine->cacheLimitKiB())
+            over = engine->cacheCostKiB() - engine->cacheLimitKiB();
+    });
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int step = 0; step < 400 && bar->value() < bar->maximum(); ++step) {
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QTest::qWait(0); // the view asks for its pages once the scroll has settled
+        QTRY_VERIFY_WITH_TIMEOUT(sharp(), 20000);
+        const qint64 limit = engine->cacheLimitKiB();
+        QVERIFY2(limit <= std::max(screensKiB, visibleKiB()), qPrintable(u"bound %1 KiB at step %2"_s.arg(limit).arg(step)));
+        QVERIFY(limit >= visibleKiB());
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(over, 0);
+    QVERIFY(engine->cacheCostKiB() <= engine->cacheLimitKiB());
+
+    // The pages in view at the end have their images at exactly their size, and show them.
+    QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 20000);
+    const QList<int> atEnd = view->visiblePages();
+    QVERIFY(atEnd.contains(pages - 1));
+    for (int page : atEnd)
+        QVERIFY2(!engine->cachedPixmap(page, pixels(page)).isNull(), qPrintable(u"page %1"_s.arg(page)));
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect last = view->pageRect(pages - 1).intersected(view->viewport()->rect());
+    QVERIFY(QColor(shot.pixel(last.center() * shot.devicePixelRatio())).lightness() < 60);
+
+    // One screenful back up: its pages are still there, before any render could have finished.
+    QTest::keyClick(view, Qt::Key_PageUp);
+    for (int page : view->visiblePages())
+        QVERIFY2(!engine->cachedPixmap(page, pixels(page)).isNull(), qPrintable(u"page %1 after going back"_s.arg(page)));
+}
+
+// Scrolling the thumbnails of a long document to its end keeps a few screenfuls of them, and the
+// ones in view are there.
+void tst_PdfViewerCorpus::thumbnailsKeepBoundedWhileScrolling()
+{
+    const QString path = m_dir.filePath(u"thumbnails.pdf"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(makePdf(QList<QSize>(2000, QSize(300, 400))));
+    }
+    TdxPDFViewer viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(path);
+    QVERIFY(painted.wait(20000));
+    viewer.navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
+    viewer.navigationPane()->setExpanded(true);
+    ThumbnailsPage* page = viewer.navigationPane()->thumbnailsPage();
+    page->setThumbnailSize(ThumbnailsPage::kMinSize);
+    auto* model = qobject_cast<ThumbnailModel*>(page->view()->model());
+    QVERIFY(model);
+    QScrollBar* bar = page->view()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    const qreal ratio = page->devicePixelRatioF();
+    const QSize area = (QSizeF(page->view()->viewport()->size()) * ratio).toSize();
+    const qint64 screenKiB = std::max<qint64>(1, qint64(area.width()) * area.height() * 4 / 1024);
+    qint64 highest = 0;
+    connect(model, &QAbstractItemModel::dataChanged, this, [&] { highest = std::max(highest, model->cacheCostKiB()); });
+    auto shown = [&] {
+        const QList<int> visible = page->visiblePages();
+        return !visible.isEmpty()
+               && std::all_of(visible.begin(), visible.end(), [&](int p) { return model->hasThumbnail(p); });
+    };
+    for (int step = 0; step < 2000 && bar->value() < bar->maximum(); ++step) {
+        QTest::keyClick(page->view(), Qt::Key_PageDown);
+        QTest::qWait(0);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 20000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!page->renderer()->isBusy(), 20000);
+    QCOMPARE(bar->value(), bar->maximum());
+    const QList<int> visible = page->visiblePages();
+    QVERIFY(visible.contains(1999));
+    for (int p : visible)
+        QVERIFY2(model->hasThumbnail(p), qPrintable(u"page %1"_s.arg(p)));
+    // All of them would be several times this.
+    const QSize one = model->index(1999).data(Qt::DecorationRole).value<QPixmap>().size();
+    const qint64 all = 2000 * std::max<qint64>(1, qint64(one.width()) * one.height() * 4 / 1024);
+    QVERIFY2(highest <= ThumbnailsPage::kScreensKept * screenKiB, qPrintable(u"%1 KiB kept"_s.arg(highest)));
+    QVERIFY(highest < all / 3);
+    QVERIFY(model->cacheCostKiB() <= model->cacheLimitKiB());
 }
 
 QTEST_MAIN(tst_PdfViewerCorpus)

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kSingleStep = 40;
 constexpr qreal kWheelZoomStep = 1.2; // per notch of the wheel
-constexpr int kPrefetchBefore = 1;
-constexpr int kPrefetchAfter = 2;
 
 
 } // namespace
@@ -696,15 +694,41 @@ void PdfPageView::sendRequests()
         if (wholeFits(page))
             visible.append({page, pixelSizeFor(page), QRect()});
     }
+    // What is kept follows the viewport, not the document: a screenful's pixels times a few,
+    // and at least the pages in view, so a huge zoom still shows.
+    const qint64 screenKiB = imageKiB((QSizeF(viewport()->size()) * ratio).toSize());
+    qint64 visibleKiB = 0;
+    for (int page : pages) {
+        if (wholeFits(page))
+            visibleKiB += imageKiB(pixelSizeFor(page));
+    }
+    const qint64 limit = std::max(kScreensKept * screenKiB, visibleKiB);
+    m_engine->setCacheLimitKiB(limit);
+    // Prefetch a page or a screenful on either side, nearest first, as far as the bound allows:
+    // an image that would push out a visible one is not worth rendering.
     QList<PdfEngine::Request> prefetch;
     const int count = m_engine->pageCount();
-    for (int page = pages.back() + 1; page <= std::min(count - 1, pages.back() + kPrefetchAfter); ++page) {
-        if (wholeFits(page))
-            prefetch.append({page, pixelSizeFor(page), QRect()});
-    }
-    for (int page = pages.front() - 1; page >= std::max(0, pages.front() - kPrefetchBefore); --page) {
-        if (wholeFits(page))
-            prefetch.append({page, pixelSizeFor(page), QRect()});
+    qint64 used = visibleKiB;
+    qint64 aheadKiB = 0;
+    qint64 behindKiB = 0;
+    int ahead = pages.back() + 1;
+    int behind = pages.front() - 1;
+    auto take = [&](int page, qint64& side) {
+        if (!wholeFits(page))
+            return false;
+        const qint64 cost = imageKiB(pixelSizeFor(page));
+        if (used + cost > limit)
+            return false;
+        used += cost;
+        side += cost;
+        prefetch.append({page, pixelSizeFor(page), QRect()});
+        return true;
+    };
+    bool aheadOpen = true;
+    bool behindOpen = true;
+    while (aheadOpen || behindOpen) {
+        aheadOpen = aheadOpen && ahead < count && aheadKiB < screenKiB && take(ahead++, aheadKiB);
+        behindOpen = behindOpen && behind >= 0 && behindKiB < screenKiB && take(behind--, behindKiB);
     }
     m_engine->requestPages(visible, prefetch);
 }

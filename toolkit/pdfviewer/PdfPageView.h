@@ -13,6 +13,7 @@
 #include <QPolygonF>
 #include <QRect>
 
+#include <algorithm>
 #include <vector>
 
 class PdfEngine;
@@ -52,6 +53,12 @@ public:
     // A page larger than this in pixels is never rendered whole, only the part in view: a huge
     // page at a high zoom would otherwise ask for gigabytes of image.
     static constexpr qint64 kMaxWholePagePixels = qint64(48) * 1024 * 1024;
+    // The page images kept while reading: about this many viewports' worth of pixels (the pages
+    // in view, a page or a screenful ahead and behind, and the last pages read), never less than
+    // the pages in view need. Set on the engine whenever the view asks for pages.
+    static constexpr int kScreensKept = 6;
+    // Image memory of a picture of that many device pixels, in KiB, as the engine's cache counts it.
+    static qint64 imageKiB(QSize pixels) { return std::max<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024); }
     static constexpr int kPageMargin = 10;  // around the pages
     static constexpr int kPageSpacing = 10; // between two pages
 

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 // --- Renderer ---------------------------------------------------------------------------------
 
@@ -143,6 +144,8 @@ void ThumbnailRenderer::pump()
                 image = document->render(job.page, job.size, options);
             }
         }
+        // In the pixmap's own format, so the user-interface thread takes it without converting.
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
         QThread* thread = QThread::currentThread();
         // Posted to the renderer's thread; dropped by Qt when the renderer is gone.
         if (self) {
@@ -158,11 +161,27 @@ void ThumbnailRenderer::pump()
     }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// Image memory of a thumbnail of that many device pixels, in KiB.
+qint64 thumbnailKiB(QSize pixels)
+{
+    return qMax<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024);
+}
+
+} // namespace
+
 // --- Model ------------------------------------------------------------------------------------
 
 ThumbnailModel::ThumbnailModel(QObject* parent) : QAbstractListModel(parent)
 {
-    m_pixmaps.setMaxCost(64 * 1024); // 64 MiB of thumbnails; the rest are rendered again on demand
+    // Until the page sizes it to its viewport; the rest are rendered again on demand.
+    m_pixmaps.setMaxCost(8 * 1024);
+}
+
+void ThumbnailModel::setCacheLimitKiB(qint64 limit)
+{
+    m_pixmaps.setMaxCost(qMax<qint64>(1, limit));
 }
 
 void ThumbnailModel::setDocument(QPdfDocument* document)
@@ -249,12 +268,13 @@ bool ThumbnailModel::hasThumbnail(int page) const
     return qRound(qMax(shown.width(), shown.height())) == m_size;
 }
 
-void ThumbnailModel::storeThumbnail(int page, int rotation, const QImage& image)
+void ThumbnailModel::storeThumbnail(int page, int rotation, QImage image)
 {
     if (page < 0 || page >= m_pageCount)
         return;
-    auto* t = new Thumbnail{QPixmap::fromImage(image), rotation};
-    m_pixmaps.insert(page, t, qMax<qsizetype>(1, qsizetype(image.sizeInBytes() / 1024)));
+    const qint64 cost = thumbnailKiB(image.size());
+    auto* t = new Thumbnail{QPixmap::fromImage(std::move(image)), rotation};
+    m_pixmaps.insert(page, t, cost);
     Q_EMIT dataChanged(index(page), index(page), {Qt::DecorationRole});
 }
 
@@ -395,7 +415,7 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
                     return; // rendered for a size the user has left
                 QImage shown = image;
                 shown.setDevicePixelRatio(dpr);
-                m_model->storeThumbnail(page, rotation, shown);
+                m_model->storeThumbnail(page, rotation, std::move(shown));
             });
 
     m_menu = new QMenu(this);
@@ -625,5 +645,13 @@ void ThumbnailsPage::requestVisible()
         want(visible.last() + d);
         want(visible.first() - d);
     }
+    // What is kept follows the viewport: a few screenfuls, and at least what is in view and ahead.
+    const QSize area = (QSizeF(m_view->viewport()->size()) * devicePixelRatioF()).toSize();
+    qint64 needed = 0;
+    for (int p = qMax(0, visible.first() - span); p <= qMin(m_model->rowCount() - 1, visible.last() + span); ++p) {
+        const QSizeF points = m_model->data(m_model->index(p), ThumbnailModel::PageSizeRole).toSizeF();
+        needed += thumbnailKiB(thumbnailPixels(points, size));
+    }
+    m_model->setCacheLimitKiB(qMax(kScreensKept * thumbnailKiB(area), needed));
     m_renderer->setQueue(jobs);
 }

@@ -91,7 +91,11 @@ public:
     void setThumbnailSize(int size);
     int thumbnailSize() const { return m_size; }
     bool hasThumbnail(int page) const;
-    void storeThumbnail(int page, int rotation, const QImage& image);
+    void storeThumbnail(int page, int rotation, QImage image);
+    // The thumbnails' memory: the least recently shown go first when more would be kept.
+    void setCacheLimitKiB(qint64 limit);
+    qint64 cacheLimitKiB() const { return m_pixmaps.maxCost(); }
+    qint64 cacheCostKiB() const { return m_pixmaps.totalCost(); }
     // Clockwise degrees the page is shown turned by (0, 90, 180, 270).
     int rotation(int page) const { return m_rotations.value(page); }
     void setRotation(int page, int degrees);
@@ -127,6 +131,9 @@ public:
     static constexpr int kMinSize = 60;
     static constexpr int kMaxSize = 360;
     static constexpr int kSizeStep = 30;
+    // Thumbnails kept: about this many viewports' worth of pixels (those in view, a screenful on
+    // either side and the ones seen last), never less than the ones in view and ahead need.
+    static constexpr int kScreensKept = 6;
     int thumbnailSize() const;
     void setThumbnailSize(int size);
 
