@@ -3,6 +3,11 @@
 // a bare program that opens the same document and renders ten pages at the same pixel size. Each
 // side runs in its own process (this program started again), so each peak is its own.
 // Goals: no stall over 50 ms; peak memory at most 1.3 times the bare program's.
+//
+// Where the memory goes: the viewer's peak with its window shown before any document, once the
+// first page is painted, and after the scroll; the page-image cache's cost and bound at the end;
+// and, for comparison, a bare program that renders every page (pdfium's own caches grow with
+// the pages it has drawn). With --thumbnails the navigation pane shows its thumbnails meanwhile.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
@@ -25,31 +30,47 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kStepMs = 20;
 constexpr int kHeartbeatMs = 2;
 
-// Peak resident set of this process, in KiB.
-long peakRssKiB()
+// A field of /proc/self/status in KiB: VmHWM is the peak resident set, VmRSS the current one.
+long statusKiB(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     }
     return -1;
 }
 
-// Prints: pages, page width, page height (device pixels), longest stall ms, peak KiB.
-int runViewer(const QString& path)
+long peakRssKiB() { return statusKiB("VmHWM:"); }
+
+void settle(int ms)
+{
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+// Prints: pages, page width, page height (device pixels), longest stall ms, peak KiB, peak KiB
+// with the window shown and no document, peak KiB at the first page, cache cost KiB and cache
+// bound KiB at the end, resident KiB at the end.
+int runViewer(const QString& path, bool thumbnails)
 {
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();
+    if (thumbnails)
+        viewer.navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
+    settle(300);
+    const long emptyPeak = peakRssKiB();
     QEventLoop loop;
     QObject::connect(&viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -57,6 +78,7 @@ int runViewer(const QString& path)
     loop.exec();
     if (!viewer.IsDocumentLoaded())
         return 1;
+    const long firstPeak = peakRssKiB();
     const qreal ratio = viewer.pageView()->viewport()->devicePixelRatioF();
     const QRect first = viewer.pageView()->pageRect(0);
     const int pages = viewer.PageCount();
@@ -86,20 +108,21 @@ int runViewer(const QString& path)
     heartbeat.start(kHeartbeatMs);
     stepper.start(kStepMs);
     loop.exec();
-    std::printf("%d %d %d %.1f %ld\n", pages, qRound(first.width() * ratio), qRound(first.height() * ratio),
-                longest / 1e6, peakRssKiB());
+    std::printf("%d %d %d %.1f %ld %ld %ld %lld %lld %ld\n", pages, qRound(first.width() * ratio),
+                qRound(first.height() * ratio), longest / 1e6, peakRssKiB(), emptyPeak, firstPeak,
+                viewer.engine()->cacheCostKiB(), viewer.engine()->cacheLimitKiB(), statusKiB("VmRSS:"));
     return 0;
 }
 
 // Prints: peak KiB.
-int runBare(const QString& path, QSize size)
+int runBare(const QString& path, QSize size, int pageLimit)
 {
     QPdfDocument doc;
     if (doc.load(path) != QPdfDocument::Error::None)
         return 1;
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    for (int page = 0; page < std::min(10, doc.pageCount()); ++page) {
+    for (int page = 0; page < std::min(pageLimit, doc.pageCount()); ++page) {
         const QImage image = doc.render(page, size, options);
         if (image.isNull())
             return 1;
@@ -124,42 +147,54 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("--viewer"))
-        return runViewer(args[1]);
-    if (args.size() == 4 && args[0] == QLatin1String("--bare"))
-        return runBare(args[1], QSize(args[2].toInt(), args[3].toInt()));
+    if (args.size() == 3 && args[0] == QLatin1String("--viewer"))
+        return runViewer(args[1], args[2] == QLatin1String("1"));
+    if (args.size() == 5 && args[0] == QLatin1String("--bare"))
+        return runBare(args[1], QSize(args[2].toInt(), args[3].toInt()), args[4].toInt());
+    const bool thumbnails = args.contains(QLatin1String("--thumbnails"));
 
     const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
     if (files.isEmpty()) {
         std::fprintf(stderr, "no documents\n");
         return 2;
     }
-    std::printf("%-24s %6s %10s %11s %11s %7s\n", "document", "pages", "stall ms", "viewer KiB", "bare KiB",
-                "ratio");
+    std::printf("peak memory in MiB; empty: the viewer's window before the document, first: at its first page,\n"
+                "cache: the page images held at the end / their bound, bare all: a bare program rendering every page%s\n",
+                thumbnails ? "; thumbnails shown" : "");
+    std::printf("%-12s %5s %8s %7s %7s %7s %11s %6s %8s %6s\n", "document", "pages", "stall ms", "viewer", "empty",
+                "first", "cache", "bare", "bare all", "ratio");
+    auto mib = [](long kib) { return kib / 1024.0; };
     double worstStall = 0;
     double worstRatio = 0;
+    std::vector<double> ratios;
     for (const QString& path : std::as_const(files)) {
         const QString name = QFileInfo(path).fileName();
-        const QList<QByteArray> shown = runSelf({QStringLiteral("--viewer"), path});
-        if (shown.size() != 5) {
-            std::printf("%-24s the viewer run failed\n", qPrintable(name));
+        const QList<QByteArray> shown = runSelf({QStringLiteral("--viewer"), path, thumbnails ? QStringLiteral("1") : QStringLiteral("0")});
+        if (shown.size() != 10) {
+            std::printf("%-12s the viewer run failed\n", qPrintable(name));
             continue;
         }
-        const QList<QByteArray> bare =
-            runSelf({QStringLiteral("--bare"), path, QString::fromLatin1(shown[1]), QString::fromLatin1(shown[2])});
-        if (bare.size() != 1) {
-            std::printf("%-24s the bare run failed\n", qPrintable(name));
+        const QString width = QString::fromLatin1(shown[1]);
+        const QString height = QString::fromLatin1(shown[2]);
+        const QList<QByteArray> bare = runSelf({QStringLiteral("--bare"), path, width, height, QStringLiteral("10")});
+        const QList<QByteArray> bareAll = runSelf({QStringLiteral("--bare"), path, width, height, shown[0]});
+        if (bare.size() != 1 || bareAll.size() != 1) {
+            std::printf("%-12s the bare run failed\n", qPrintable(name));
             continue;
         }
         const double stall = shown[3].toDouble();
         const double ratio = double(shown[4].toLong()) / double(std::max(1L, bare[0].toLong()));
         worstStall = std::max(worstStall, stall);
         worstRatio = std::max(worstRatio, ratio);
-        std::printf("%-24s %6s %10.1f %11s %11s %7.2f   (pages at %sx%s px)\n", qPrintable(name), shown[0].constData(),
-                    stall, shown[4].constData(), bare[0].constData(), ratio, shown[1].constData(),
+        ratios.push_back(ratio);
+        const QString cache = QString::asprintf("%.1f/%.1f", mib(shown[7].toLong()), mib(shown[8].toLong()));
+        std::printf("%-12s %5s %8.1f %7.1f %7.1f %7.1f %11s %6.1f %8.1f %6.2f   (pages at %sx%s px)\n", qPrintable(name),
+                    shown[0].constData(), stall, mib(shown[4].toLong()), mib(shown[5].toLong()), mib(shown[6].toLong()),
+                    qPrintable(cache), mib(bare[0].toLong()), mib(bareAll[0].toLong()), ratio, shown[1].constData(),
                     shown[2].constData());
     }
-    std::printf("longest stall %.1f ms (goal at most 50 ms), worst memory ratio %.2f (goal at most 1.3)\n",
-                worstStall, worstRatio);
+    if (!ratios.empty())
+        std::printf("longest stall %.1f ms (goal at most 50 ms), memory ratio median %.2f, worst %.2f (goal at most 1.3)\n",
+                    worstStall, Bench::median(ratios), worstRatio);
     return 0;
 }

@@ -1,11 +1,12 @@
 // Turning the navigation pane to its thumbnails: time until every thumbnail of the first screenful
 // is rendered and painted, against the bare engine rendering the same pages at the same sizes
-// (QPdfDocument::render on a loaded document), in the same run.
+// (QPdfDocument::render on a loaded document), in the same run, each the median of several rounds.
 // Goal: the pane takes at most 1.2 times the engine's time.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 void waitIdle(TdxPDFViewer& viewer)
 {
@@ -42,8 +43,9 @@ void waitIdle(TdxPDFViewer& viewer)
 
 using Job = std::pair<int, QSize>;
 
-// Milliseconds from turning to the thumbnails until the screenful is painted; the jobs rendered.
-double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* jobs)
+// Milliseconds from turning to the thumbnails until the screenful is painted; the jobs rendered;
+// when the first of them went to the renderer's thread.
+double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* jobs, double* firstStart = nullptr)
 {
     NavigationPane* pane = viewer.navigationPane();
     ThumbnailsPage* page = pane->thumbnailsPage();
@@ -62,6 +64,11 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* j
     const auto rendered = QObject::connect(page->renderer(), &ThumbnailRenderer::rendered, page,
                                            [jobs](int p, QSize size) { jobs->emplace_back(p, size); });
     QElapsedTimer timer;
+    double started = -1;
+    const auto start = QObject::connect(page->renderer(), &ThumbnailRenderer::started, page, [&] {
+        if (started < 0)
+            started = timer.nsecsElapsed() / 1e6;
+    });
     timer.start();
     pane->setActivePage(NavigationPane::Page::Thumbnails);
     auto done = [&] {
@@ -70,18 +77,41 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* j
             return false;
         return std::all_of(visible.begin(), visible.end(), [&](int p) { return model->hasThumbnail(p); });
     };
-    while (!done() && timer.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    // Waits as the program's own event loop does, asleep until the next thumbnail arrives: a
+    // loop spinning on processEvents would take a core from the renderer's thread.
+    if (!done()) {
+        QEventLoop wait;
+        const auto stored = QObject::connect(model, &QAbstractItemModel::dataChanged, &wait, [&] {
+            if (done())
+                wait.quit();
+        });
+        QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+        wait.exec();
+        QObject::disconnect(stored);
+    }
     // The pixmaps reach the screen with the next paint.
     page->view()->viewport()->repaint();
     const double ms = timer.nsecsElapsed() / 1e6;
     QObject::disconnect(rendered);
+    QObject::disconnect(start);
+    if (firstStart)
+        *firstStart = started;
     waitIdle(viewer);
     return ms;
 }
 
-double timeEngine(QPdfDocument& doc, const std::vector<Job>& jobs)
+// The same renders on a document just opened that has drawn its first page at the viewer's size,
+// as the viewer's has when the thumbnails are turned to: pdfium keeps glyphs per document and
+// scale, so a document that rendered these thumbnails in an earlier round would draw them faster.
+double timeEngine(const QString& path, QSize firstPage, const std::vector<Job>& jobs)
 {
+    QPdfDocument doc;
+    if (doc.load(path) != QPdfDocument::Error::None)
+        return -1;
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    if (doc.render(0, firstPage, options).isNull())
+        return -1;
     QElapsedTimer timer;
     timer.start();
     for (const Job& job : jobs) {
@@ -110,23 +140,33 @@ int main(int argc, char** argv)
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
 
-    std::printf("%-24s %6s %7s %10s %10s %7s\n", "document", "pages", "thumbs", "engine ms", "viewer ms", "ratio");
+    std::printf("medians of %d rounds, each a bare engine and then the viewer; ratio: the median of the rounds' ratios;\n"
+                "first job: when the viewer's first render began\n",
+                kRounds);
+    std::printf("%-24s %6s %7s %10s %10s %10s %7s\n", "document", "pages", "thumbs", "engine ms", "viewer ms",
+                "first job", "ratio");
     std::vector<double> ratios;
     for (const QString& path : std::as_const(files)) {
         std::vector<double> engineTimes;
         std::vector<double> viewerTimes;
+        std::vector<double> startTimes;
+        std::vector<double> roundRatios;
         std::vector<Job> jobs;
-        QPdfDocument doc;
-        if (doc.load(path) != QPdfDocument::Error::None) {
-            std::printf("%-24s does not load\n", qPrintable(QFileInfo(path).fileName()));
-            continue;
-        }
         try {
             timeViewer(viewer, path, &jobs);
-            timeEngine(doc, jobs);
+            const qreal ratio = viewer.pageView()->viewport()->devicePixelRatioF();
+            const QSize firstPage = (QSizeF(viewer.pageView()->pageRect(0).size()) * ratio).toSize();
+            if (timeEngine(path, firstPage, jobs) < 0) {
+                std::printf("%-24s does not render\n", qPrintable(QFileInfo(path).fileName()));
+                continue;
+            }
             for (int round = 0; round < kRounds; ++round) {
-                viewerTimes.push_back(timeViewer(viewer, path, &jobs));
-                engineTimes.push_back(timeEngine(doc, jobs));
+                engineTimes.push_back(timeEngine(path, firstPage, jobs));
+                double firstStart = -1;
+                viewerTimes.push_back(timeViewer(viewer, path, &jobs, &firstStart));
+                startTimes.push_back(firstStart);
+                // Side by side in time, so a slower spell of the machine weighs on both.
+                roundRatios.push_back(engineTimes.back() > 0 ? viewerTimes.back() / engineTimes.back() : 0);
             }
         } catch (const std::exception& error) {
             std::printf("%-24s %s\n", qPrintable(QFileInfo(path).fileName()), error.what());
@@ -134,13 +174,14 @@ int main(int argc, char** argv)
         }
         const double engine = Bench::median(engineTimes);
         const double shown = Bench::median(viewerTimes);
-        const double ratioOf = engine > 0 ? shown / engine : 0;
+        const double ratioOf = Bench::median(roundRatios);
         ratios.push_back(ratioOf);
-        std::printf("%-24s %6d %7zu %10.1f %10.1f %7.2f   (%dx%d px)\n", qPrintable(QFileInfo(path).fileName()),
-                    viewer.PageCount(), jobs.size(), engine, shown, ratioOf,
+        std::printf("%-24s %6d %7zu %10.1f %10.1f %10.1f %7.2f   (%dx%d px)\n", qPrintable(QFileInfo(path).fileName()),
+                    viewer.PageCount(), jobs.size(), engine, shown, Bench::median(startTimes), ratioOf,
                     jobs.empty() ? 0 : jobs.front().second.width(), jobs.empty() ? 0 : jobs.front().second.height());
     }
     if (!ratios.empty())
-        std::printf("median ratio %.2f (goal at most 1.2)\n", Bench::median(ratios));
+        std::printf("median ratio %.2f, worst %.2f (goal at most 1.2)\n", Bench::median(ratios),
+                    *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }
