@@ -354,15 +354,24 @@ void tst_PdfViewerCommands::keys()
     QCOMPARE(m_viewer->engine()->pageRotation(0), expectedRotation);
 }
 
-// Close empties the pane and leaves the page commands off; Navigation hides and shows the
-// navigation pane; Find (Ctrl+F) opens the find panel with the focus in its field.
+// Close empties the pane and leaves the page, history and zoom commands off; Navigation hides and
+// shows the navigation pane; Find (Ctrl+F) opens the find panel with the focus in its field.
 void tst_PdfViewerCommands::closeAndNavigation()
 {
     loadShown(u"plain.pdf"_s);
+    auto* field = m_viewer->commandBar()->findChild<QLineEdit*>(u"PageNumber"_s);
+    m_viewer->activateWindow();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, u"4"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(m_viewer->previousViewAction()->isEnabled());
     QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"CloseDocumentAction"_s)), Qt::LeftButton);
     QVERIFY(!m_viewer->IsDocumentLoaded());
-    QVERIFY(!m_viewer->action(u"GoToNextPageAction"_s)->isEnabled());
-    QVERIFY(!m_viewer->action(u"PrintAction"_s)->isEnabled());
+    for (const char* name : {"GoToNextPageAction", "PrintAction", "PreviousViewAction", "NextViewAction",
+                             "ZoomInAction", "ZoomFitWidthAction"})
+        QVERIFY2(!m_viewer->action(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(!m_viewer->commandBar()->findChild<QComboBox*>(u"ZoomList"_s)->isEnabled());
     QVERIFY(m_viewer->commandBar()->findChild<QLineEdit*>(u"PageNumber"_s)->text().isEmpty());
     QVERIFY(m_viewer->action(u"OpenDocumentAction"_s)->isEnabled());
 
@@ -589,20 +598,24 @@ void tst_PdfViewerCommands::pageCountText()
 
 void tst_PdfViewerCommands::openThroughDialog_data()
 {
+    QTest::addColumn<bool>("closedFirst");
     QTest::addColumn<QString>("chosen"); // empty: the user cancels
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<int>("pagesAfter");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a document") << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
-    QTest::newRow("cancelled") << QString() << u"plain.pdf"_s << 6 << QString();
-    QTest::newRow("not a PDF") << u"notes.pdf"_s << QString() << 0
+    // First, before any file dialog of this process has seen the folder and would remember it.
+    QTest::newRow("after closing") << true << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
+    QTest::newRow("a document") << false << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
+    QTest::newRow("cancelled") << false << QString() << u"plain.pdf"_s << 6 << QString();
+    QTest::newRow("not a PDF") << false << u"notes.pdf"_s << QString() << 0
                                << u"The document format is not recognized as valid PDF."_s;
 }
 
-// "öffnen" shows the file dialog in the shown document's folder; the file the user picks there is
+// "öffnen" shows the file dialog in the last document's folder; the file the user picks there is
 // shown in the pane, a cancelled dialog leaves the pane as it was, a broken file is reported.
 void tst_PdfViewerCommands::openThroughDialog()
 {
+    QFETCH(bool, closedFirst);
     QFETCH(QString, chosen);
     QFETCH(QString, shownAfter);
     QFETCH(int, pagesAfter);
@@ -612,6 +625,8 @@ void tst_PdfViewerCommands::openThroughDialog()
     notes.write("Einkaufsliste: Brot, Milch\n");
     notes.close();
     loadShown(u"plain.pdf"_s);
+    if (closedFirst)
+        m_viewer->CloseDocument();
     QStringList messages;
     setMessageDialogHook([&](const MessageDialogRequest& request) {
         messages << request.text;
@@ -630,8 +645,10 @@ void tst_PdfViewerCommands::openThroughDialog()
         }
         auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
         QVERIFY(name);
-        name->setText(chosen);
+        name->setText(path(chosen));
         QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) // the dialog did not take the file; fail without hanging
+            dialog->reject();
     });
     QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"OpenDocumentAction"_s)), Qt::LeftButton);
     setMessageDialogHook([](const MessageDialogRequest&) { return IDOK; });

@@ -172,6 +172,7 @@ void TdxPDFViewer::LoadFromFile(const QString& fileName)
     for (bool asked = false;; asked = true) {
         try {
             m_engine->load(fileName, password);
+            m_lastFolder = QFileInfo(fileName).absolutePath();
             return;
         } catch (const PdfPasswordError&) {
             if (!m_passwordPrompt)
@@ -557,12 +558,14 @@ void TdxPDFViewer::buildCommandBar()
         m_commandBar->addAction(m_zoomActions[i]);
 
     // Commands that need a document wait for one.
-    const QList<QAction*> needDocument = {close, first, previous, next, last, printAction, m_selectAllAction,
-                                          m_rotateClockwiseAction, m_rotateCounterclockwiseAction};
+    QList<QAction*> needDocument = {close, first, previous, next, last, printAction, m_selectAllAction,
+                                    m_rotateClockwiseAction, m_rotateCounterclockwiseAction};
+    needDocument += m_zoomActions;
     auto update = [this, needDocument] {
         for (QAction* action : needDocument)
             action->setEnabled(m_engine->isLoaded());
         m_pageField->setEnabled(m_engine->isLoaded());
+        m_zoomList->setEnabled(m_engine->isLoaded());
         updatePageField();
         updateZoomList();
     };
@@ -616,7 +619,7 @@ void TdxPDFViewer::openDocumentFromDialog()
 {
     const QString fileName = QFileDialog::getOpenFileName(
         this, cxGetResourceString(u"sdxPDFViewerActionOpenDocumentHint", u"Open a PDF file"),
-        m_engine->isLoaded() ? QFileInfo(m_engine->fileName()).absolutePath() : QString(),
+        m_lastFolder,
         u"PDF (*.pdf)"_s);
     if (fileName.isEmpty())
         return;
