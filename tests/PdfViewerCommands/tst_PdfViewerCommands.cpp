@@ -184,6 +184,7 @@ private Q_SLOTS:
     void handToolDragScrolls();
     void pageField_data();
     void pageField();
+    void pageFieldLearnsLabels();
     void zoomList_data();
     void zoomList();
     void pictures_data();
@@ -462,6 +463,19 @@ void tst_PdfViewerCommands::pageField()
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(m_viewer->pageView()->currentPage(), expectedPage);
     QTRY_COMPARE(field->text(), shownAfter);
+}
+
+// Labels come in after the load; a page reached before then shows its label once it is known.
+void tst_PdfViewerCommands::pageFieldLearnsLabels()
+{
+    auto* field = m_viewer->commandBar()->findChild<QLineEdit*>(u"PageNumber"_s);
+    QSignalSpy labelled(m_viewer->engine(), &PdfEngine::pageLabelsChanged);
+    m_viewer->LoadFromFile(path(u"labelled.pdf"_s));
+    m_viewer->pageView()->goToPage(3);
+    QCOMPARE(m_viewer->pageView()->currentPage(), 3);
+    QCOMPARE(labelled.size(), 0); // still on their way
+    QTRY_COMPARE(labelled.size(), 1);
+    QCOMPARE(field->text(), u"2"_s);
 }
 
 void tst_PdfViewerCommands::zoomList_data()

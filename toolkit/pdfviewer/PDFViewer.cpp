@@ -571,6 +571,8 @@ void TdxPDFViewer::buildCommandBar()
     };
     connect(m_engine, &PdfEngine::documentChanged, this, update);
     connect(m_pageView, &PdfPageView::currentPageChanged, this, &TdxPDFViewer::updatePageField);
+    // Labels beyond the first page arrive from the worker after the load.
+    connect(m_engine, &PdfEngine::pageLabelsChanged, this, &TdxPDFViewer::updatePageField);
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateZoomList);
     m_commandIcons = {{open, u"open"_s},
                       {close, u"close"_s},
