@@ -148,19 +148,20 @@ PrintedPage inspectPage(QPdfDocument& document, int page)
     return result;
 }
 
-// How many of the picture's opaque pixels are dark.
-int darkPixels(const QImage& picture)
+// How many of the picture's opaque pixels are near the colour.
+int pixelsNear(const QImage& picture, const QColor& colour)
 {
-    int dark = 0;
+    int near = 0;
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.alpha() > 128 && qGray(c.rgb()) < 80)
-                ++dark;
+            if (c.alpha() > 200 && qAbs(c.red() - colour.red()) < 24 && qAbs(c.green() - colour.green()) < 24
+                && qAbs(c.blue() - colour.blue()) < 24)
+                ++near;
         }
     }
-    return dark;
+    return near;
 }
 
 } // namespace
@@ -558,22 +559,31 @@ void tst_PdfViewerCommands::pictures()
     }
 }
 
-// Under a dark skin the pictures' lines turn light with the bar's text, and back under a bright one.
+// Under a dark skin the pictures' lines turn light with the bar's text and their paper dark with
+// the fields, and back under a bright one.
 void tst_PdfViewerCommands::picturesFollowTheSkin()
 {
+    const QColor darkText(0xe6, 0xe6, 0xe6);
+    const QColor darkField(0x1e, 0x1e, 0x1e);
     QPalette dark = m_viewer->palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
         dark.setColor(role, QColor(0x2d, 0x2d, 0x30));
+    dark.setColor(QPalette::Base, darkField);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-        dark.setColor(role, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(role, darkText);
     QPalette bright = m_viewer->palette();
+    bright.setColor(QPalette::Base, Qt::white);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
         bright.setColor(role, Qt::black);
     for (const char* name : kCommandsWithPictures) {
         m_viewer->setPalette(bright);
-        QVERIFY2(darkPixels(buttonPicture(*m_viewer, QString::fromLatin1(name), 16)) > 0, name);
+        const QImage onBright = buttonPicture(*m_viewer, QString::fromLatin1(name), 16);
         m_viewer->setPalette(dark);
-        QVERIFY2(darkPixels(buttonPicture(*m_viewer, QString::fromLatin1(name), 16)) == 0, name);
+        const QImage onDark = buttonPicture(*m_viewer, QString::fromLatin1(name), 16);
+        QVERIFY2(pixelsNear(onBright, Qt::black) > 0, name);
+        QVERIFY2(pixelsNear(onDark, Qt::black) == 0, name);
+        QVERIFY2(pixelsNear(onDark, darkText) > 0, name);
+        QVERIFY2(pixelsNear(onDark, Qt::white) == 0, name); // no white paper left on a dark bar
     }
 }
 

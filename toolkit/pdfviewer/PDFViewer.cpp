@@ -382,17 +382,20 @@ void TdxPDFViewer::applyFrame()
 
 namespace {
 
-// The pictures' ink; each is drawn anew in the bar's text colour, so that it reads on bright and
-// dark skins alike. The blue accents and white paper stay as drawn.
+// The pictures' ink and paper; each picture is drawn anew in the bar's text and field colours, so
+// that it reads on bright and dark skins alike: dark lines on white, light lines on dark. The blue
+// accents stay as drawn.
 constexpr QByteArrayView kCommandInk = "#34495e";
+constexpr QByteArrayView kCommandPaper = "\"#fff\"";
 
-QIcon commandIcon(const QString& name, const QColor& ink)
+QIcon commandIcon(const QString& name, const QPalette& palette)
 {
     QFile file(u":/pdfviewer/commands/"_s + name + u".svg"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();
-    svg.replace(kCommandInk, ink.name().toLatin1());
+    svg.replace(kCommandInk, palette.color(QPalette::ButtonText).name().toLatin1());
+    svg.replace(kCommandPaper, '"' + palette.color(QPalette::Base).name().toLatin1() + '"');
     QSvgRenderer renderer(svg);
     QIcon icon;
     // 16 and 20 for the bar at 100 % and 125 %, the rest for finer screens.
@@ -411,9 +414,8 @@ QIcon commandIcon(const QString& name, const QColor& ink)
 
 void TdxPDFViewer::applyCommandIcons()
 {
-    const QColor ink = m_commandBar->palette().color(QPalette::ButtonText);
     for (const auto& [commandAction, name] : std::as_const(m_commandIcons))
-        commandAction->setIcon(commandIcon(name, ink));
+        commandAction->setIcon(commandIcon(name, m_commandBar->palette()));
 }
 
 bool TdxPDFViewer::eventFilter(QObject* watched, QEvent* event)
