@@ -330,6 +330,7 @@ constexpr Entry kTable[] = {
     {F::PDFViewer, u"sdxPDFViewerPageCountCaption", u"of %d", u"von %d", true},
     {F::PDFViewer, u"sdxPDFViewerNavigationPageOptionsButtonHint", u"Options", u"Optionen", true},
     {F::PDFViewer, u"sdxPDFViewerLoadingMessage", u"Loading...", u"Wird geladen...", true},
+    {F::PDFViewer, u"sdxPDFViewerPrintingPageMessage", u"Printing page %d of %d", u"Seite %d von %d wird gedruckt...", true},
     // Edit controls: the rest of their context menu.
     {F::EditControls, u"cxSMenuItemCaptionUndo", u"&Undo", u"&Rückgängig", true},
     {F::EditControls, u"cxSMenuItemCaptionSelectAll", u"Select &All", u"&Alles auswählen", true},

@@ -23,6 +23,7 @@
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -197,6 +198,7 @@ private Q_SLOTS:
     void openThroughDialog();
     void printThroughDialog_data();
     void printThroughDialog();
+    void printStopsWhenCancelled();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -623,15 +625,17 @@ void tst_PdfViewerCommands::pageCountText()
 void tst_PdfViewerCommands::openThroughDialog_data()
 {
     QTest::addColumn<bool>("closedFirst");
+    QTest::addColumn<bool>("byKeys"); // Ctrl+O on the pages instead of the bar's button
     QTest::addColumn<QString>("chosen"); // empty: the user cancels
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<int>("pagesAfter");
     QTest::addColumn<QString>("message");
     // First, before any file dialog of this process has seen the folder and would remember it.
-    QTest::newRow("after closing") << true << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
-    QTest::newRow("a document") << false << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
-    QTest::newRow("cancelled") << false << QString() << u"plain.pdf"_s << 6 << QString();
-    QTest::newRow("not a PDF") << false << u"notes.pdf"_s << QString() << 0
+    QTest::newRow("after closing") << true << false << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
+    QTest::newRow("a document") << false << false << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
+    QTest::newRow("Ctrl+O") << false << true << u"labelled.pdf"_s << u"labelled.pdf"_s << 5 << QString();
+    QTest::newRow("cancelled") << false << false << QString() << u"plain.pdf"_s << 6 << QString();
+    QTest::newRow("not a PDF") << false << false << u"notes.pdf"_s << QString() << 0
                                << u"The document format is not recognized as valid PDF."_s;
 }
 
@@ -640,6 +644,7 @@ void tst_PdfViewerCommands::openThroughDialog_data()
 void tst_PdfViewerCommands::openThroughDialog()
 {
     QFETCH(bool, closedFirst);
+    QFETCH(bool, byKeys);
     QFETCH(QString, chosen);
     QFETCH(QString, shownAfter);
     QFETCH(int, pagesAfter);
@@ -674,7 +679,13 @@ void tst_PdfViewerCommands::openThroughDialog()
         if (dialog->isVisible()) // the dialog did not take the file; fail without hanging
             dialog->reject();
     });
-    QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"OpenDocumentAction"_s)), Qt::LeftButton);
+    if (byKeys) {
+        m_viewer->activateWindow();
+        m_viewer->pageView()->setFocus();
+        QTest::keyClick(m_viewer->pageView(), Qt::Key_O, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"OpenDocumentAction"_s)), Qt::LeftButton);
+    }
     setMessageDialogHook([](const MessageDialogRequest&) { return IDOK; });
     QVERIFY(answer.seen());
     QCOMPARE(title, u"Eine PDF-Datei öffnen"_s);
@@ -690,7 +701,7 @@ void tst_PdfViewerCommands::openThroughDialog()
 
 void tst_PdfViewerCommands::printThroughDialog_data()
 {
-    QTest::addColumn<QString>("from");       // "bar", "thumbnails" (their menu) or "page" (the page's menu)
+    QTest::addColumn<QString>("from"); // "bar", "Ctrl+P", "thumbnails" (their menu) or "page" (the page's menu)
     QTest::addColumn<QList<int>>("selected"); // thumbnails the user picked first
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("turned");        // clockwise quarter turns of the view
@@ -699,6 +710,8 @@ void tst_PdfViewerCommands::printThroughDialog_data()
     QTest::addColumn<QList<int>>("printed");
     const QList<int> all{0, 1, 2, 3, 4, 5};
     QTest::newRow("bar: all pages") << u"bar"_s << QList<int>{} << 2 << 0 << u"printAll"_s << QString() << all;
+    QTest::newRow("Ctrl+P") << u"Ctrl+P"_s << QList<int>{} << 4 << 0 << u"printAll"_s << u"printCurrentPage"_s
+                            << QList<int>{4};
     QTest::newRow("bar: current page") << u"bar"_s << QList<int>{} << 3 << 0 << u"printAll"_s
                                        << u"printCurrentPage"_s << QList<int>{3};
     QTest::newRow("bar: pages 2 to 3") << u"bar"_s << QList<int>{} << 0 << 0 << u"printAll"_s << u"printRange"_s
@@ -790,6 +803,10 @@ void tst_PdfViewerCommands::printThroughDialog()
     });
     if (from == u"bar"_s) {
         QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
+    } else if (from == u"Ctrl+P"_s) {
+        m_viewer->activateWindow();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
     } else if (from == u"thumbnails"_s) {
         QMenu* menu = m_viewer->navigationPane()->thumbnailsPage()->contextMenu();
         QAction* print = menu->findChild<QAction*>(u"actPrintPages"_s);
@@ -827,6 +844,45 @@ void tst_PdfViewerCommands::printThroughDialog()
         else
             QVERIFY(sheet.ink.width() > 3 * sheet.ink.height());
     }
+}
+
+// A long print shows how far it got ("Seite 3 von 40 wird gedruckt..."); "Abbrechen" stops it
+// before the rest of the pages are rendered.
+void tst_PdfViewerCommands::printStopsWhenCancelled()
+{
+    QFile file(path(u"long.pdf"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(makePdf(40));
+    file.close();
+    loadShown(u"long.pdf"_s);
+    const QString out = path(u"printed-long.pdf"_s);
+    QPrinter* printer = m_viewer->printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(out);
+    printer->setResolution(150);
+    ModalAnswer<QPrintDialog> print([](QPrintDialog* dialog) { dialog->accept(); });
+    QString shown;
+    int stoppedAt = -1;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* progress = m_viewer->findChild<QProgressDialog*>(u"PrintProgress"_s);
+        if (!progress || progress->value() < 2 || stoppedAt >= 0)
+            return;
+        shown = progress->labelText();
+        stoppedAt = progress->value();
+        progress->findChild<QPushButton*>()->click();
+    });
+    watch.start(1);
+    QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
+    watch.stop();
+    QVERIFY(print.seen());
+    QVERIFY(stoppedAt >= 2);
+    QCOMPARE(shown, u"Seite %1 von 40 wird gedruckt..."_s.arg(stoppedAt + 1));
+    QVERIFY(!m_viewer->findChild<QProgressDialog*>(u"PrintProgress"_s)); // gone with the print
+    // What reached the printer before the stop, and nothing after it.
+    QPdfDocument output;
+    if (output.load(out) == QPdfDocument::Error::None)
+        QVERIFY2(output.pageCount() <= stoppedAt + 1, qPrintable(QString::number(output.pageCount())));
 }
 
 QTEST_MAIN(tst_PdfViewerCommands)

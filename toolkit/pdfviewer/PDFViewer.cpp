@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -294,8 +295,32 @@ void TdxPDFViewer::print(int page, const QList<int>& selectedPages, bool startWi
         if (const int degrees = m_engine->pageRotation(p))
             rotations.insert(p, degrees);
     }
+    // A page at the printer's resolution takes a second or more; from the second page on, the
+    // window shows how far the print got and lets the user stop it. The progress dialog is made
+    // at the first page, not before the print dialog, which it would otherwise come up over.
+    std::unique_ptr<QProgressDialog> progress;
+    auto report = [this, &progress](int done, int total) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(this);
+            progress->setObjectName(QStringLiteral("PrintProgress"));
+            progress->setWindowTitle(cxGetResourceString(u"sdxPDFViewerActionPrintHint", u"Print"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoReset(false);
+            progress->setRange(0, total);
+        }
+        QString text = cxGetResourceString(u"sdxPDFViewerPrintingPageMessage", u"Printing page %d of %d");
+        for (int value : {done + 1, total}) {
+            const qsizetype at = text.indexOf(u"%d");
+            if (at >= 0)
+                text.replace(at, 2, QString::number(value));
+        }
+        progress->setLabelText(text);
+        progress->setValue(done); // modal: lets the window repaint and the cancel button answer
+        return !progress->wasCanceled();
+    };
     printPdfDocument(m_engine->document(), page, selectedPages, this, printer(), rotations,
-                     startWithSelection ? QPrinter::Selection : QPrinter::AllPages);
+                     startWithSelection ? QPrinter::Selection : QPrinter::AllPages, report);
 }
 
 QPrinter* TdxPDFViewer::printer()
@@ -501,8 +526,8 @@ void TdxPDFViewer::buildCommandBar()
     // The thumbnails' selection is offered beside all pages, the current page and page ranges.
     connect(printAction, &QAction::triggered, this, [this] {
         const bool thumbnails = m_navigationPane->document() == m_engine->document();
-        print(m_pageView->currentPage(), thumbnails ? m_navigationPane->thumbnailsPage()->selectedPages() : QList<int>(),
-              false);
+        const QList<int> selected = thumbnails ? m_navigationPane->thumbnailsPage()->selectedPages() : QList<int>();
+        print(m_pageView->currentPage(), selected, false);
     });
     withKeys(m_rotateClockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
     withKeys(m_rotateCounterclockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));

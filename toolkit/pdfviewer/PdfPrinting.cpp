@@ -42,7 +42,7 @@ QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
 }
 
 bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages,
-                   const QHash<int, int>& rotations)
+                   const QHash<int, int>& rotations, const PrintProgress& progress)
 {
     if (!document || !printer || pages.isEmpty())
         return false;
@@ -52,7 +52,14 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
     const int dpi = printer->resolution();
     const qreal renderScale = dpi > kMaxPrintDpi ? qreal(kMaxPrintDpi) / dpi : 1.0;
     bool first = true;
+    int done = 0;
     for (int page : pages) {
+        if (progress && !progress(done, int(pages.size()))) {
+            printer->abort();
+            painter.end();
+            return false;
+        }
+        ++done;
         if (page < 0 || page >= document->pageCount())
             continue;
         if (!first && !printer->newPage()) {
@@ -101,7 +108,7 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
 
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages, QWidget* parent,
                       QPrinter* printer, const QHash<int, int>& rotations,
-                      std::optional<QPrinter::PrintRange> initialRange)
+                      std::optional<QPrinter::PrintRange> initialRange, const PrintProgress& progress)
 {
     if (!document || document->pageCount() <= 0)
         return false;
@@ -114,7 +121,8 @@ bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>&
     printer->setDocName(document->metaData(QPdfDocument::MetaDataField::Title).toString());
     printer->setFromTo(1, pageCount);
     const bool hasCurrent = currentPage >= 0 && currentPage < pageCount;
-    QPrinter::PrintRange range = initialRange.value_or(selectedPages.isEmpty() ? QPrinter::AllPages : QPrinter::Selection);
+    QPrinter::PrintRange range =
+        initialRange.value_or(selectedPages.isEmpty() ? QPrinter::AllPages : QPrinter::Selection);
     if ((range == QPrinter::Selection && selectedPages.isEmpty()) || (range == QPrinter::CurrentPage && !hasCurrent))
         range = QPrinter::AllPages;
     printer->setPrintRange(range);
@@ -126,5 +134,5 @@ bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>&
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return printPdfPages(document, printer, pagesToPrint(*printer, pageCount, currentPage, selectedPages),
-                         rotations);
+                         rotations, progress);
 }

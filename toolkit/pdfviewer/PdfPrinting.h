@@ -5,10 +5,15 @@
 #include <QList>
 #include <QPrinter>
 
+#include <functional>
 #include <optional>
 
 class QPdfDocument;
 class QWidget;
+
+// Told before each page is rendered: the pages done so far and the pages in all. Returning false
+// stops the print; the pages not yet rendered are not printed and the print counts as failed.
+using PrintProgress = std::function<bool(int done, int total)>;
 
 // The highest resolution pages are rendered at; finer printers get the page scaled up. A page at
 // 1200 dpi would take half a gigabyte as one image.
@@ -24,7 +29,8 @@ inline constexpr int kMaxPrintDpi = 600;
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages = {},
                       QWidget* parent = nullptr, QPrinter* printer = nullptr,
                       const QHash<int, int>& rotations = {},
-                      std::optional<QPrinter::PrintRange> initialRange = std::nullopt);
+                      std::optional<QPrinter::PrintRange> initialRange = std::nullopt,
+                      const PrintProgress& progress = {});
 
 // The pages (0-based, in print order) that the printer's settings ask for.
 QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
@@ -32,6 +38,7 @@ QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
 
 // Prints the pages onto the printer, each rendered at the printer's resolution (at most
 // kMaxPrintDpi) and fitted into the printable area, centred. Returns false when the printer
-// could not be started or a page could not be rendered.
+// could not be started, a page could not be rendered or progress stopped it (the job is then
+// aborted where the printer allows it).
 bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& pages,
-                   const QHash<int, int>& rotations = {});
+                   const QHash<int, int>& rotations = {}, const PrintProgress& progress = {});
