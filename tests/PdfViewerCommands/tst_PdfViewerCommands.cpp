@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -546,14 +545,14 @@ void tst_PdfViewerCommands::pictures_data()
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-// Each command's button shows a picture, sharp at 16 and 20 pixels, unlike every other command's.
+// Each command's button shows a picture of its own at 16 and at 20 pixels, unlike every other command's.
 void tst_PdfViewerCommands::pictures()
 {
     QFETCH(QString, action);
     for (int size : {16, 20}) {
         const QImage picture = buttonPicture(*m_viewer, action, size);
         QVERIFY2(!picture.isNull(), qPrintable(action));
-        QCOMPARE(picture.size(), QSize(size, size)); // drawn at that size, not scaled from another
+        QCOMPARE(picture.size(), QSize(size, size)); // a picture of that size, not a smaller one
         for (const char* other : kCommandsWithPictures) {
             if (action != QLatin1StringView(other))
                 QVERIFY2(buttonPicture(*m_viewer, QString::fromLatin1(other), size) != picture, other);
@@ -775,19 +774,21 @@ void tst_PdfViewerCommands::printThroughDialog()
             if (radio->objectName().startsWith(u"print"_s) && radio->isChecked())
                 checkedAtStart = radio->objectName();
         }
-        auto button = [dialog](const QString& text) -> QPushButton* {
+        // Qt's own English texts here; a button not found leaves the dialog cancelled, and the
+        // checks below fail.
+        auto click = [dialog](const QString& text) {
             for (auto* b : dialog->findChildren<QPushButton*>()) {
                 if (b->text() == text)
-                    return b;
+                    return QTest::mouseClick(b, Qt::LeftButton);
             }
-            return nullptr;
+            dialog->reject();
         };
         if (choice == u"cancel"_s) {
-            QTest::mouseClick(button(u"Cancel"_s), Qt::LeftButton);
+            click(u"Cancel"_s);
             return;
         }
         if (!choice.isEmpty()) {
-            QTest::mouseClick(button(u"&Options >>"_s), Qt::LeftButton);
+            click(u"&Options >>"_s);
             auto* radio = dialog->findChild<QRadioButton*>(choice);
             if (!radio || !radio->isEnabled()) {
                 dialog->reject();
@@ -799,7 +800,8 @@ void tst_PdfViewerCommands::printThroughDialog()
                 dialog->findChild<QSpinBox*>(u"from"_s)->setValue(2);
             }
         }
-        QTest::mouseClick(button(u"&Print"_s), Qt::LeftButton);
+        if (dialog->isVisible())
+            click(u"&Print"_s);
     });
     if (from == u"bar"_s) {
         QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
