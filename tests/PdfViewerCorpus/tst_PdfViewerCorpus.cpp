@@ -106,6 +106,8 @@ private Q_SLOTS:
     void scrollingKeepsImagesBounded_data();
     void scrollingKeepsImagesBounded();
     void thumbnailsKeepBoundedWhileScrolling();
+    void thumbnailsHoldBackTextExtraction_data();
+    void thumbnailsHoldBackTextExtraction();
 
 private:
     QTemporaryDir m_dir;
@@ -355,6 +357,47 @@ void tst_PdfViewerCorpus::thumbnailsKeepBoundedWhileScrolling()
     QVERIFY2(highest <= ThumbnailsPage::kScreensKept * screenKiB, qPrintable(u"%1 KiB kept"_s.arg(highest)));
     QVERIFY(highest < all / 3);
     QVERIFY(model->cacheCostKiB() <= model->cacheLimitKiB());
+}
+
+void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction_data()
+{
+    QTest::addColumn<bool>("indexing"); // the engine's background extraction before
+    QTest::newRow("extracting in the background") << true;
+    QTest::newRow("not extracting") << false;
+}
+
+// Thumbnails and the engine's background text extraction both need pdfium's one lock: while the
+// thumbnails in view render the extraction waits, and afterwards it is as it was.
+void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction()
+{
+    QFETCH(bool, indexing);
+    const QString path = m_dir.filePath(u"index.pdf"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(makePdf(QList<QSize>(300, QSize(300, 400))));
+    }
+    TdxPDFViewer viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(path);
+    QVERIFY(painted.wait(20000));
+    PdfEngine* engine = viewer.engine();
+    engine->setBackgroundIndexing(indexing);
+    ThumbnailsPage* page = viewer.navigationPane()->thumbnailsPage();
+    bool extractingWhileBusy = false;
+    connect(page->renderer(), &ThumbnailRenderer::started, this, [&] { extractingWhileBusy |= engine->backgroundIndexing(); });
+    viewer.navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
+    viewer.navigationPane()->setExpanded(true);
+    QTRY_VERIFY(page->renderer()->isBusy());
+    QVERIFY(!engine->backgroundIndexing());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->renderer()->isBusy(), 20000);
+    QVERIFY(!extractingWhileBusy);
+    QCOMPARE(engine->backgroundIndexing(), indexing);
+    if (indexing)
+        QTRY_VERIFY_WITH_TIMEOUT(engine->allPageTextsKnown(), 30000);
 }
 
 QTEST_MAIN(tst_PdfViewerCorpus)

@@ -2,6 +2,7 @@
 
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PageRange.h"
+#include "toolkit/pdfviewer/PdfEngine.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -74,6 +75,7 @@ void ThumbnailRenderer::setDocument(QPdfDocument* document)
             m_shared->document.storeRelease(nullptr);
             ++m_shared->epoch;
             m_queue.clear();
+            updateBusy();
         });
     }
     onDocumentStatus();
@@ -97,6 +99,7 @@ void ThumbnailRenderer::onDocumentStatus()
     }
     m_queue.clear();
     pump();
+    updateBusy();
 }
 
 void ThumbnailRenderer::setQueue(const QList<ThumbnailJob>& jobs)
@@ -105,6 +108,15 @@ void ThumbnailRenderer::setQueue(const QList<ThumbnailJob>& jobs)
     if (m_inFlight)
         m_queue.removeAll(m_current); // its result is on the way
     pump();
+    updateBusy();
+}
+
+void ThumbnailRenderer::updateBusy()
+{
+    if (isBusy() != m_busy) {
+        m_busy = isBusy();
+        Q_EMIT busyChanged(m_busy);
+    }
 }
 
 QList<ThumbnailJob> ThumbnailRenderer::queue() const
@@ -126,6 +138,7 @@ void ThumbnailRenderer::pump()
     m_inFlight = true;
     m_current = job;
     const quint64 epoch = m_shared->epoch;
+    updateBusy(); // before the job reaches pdfium
     Q_EMIT started(job.page, job.size);
     // The renderer outlives every job: its destructor waits for the thread.
     Shared* shared = m_shared.get();
@@ -155,7 +168,10 @@ void ThumbnailRenderer::pump()
                 self->m_inFlight = false;
                 if (shared->epoch == epoch && !image.isNull())
                     Q_EMIT self->rendered(job.page, job.size, job.rotation, image, thread);
+                if (!self)
+                    return;
                 self->pump();
+                self->updateBusy();
             }, Qt::QueuedConnection);
         }
     }, Qt::QueuedConnection);
@@ -184,9 +200,15 @@ void ThumbnailModel::setCacheLimitKiB(qint64 limit)
     m_pixmaps.setMaxCost(qMax<qint64>(1, limit));
 }
 
+PdfEngine* owningEngine(QPdfDocument* document)
+{
+    return document ? qobject_cast<PdfEngine*>(document->parent()) : nullptr;
+}
+
 void ThumbnailModel::setDocument(QPdfDocument* document)
 {
     m_document = document;
+    m_engine = owningEngine(document);
     reset();
 }
 
@@ -229,6 +251,9 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
         return {};
     case PageSizeRole: {
         QSizeF& points = m_pageSizes[page];
+        // The engine's sizes need no pdfium, whose lock a render or text extraction may hold.
+        if (points.isEmpty() && m_engine && m_engine->document() == m_document && m_engine->isPageSizeKnown(page))
+            points = m_engine->pageSize(page);
         if (points.isEmpty() && m_document)
             points = m_document->pagePointSize(page);
         const QSizeF size = points.isEmpty() ? QSizeF(595, 842) : points;
@@ -408,6 +433,7 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
     });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
+    connect(m_renderer, &ThumbnailRenderer::busyChanged, this, &ThumbnailsPage::pauseIndexing);
     connect(m_renderer, &ThumbnailRenderer::rendered, this,
             [this](int page, QSize size, int rotation, const QImage& image, QThread*) {
                 const qreal dpr = devicePixelRatioF();
@@ -443,12 +469,35 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
     updateMenu();
 }
 
-ThumbnailsPage::~ThumbnailsPage() = default;
+ThumbnailsPage::~ThumbnailsPage()
+{
+    pauseIndexing(false);
+}
+
+void ThumbnailsPage::pauseIndexing(bool pause)
+{
+    if (!pause) {
+        if (m_pausedEngine)
+            m_pausedEngine->setBackgroundIndexing(true);
+        m_pausedEngine = nullptr;
+        return;
+    }
+    PdfEngine* engine = owningEngine(m_document);
+    if (engine == m_pausedEngine)
+        return;
+    pauseIndexing(false);
+    // Only an extraction that runs is held back, and given back as it was.
+    if (engine && engine->backgroundIndexing()) {
+        engine->setBackgroundIndexing(false);
+        m_pausedEngine = engine;
+    }
+}
 
 void ThumbnailsPage::setDocument(QPdfDocument* document)
 {
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
+    pauseIndexing(false);
     m_document = document;
     m_renderer->setDocument(document);
     if (document) {

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 
+class PdfEngine;
 class QLabel;
 class QListView;
 class QMenu;
@@ -55,6 +56,8 @@ public:
 Q_SIGNALS:
     // A job went to the worker.
     void started(int page, QSize size);
+    // isBusy() changed.
+    void busyChanged(bool busy);
     // Delivered on the user-interface thread; renderThread is the thread that rendered it.
     void rendered(int page, QSize size, int rotation, QImage image, QThread* renderThread);
 
@@ -62,6 +65,7 @@ private:
     struct Shared;
     void pump();
     void onDocumentStatus();
+    void updateBusy();
 
     std::unique_ptr<Shared> m_shared;
     QThread m_thread;
@@ -69,6 +73,7 @@ private:
     QPointer<QPdfDocument> m_document;
     QList<ThumbnailJob> m_queue;
     bool m_inFlight = false;
+    bool m_busy = false;    // as last announced
     ThumbnailJob m_current; // the job with the worker while m_inFlight
 };
 
@@ -103,6 +108,7 @@ public:
 
 private:
     QPointer<QPdfDocument> m_document; // not owned
+    QPointer<PdfEngine> m_engine;      // the document's owner, when the viewer's engine owns it
     int m_pageCount = 0;
     int m_current = -1;
     int m_size = 120;
@@ -115,6 +121,10 @@ private:
     QHash<int, int> m_rotations;      // pages shown turned
     mutable QList<QSizeF> m_pageSizes; // points, fetched when first asked for
 };
+
+// The viewer's document belongs to its engine (its QObject parent), which knows the page sizes
+// without asking pdfium and extracts texts in the background; null for any other document.
+PdfEngine* owningEngine(QPdfDocument* document);
 
 class ThumbnailsPage : public QWidget
 {
@@ -182,4 +192,8 @@ private:
     QAction* m_reduce;
     QAction* m_print;
     bool m_requestPending = false;
+    // The engine whose background text extraction waits while thumbnails render: both need
+    // pdfium's one lock, and the thumbnails in view are wanted now.
+    QPointer<PdfEngine> m_pausedEngine;
+    void pauseIndexing(bool pause);
 };
