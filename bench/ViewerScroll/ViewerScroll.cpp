@@ -12,6 +12,7 @@
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
@@ -30,6 +31,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -61,9 +64,11 @@ void settle(int ms)
 
 // Prints: pages, page width, page height (device pixels), longest stall ms, peak KiB, peak KiB
 // with the window shown and no document, peak KiB at the first page, cache cost KiB and cache
-// bound KiB at the end, resident KiB at the end.
+// bound KiB at the end, resident KiB at the end, the outline helper's peak KiB (0: none ran).
 int runViewer(const QString& path, bool thumbnails)
 {
+    // As the program has it: the outline is read by the helper beside it, in a process of its own.
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();
@@ -108,9 +113,12 @@ int runViewer(const QString& path, bool thumbnails)
     heartbeat.start(kHeartbeatMs);
     stepper.start(kStepMs);
     loop.exec();
-    std::printf("%d %d %d %.1f %ld %ld %ld %lld %lld %ld\n", pages, qRound(first.width() * ratio),
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%d %d %d %.1f %ld %ld %ld %lld %lld %ld %ld\n", pages, qRound(first.width() * ratio),
                 qRound(first.height() * ratio), longest / 1e6, peakRssKiB(), emptyPeak, firstPeak,
-                viewer.engine()->cacheCostKiB(), viewer.engine()->cacheLimitKiB(), statusKiB("VmRSS:"));
+                viewer.engine()->cacheCostKiB(), viewer.engine()->cacheLimitKiB(), statusKiB("VmRSS:"),
+                long(children.ru_maxrss));
     return 0;
 }
 
@@ -159,10 +167,11 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("peak memory in MiB; empty: the viewer's window before the document, first: at its first page,\n"
-                "cache: the page images held at the end / their bound, bare all: a bare program rendering every page%s\n",
+                "cache: the page images held at the end / their bound, outline: the peak of the helper process reading\n"
+                "the outline (not in the viewer's), bare all: a bare program rendering every page%s\n",
                 thumbnails ? "; thumbnails shown" : "");
-    std::printf("%-12s %5s %8s %7s %7s %7s %11s %6s %8s %6s\n", "document", "pages", "stall ms", "viewer", "empty",
-                "first", "cache", "bare", "bare all", "ratio");
+    std::printf("%-12s %5s %8s %7s %7s %7s %11s %7s %6s %8s %6s\n", "document", "pages", "stall ms", "viewer", "empty",
+                "first", "cache", "outline", "bare", "bare all", "ratio");
     auto mib = [](long kib) { return kib / 1024.0; };
     double worstStall = 0;
     double worstRatio = 0;
@@ -170,7 +179,7 @@ int main(int argc, char** argv)
     for (const QString& path : std::as_const(files)) {
         const QString name = QFileInfo(path).fileName();
         const QList<QByteArray> shown = runSelf({QStringLiteral("--viewer"), path, thumbnails ? QStringLiteral("1") : QStringLiteral("0")});
-        if (shown.size() != 10) {
+        if (shown.size() != 11) {
             std::printf("%-12s the viewer run failed\n", qPrintable(name));
             continue;
         }
@@ -188,9 +197,9 @@ int main(int argc, char** argv)
         worstRatio = std::max(worstRatio, ratio);
         ratios.push_back(ratio);
         const QString cache = QString::asprintf("%.1f/%.1f", mib(shown[7].toLong()), mib(shown[8].toLong()));
-        std::printf("%-12s %5s %8.1f %7.1f %7.1f %7.1f %11s %6.1f %8.1f %6.2f   (pages at %sx%s px)\n", qPrintable(name),
-                    shown[0].constData(), stall, mib(shown[4].toLong()), mib(shown[5].toLong()), mib(shown[6].toLong()),
-                    qPrintable(cache), mib(bare[0].toLong()), mib(bareAll[0].toLong()), ratio, shown[1].constData(),
+        std::printf("%-12s %5s %8.1f %7.1f %7.1f %7.1f %11s %7.1f %6.1f %8.1f %6.2f   (pages at %sx%s px)\n",
+                    qPrintable(name), shown[0].constData(), stall, mib(shown[4].toLong()), mib(shown[5].toLong()),
+                    mib(shown[6].toLong()), qPrintable(cache), mib(shown[10].toLong()), mib(bare[0].toLong()), mib(bareAll[0].toLong()), ratio, shown[1].constData(),
                     shown[2].constData());
     }
     if (!ratios.empty())
