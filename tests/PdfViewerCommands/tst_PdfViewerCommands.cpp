@@ -357,8 +357,9 @@ void tst_PdfViewerCommands::keys()
     QCOMPARE(m_viewer->engine()->pageRotation(0), expectedRotation);
 }
 
-// Close empties the pane and leaves the page, history and zoom commands off; Navigation hides and
-// shows the navigation pane; Find (Ctrl+F) opens the find panel with the focus in its field.
+// Close (Ctrl+W) empties the pane and leaves the page, history and zoom commands off; Navigation
+// (F4) hides and shows the navigation pane; Find (Ctrl+F) opens the find panel with the focus in
+// its field.
 void tst_PdfViewerCommands::closeAndNavigation()
 {
     loadShown(u"plain.pdf"_s);
@@ -386,6 +387,18 @@ void tst_PdfViewerCommands::closeAndNavigation()
     QVERIFY(!m_viewer->NavigationPaneVisible());
     QTest::mouseClick(buttonFor(*m_viewer, navigation), Qt::LeftButton);
     QVERIFY(m_viewer->navigationPane()->isVisible());
+
+    // The same by keys on the pages: F4 for the navigation pane, Ctrl+W to close.
+    loadShown(u"plain.pdf"_s);
+    m_viewer->activateWindow();
+    m_viewer->pageView()->setFocus();
+    QTRY_VERIFY(m_viewer->pageView()->hasFocus());
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_F4);
+    QVERIFY(!m_viewer->navigationPane()->isVisible());
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_F4);
+    QVERIFY(m_viewer->navigationPane()->isVisible());
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!m_viewer->IsDocumentLoaded());
 
     QVERIFY(!m_viewer->findPanel()->isVisible());
     m_viewer->activateWindow();

@@ -483,9 +483,11 @@ void TdxPDFViewer::buildCommandBar()
                             u"sdxPDFViewerActionOpenDocumentHint", u"Open a PDF file", QKeySequence::Open);
     connect(open, &QAction::triggered, this, &TdxPDFViewer::openDocumentFromDialog);
     QAction* close = command("CloseDocumentAction", u"sdxPDFViewerActionCloseDocumentCaption", u"Close",
-                             u"sdxPDFViewerActionCloseDocumentHint", u"Close a document");
+                             u"sdxPDFViewerActionCloseDocumentHint", u"Close a document",
+                             QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &TdxPDFViewer::CloseDocument);
-    QAction* navigation = command("NavigationAction", u"sdxPDFViewerActionNavigationCaption", u"Navigation");
+    QAction* navigation = command("NavigationAction", u"sdxPDFViewerActionNavigationCaption", u"Navigation", nullptr,
+                                  nullptr, QKeySequence(Qt::Key_F4));
     navigation->setCheckable(true);
     navigation->setChecked(m_navigationPaneVisible);
     connect(navigation, &QAction::toggled, this, &TdxPDFViewer::SetNavigationPaneVisible);
