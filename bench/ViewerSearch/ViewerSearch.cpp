@@ -5,17 +5,23 @@
 //   extracted yet (the background extraction held back), until the panel knows every match of
 //   the document; the count must equal the bare count;
 // - indexed: the document opened with the background extraction on and left until every page's
-//   text is known, then a first search of the word until every match is known (it normalizes
-//   every page's text for searching);
+//   text is known, then a first search of the word until every match is known (the searchable
+//   texts were made as the texts arrived);
 // - second search: another word in the same document, whose searchable texts the pane keeps;
-// - one Enter step (median over the first steps), as information.
-// Goals: first search at most 1.2 times the bare time; any later search at most 50 ms.
+// - one Enter step (median over the first steps), as information;
+// - why the searchable texts are kept: making them from every page's extracted text, against
+//   searching them once made (the bare texts, on this thread).
+// Goals: first search at most 1.2 times the bare time (the median of the rounds' ratios, each
+// round measuring both); any later search at most 50 ms.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "bench/BenchDocuments.h"
+#include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
+#include "toolkit/pdfviewer/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/PdfTextFinder.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include <QApplication>
@@ -33,7 +39,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kSteps = 200;
 
 void waitIdle(TdxPDFViewer& viewer)
@@ -42,7 +48,8 @@ void waitIdle(TdxPDFViewer& viewer)
     idle.start();
     auto busy = [&viewer] {
         return viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()
-               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy();
+               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy()
+               || viewer.navigationPane()->bookmarksPage()->isReading();
     };
     while (busy() && idle.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -116,7 +123,7 @@ double timeSteps(TdxPDFViewer& viewer)
     return steps.empty() ? 0 : Bench::median(steps);
 }
 
-double timeEngine(const QString& path, const QString& word, int* count)
+double timeEngine(const QString& path, const QString& word, int* count, std::vector<QString>* texts = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -124,9 +131,33 @@ double timeEngine(const QString& path, const QString& word, int* count)
     if (doc.load(path) != QPdfDocument::Error::None)
         return -1;
     *count = 0;
-    for (int page = 0; page < doc.pageCount(); ++page)
-        *count += int(doc.getAllText(page).text().count(word, Qt::CaseInsensitive));
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        const QString text = doc.getAllText(page).text();
+        *count += int(text.count(word, Qt::CaseInsensitive));
+        if (texts)
+            texts->push_back(text);
+    }
     return timer.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds to make every page's searchable text, and to search them all for the word; the
+// number of matches.
+int timeKeptTexts(const std::vector<QString>& texts, const QString& word, double* normalize, double* search)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<PdfSearchText> kept;
+    kept.reserve(texts.size());
+    for (const QString& text : texts)
+        kept.emplace_back(text);
+    *normalize = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    const QString needle = PdfTextFinder::normalizeQuery(word, false);
+    qsizetype found = 0;
+    for (const PdfSearchText& page : kept)
+        found += PdfTextFinder::findAll(page, needle, {}).size();
+    *search = timer.nsecsElapsed() / 1e6;
+    return int(found);
 }
 
 } // namespace
@@ -142,6 +173,9 @@ int main(int argc, char** argv)
     const QString first = QStringLiteral("die");
     const QString second = QStringLiteral("Gebäude");
 
+    // As beside the program: the outline is read by its helper program, not on a thread that would
+    // hold pdfium's lock while the search extracts the texts.
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();
@@ -149,24 +183,31 @@ int main(int argc, char** argv)
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
 
-    std::printf("%-16s %5s %7s %7s %9s %9s %6s %9s %9s %7s %9s %8s\n", "document", "pages", "bare", "panel", "bare ms",
-                "first ms", "ratio", "index ms", "after ms", "hits 2", "second ms", "step ms");
+    std::printf("%-16s %5s %7s %7s %9s %9s %6s %9s %9s %7s %9s %8s %8s %8s\n", "document", "pages", "bare", "panel",
+                "bare ms", "first ms", "ratio", "index ms", "after ms", "hits 2", "second ms", "step ms", "norm ms",
+                "search ms");
     std::vector<double> ratios;
     double slowestLater = 0;
     bool countsAgree = true;
     for (const QString& path : std::as_const(files)) {
-        std::vector<double> engineTimes, firstTimes, indexTimes, afterTimes, secondTimes;
+        std::vector<double> engineTimes, firstTimes, roundRatios, indexTimes, afterTimes, secondTimes;
         int counted = 0;
         int found = 0;
         int afterFound = 0;
         int secondFound = 0;
         double step = 0;
+        double normalize = 0;
+        double search = 0;
         try {
-            timeEngine(path, first, &counted); // warm the file cache
+            std::vector<QString> texts;
+            timeEngine(path, first, &counted, &texts); // warm the file cache
+            countsAgree = countsAgree && timeKeptTexts(texts, first, &normalize, &search) == counted;
             for (int round = 0; round < kRounds; ++round) {
                 engineTimes.push_back(timeEngine(path, first, &counted));
                 load(viewer, path, false);
                 firstTimes.push_back(timeSearch(viewer, first, &found));
+                // The machine's load drifts: each round's search against its own bare time.
+                roundRatios.push_back(engineTimes.back() > 0 ? firstTimes.back() / engineTimes.back() : 0);
                 secondTimes.push_back(timeSearch(viewer, second, &secondFound));
                 indexTimes.push_back(load(viewer, path, true));
                 afterTimes.push_back(timeSearch(viewer, first, &afterFound));
@@ -179,15 +220,15 @@ int main(int argc, char** argv)
         }
         const double engine = Bench::median(engineTimes);
         const double shown = Bench::median(firstTimes);
-        const double ratioOf = engine > 0 ? shown / engine : 0;
+        const double ratioOf = Bench::median(roundRatios);
         ratios.push_back(ratioOf);
         const double after = Bench::median(afterTimes);
         const double secondMs = Bench::median(secondTimes);
         slowestLater = std::max({slowestLater, after, secondMs});
         countsAgree = countsAgree && found == counted && afterFound == counted;
-        std::printf("%-16s %5d %7d %7d %9.1f %9.1f %6.2f %9.1f %9.1f %7d %9.2f %8.3f\n",
+        std::printf("%-16s %5d %7d %7d %9.1f %9.1f %6.2f %9.1f %9.1f %7d %9.2f %8.3f %8.1f %8.1f\n",
                     qPrintable(QFileInfo(path).fileName()), viewer.PageCount(), counted, found, engine, shown, ratioOf,
-                    Bench::median(indexTimes), after, secondFound, secondMs, step);
+                    Bench::median(indexTimes), after, secondFound, secondMs, step, normalize, search);
     }
     if (!ratios.empty()) {
         std::printf("median ratio first search / bare %.2f, highest %.2f (goal at most 1.2)\n", Bench::median(ratios),
