@@ -7,6 +7,7 @@
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/TextLookup.h"
 
@@ -198,6 +199,9 @@ private Q_SLOTS:
     void printThroughDialog_data();
     void printThroughDialog();
     void printStopsWhenCancelled();
+    void printFileFollowsTheDocument();
+    void printFileName_data();
+    void printFileName();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -898,6 +902,67 @@ void tst_PdfViewerCommands::printStopsWhenCancelled()
     QPdfDocument output;
     if (output.load(out) == QPdfDocument::Error::None)
         QVERIFY2(output.pageCount() <= stoppedAt + 1, qPrintable(QString::number(output.pageCount())));
+}
+
+// Printed to a file once, the next document's print proposes a file named after that document in
+// the same folder, not the file of the one before.
+void tst_PdfViewerCommands::printFileFollowsTheDocument()
+{
+    QDir(m_dir.path()).mkdir(u"out"_s);
+    const QString first = path(u"out/first.pdf"_s);
+    loadShown(u"plain.pdf"_s);
+    QPrinter* printer = m_viewer->printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(first);
+    printer->setResolution(72);
+    QStringList proposed;
+    auto answer = [&](QPrintDialog* dialog) {
+        auto* file = dialog->findChild<QLineEdit*>(u"filename"_s);
+        proposed << (file ? file->text() : QString());
+        dialog->accept();
+    };
+    {
+        ModalAnswer<QPrintDialog> print(answer);
+        QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
+        QVERIFY(print.seen());
+    }
+    loadShown(u"labelled.pdf"_s);
+    {
+        ModalAnswer<QPrintDialog> print(answer);
+        QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
+        QVERIFY(print.seen());
+    }
+    QCOMPARE(proposed, (QStringList{first, path(u"out/labelled.pdf"_s)}));
+    QPdfDocument printed;
+    QCOMPARE(printed.load(first), QPdfDocument::Error::None);
+    QCOMPARE(printed.pageCount(), 6); // the first print's file is left as it was
+    QCOMPARE(printed.load(path(u"out/labelled.pdf"_s)), QPdfDocument::Error::None);
+    QCOMPARE(printed.pageCount(), 5);
+}
+
+void tst_PdfViewerCommands::printFileName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain title") << u"Landeskalvung Bayern"_s << u"Landeskalvung Bayern"_s;
+    QTest::newRow("umlauts and paragraph sign") << u"Bauordnung Thüringen § 6"_s << u"Bauordnung Thüringen § 6"_s;
+    QTest::newRow("folders upwards") << u"../../etc/passwd"_s << u"_.._etc_passwd"_s;
+    QTest::newRow("absolute path") << u"/tmp/x"_s << u"_tmp_x"_s;
+    QTest::newRow("Windows path") << u"C:\\Windows\\x"_s << u"C__Windows_x"_s;
+    QTest::newRow("refused characters") << u"a*b?c\"d<e>f|g"_s << u"a_b_c_d_e_f_g"_s;
+    QTest::newRow("hidden file") << u".profile"_s << u"profile"_s;
+    QTest::newRow("line breaks") << u"Teil 1\nTeil 2"_s << u"Teil 1 Teil 2"_s;
+    QTest::newRow("no title") << QString() << u"by1"_s;
+    QTest::newRow("only dots") << u".."_s << u"by1"_s;
+}
+
+// The file a print goes to is named after the document's title, which comes from the document
+// and so can never lead the file into another folder.
+void tst_PdfViewerCommands::printFileName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(printFileBaseName(title, u"Gesetze/by1.pdf"_s), name);
 }
 
 QTEST_MAIN(tst_PdfViewerCommands)

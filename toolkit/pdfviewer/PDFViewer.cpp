@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QKeyEvent>
@@ -319,7 +321,17 @@ void TdxPDFViewer::print(int page, const QList<int>& selectedPages, bool startWi
         progress->setValue(done); // modal: lets the window repaint and the cancel button answer
         return !progress->wasCanceled();
     };
-    printPdfDocument(m_engine->document(), page, selectedPages, this, printer(), rotations,
+    // Printed to a file before, and now another document: it gets a file of its own beside that
+    // one, so that printing it does not overwrite the other's.
+    QPrinter* target = printer();
+    if (target->outputFormat() == QPrinter::PdfFormat && !target->outputFileName().isEmpty()
+        && !m_printedDocument.isEmpty() && m_printedDocument != m_engine->fileName()) {
+        const QString title = m_engine->document()->metaData(QPdfDocument::MetaDataField::Title).toString();
+        const QString name = printFileBaseName(title, m_engine->fileName()) + u".pdf"_s;
+        target->setOutputFileName(QFileInfo(target->outputFileName()).absoluteDir().filePath(name));
+    }
+    m_printedDocument = m_engine->fileName();
+    printPdfDocument(m_engine->document(), page, selectedPages, this, target, rotations,
                      startWithSelection ? QPrinter::Selection : QPrinter::AllPages, report);
 }
 

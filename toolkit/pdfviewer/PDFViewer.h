@@ -158,6 +158,7 @@ private:
     QLabel* m_pageCountLabel = nullptr;
     QList<std::pair<QAction*, QString>> m_commandIcons; // each command and its picture's name
     std::unique_ptr<QPrinter> m_printer;
+    QString m_printedDocument; // the document the printer last printed
     QString m_lastFolder; // of the last document loaded; the open dialog starts there
     int m_updateCount = 0;
     bool m_passwordPrompt = true;

@@ -1,5 +1,6 @@
 #include "toolkit/pdfviewer/PdfPrinting.h"
 
+#include <QFileInfo>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfDocument>
@@ -10,6 +11,22 @@
 #include <algorithm>
 #include <memory>
 #include <cmath>
+
+QString printFileBaseName(const QString& title, const QString& fileName)
+{
+    // The title comes from the document: no folder separators, no characters file systems refuse,
+    // no leading dots, so that it can only name a file in the folder it is put in.
+    QString name;
+    for (QChar c : title.simplified()) {
+        const bool refused = c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c);
+        name += refused ? u'_' : c;
+    }
+    while (name.startsWith(u'.') || name.startsWith(u' '))
+        name.remove(0, 1);
+    if (name.trimmed().isEmpty())
+        name = QFileInfo(fileName).completeBaseName();
+    return name;
+}
 
 QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage, const QList<int>& selectedPages)
 {
@@ -118,7 +135,9 @@ bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>&
         printer = own.get();
     }
     const int pageCount = document->pageCount();
-    printer->setDocName(document->metaData(QPdfDocument::MetaDataField::Title).toString());
+    // The print dialog proposes a file named after the document; keep that name a plain file name.
+    printer->setDocName(
+        printFileBaseName(document->metaData(QPdfDocument::MetaDataField::Title).toString(), QString()));
     printer->setFromTo(1, pageCount);
     const bool hasCurrent = currentPage >= 0 && currentPage < pageCount;
     QPrinter::PrintRange range =

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QPrinter>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -31,6 +32,10 @@ bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>&
                       const QHash<int, int>& rotations = {},
                       std::optional<QPrinter::PrintRange> initialRange = std::nullopt,
                       const PrintProgress& progress = {});
+
+// A name for the file a document prints to, from its title: the title with anything that could
+// reach outside a folder or that file systems refuse replaced, else the document file's base name.
+QString printFileBaseName(const QString& title, const QString& fileName);
 
 // The pages (0-based, in print order) that the printer's settings ask for.
 QList<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage,
