@@ -331,6 +331,7 @@ constexpr Entry kTable[] = {
     {F::PDFViewer, u"sdxPDFViewerNavigationPageOptionsButtonHint", u"Options", u"Optionen", true},
     {F::PDFViewer, u"sdxPDFViewerLoadingMessage", u"Loading...", u"Wird geladen...", true},
     {F::PDFViewer, u"sdxPDFViewerPrintingPageMessage", u"Printing page %d of %d", u"Seite %d von %d wird gedruckt...", true},
+    {F::PDFViewer, u"sdxPDFViewerPrintingFailedMessage", u"The document could not be printed.", u"Das Dokument konnte nicht gedruckt werden.", true},
     // Edit controls: the rest of their context menu.
     {F::EditControls, u"cxSMenuItemCaptionUndo", u"&Undo", u"&Rückgängig", true},
     {F::EditControls, u"cxSMenuItemCaptionSelectAll", u"Select &All", u"&Alles auswählen", true},

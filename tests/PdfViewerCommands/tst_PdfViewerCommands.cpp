@@ -199,6 +199,7 @@ private Q_SLOTS:
     void printThroughDialog_data();
     void printThroughDialog();
     void printStopsWhenCancelled();
+    void printFailureIsReported();
     void printFileFollowsTheDocument();
     void printFileName_data();
     void printFileName();
@@ -892,9 +893,16 @@ void tst_PdfViewerCommands::printStopsWhenCancelled()
         progress->findChild<QPushButton*>()->click();
     });
     watch.start(1);
+    QStringList messages;
+    setMessageDialogHook([&](const MessageDialogRequest& request) {
+        messages << request.text;
+        return IDOK;
+    });
     QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
+    setMessageDialogHook([](const MessageDialogRequest&) { return IDOK; });
     watch.stop();
     QVERIFY(print.seen());
+    QCOMPARE(messages, QStringList()); // the user stopped it: nothing to report
     QVERIFY(stoppedAt >= 2);
     QCOMPARE(shown, u"Seite %1 von 40 wird gedruckt..."_s.arg(stoppedAt + 1));
     QVERIFY(!m_viewer->findChild<QProgressDialog*>(u"PrintProgress"_s)); // gone with the print
@@ -902,6 +910,30 @@ void tst_PdfViewerCommands::printStopsWhenCancelled()
     QPdfDocument output;
     if (output.load(out) == QPdfDocument::Error::None)
         QVERIFY2(output.pageCount() <= stoppedAt + 1, qPrintable(QString::number(output.pageCount())));
+}
+
+// A print the printer refuses (here: a file in a folder that does not exist) is reported, not
+// passed over in silence; a print the user cancels in the dialog is not.
+void tst_PdfViewerCommands::printFailureIsReported()
+{
+    loadShown(u"plain.pdf"_s);
+    QPrinter* printer = m_viewer->printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path(u"no such folder/printed.pdf"_s));
+    printer->setResolution(72);
+    QStringList messages;
+    setMessageDialogHook([&](const MessageDialogRequest& request) {
+        messages << request.text;
+        return IDOK;
+    });
+    for (bool accept : {true, false}) {
+        ModalAnswer<QPrintDialog> print([accept](QPrintDialog* dialog) { accept ? dialog->accept() : dialog->reject(); });
+        QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"PrintAction"_s)), Qt::LeftButton);
+        QVERIFY(print.seen());
+    }
+    setMessageDialogHook([](const MessageDialogRequest&) { return IDOK; });
+    QCOMPARE(messages, QStringList{u"Das Dokument konnte nicht gedruckt werden."_s});
+    QVERIFY(!QFile::exists(path(u"no such folder/printed.pdf"_s)));
 }
 
 // Printed to a file once, the next document's print proposes a file named after that document in
@@ -952,6 +984,7 @@ void tst_PdfViewerCommands::printFileName_data()
     QTest::newRow("refused characters") << u"a*b?c\"d<e>f|g"_s << u"a_b_c_d_e_f_g"_s;
     QTest::newRow("hidden file") << u".profile"_s << u"profile"_s;
     QTest::newRow("line breaks") << u"Teil 1\nTeil 2"_s << u"Teil 1 Teil 2"_s;
+    QTest::newRow("very long title") << QString(300, u'ä') << QString(80, u'ä');
     QTest::newRow("no title") << QString() << u"by1"_s;
     QTest::newRow("only dots") << u".."_s << u"by1"_s;
 }

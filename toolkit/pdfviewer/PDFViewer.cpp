@@ -301,7 +301,8 @@ void TdxPDFViewer::print(int page, const QList<int>& selectedPages, bool startWi
     // window shows how far the print got and lets the user stop it. The progress dialog is made
     // at the first page, not before the print dialog, which it would otherwise come up over.
     std::unique_ptr<QProgressDialog> progress;
-    auto report = [this, &progress](int done, int total) {
+    bool stopped = false;
+    auto report = [this, &progress, &stopped](int done, int total) {
         if (!progress) {
             progress = std::make_unique<QProgressDialog>(this);
             progress->setObjectName(QStringLiteral("PrintProgress"));
@@ -319,7 +320,8 @@ void TdxPDFViewer::print(int page, const QList<int>& selectedPages, bool startWi
         }
         progress->setLabelText(text);
         progress->setValue(done); // modal: lets the window repaint and the cancel button answer
-        return !progress->wasCanceled();
+        stopped = progress->wasCanceled();
+        return !stopped;
     };
     // Printed to a file before, and now another document: it gets a file of its own beside that
     // one, so that printing it does not overwrite the other's.
@@ -331,8 +333,15 @@ void TdxPDFViewer::print(int page, const QList<int>& selectedPages, bool startWi
         target->setOutputFileName(QFileInfo(target->outputFileName()).absoluteDir().filePath(name));
     }
     m_printedDocument = m_engine->fileName();
-    printPdfDocument(m_engine->document(), page, selectedPages, this, target, rotations,
-                     startWithSelection ? QPrinter::Selection : QPrinter::AllPages, report);
+    const bool printed = printPdfDocument(m_engine->document(), page, selectedPages, this, target, rotations,
+                                          startWithSelection ? QPrinter::Selection : QPrinter::AllPages, report);
+    // Chosen in the dialog and not stopped, yet not printed: the printer or its file refused.
+    if (!printed && progress && !stopped) {
+        progress.reset();
+        MessageDlg(cxGetResourceString(u"sdxPDFViewerActionPrintHint", u"Print"),
+                   cxGetResourceString(u"sdxPDFViewerPrintingFailedMessage", u"The document could not be printed."),
+                   TMsgDlgType::mtError, MB_OK);
+    }
 }
 
 QPrinter* TdxPDFViewer::printer()

@@ -23,6 +23,8 @@ QString printFileBaseName(const QString& title, const QString& fileName)
     }
     while (name.startsWith(u'.') || name.startsWith(u' '))
         name.remove(0, 1);
+    // File systems take 255 bytes for a name; 80 characters stay below that in any script.
+    name.truncate(80);
     if (name.trimmed().isEmpty())
         name = QFileInfo(fileName).completeBaseName();
     return name;
@@ -63,6 +65,9 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
 {
     if (!document || !printer || pages.isEmpty())
         return false;
+    const int total = int(pages.size());
+    if (progress && !progress(0, total))
+        return false;
     QPainter painter;
     if (!painter.begin(printer))
         return false;
@@ -71,7 +76,7 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
     bool first = true;
     int done = 0;
     for (int page : pages) {
-        if (progress && !progress(done, int(pages.size()))) {
+        if (done > 0 && progress && !progress(done, total)) {
             printer->abort();
             painter.end();
             return false;

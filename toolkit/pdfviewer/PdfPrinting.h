@@ -12,8 +12,10 @@
 class QPdfDocument;
 class QWidget;
 
-// Told before each page is rendered: the pages done so far and the pages in all. Returning false
-// stops the print; the pages not yet rendered are not printed and the print counts as failed.
+// Told before the printer is started and before each page is rendered: the pages done so far and
+// the pages in all. Returning false stops the print; the pages not yet rendered are not printed and
+// the print counts as failed. (A print that was told of and not stopped, yet failed, failed at the
+// printer.)
 using PrintProgress = std::function<bool(int done, int total)>;
 
 // The highest resolution pages are rendered at; finer printers get the page scaled up. A page at
