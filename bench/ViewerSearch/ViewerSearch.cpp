@@ -70,6 +70,11 @@ double load(TdxPDFViewer& viewer, const QString& path, bool indexing)
     QObject::disconnect(connection);
     if (!indexing) {
         waitIdle(viewer);
+        // The thumbnails hold the extraction back while they render and give it back after;
+        // this search is to find nothing extracted.
+        viewer.engine()->setBackgroundIndexing(false);
+        if (viewer.engine()->knownTextCount() > 0)
+            std::fprintf(stderr, "%d pages' texts were extracted before the first search\n", viewer.engine()->knownTextCount());
         return -1;
     }
     QElapsedTimer timer;
