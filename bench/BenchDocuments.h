@@ -1,5 +1,8 @@
-// Shared by the benchmarks: the documents to measure and the median of a series.
+// Shared by the benchmarks: the documents to measure, the outline read as beside the program, and
+// the median of a series.
 #pragma once
+
+#include "toolkit/pdfviewer/PdfOutlineReader.h"
 
 #include <QDir>
 #include <QString>
@@ -25,6 +28,13 @@ inline QStringList documents(int argc, char** argv, const QString& binDir)
             files << dir.filePath(name);
     }
     return files;
+}
+
+// As the program has it: the outline is read by the helper program beside it, in a process of its
+// own, not by a thread of the benchmark that would hold pdfium's lock while the pages wait for it.
+inline void readOutlinesAsTheProgramDoes(const QString& binDir)
+{
+    PdfOutlineReader::setHelperProgram(binDir + QStringLiteral("/vexlo_pdfoutline"));
 }
 
 inline double median(std::vector<double> values)

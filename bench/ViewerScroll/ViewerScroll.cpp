@@ -12,7 +12,6 @@
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
-#include "toolkit/pdfviewer/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
@@ -67,8 +66,7 @@ void settle(int ms)
 // bound KiB at the end, resident KiB at the end, the outline helper's peak KiB (0: none ran).
 int runViewer(const QString& path, bool thumbnails)
 {
-    // As the program has it: the outline is read by the helper beside it, in a process of its own.
-    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();

@@ -19,7 +19,6 @@
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
-#include "toolkit/pdfviewer/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/PdfTextFinder.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
@@ -178,9 +177,7 @@ int main(int argc, char** argv)
     const QString first = QStringLiteral("die");
     const QString second = QStringLiteral("Gebäude");
 
-    // As beside the program: the outline is read by its helper program, not on a thread that would
-    // hold pdfium's lock while the search extracts the texts.
-    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();

@@ -6,7 +6,6 @@
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
-#include "toolkit/pdfviewer/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
@@ -134,9 +133,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // As the program has it: the outline is read by the helper beside it, in a process of its own,
-    // not by a thread here that would hold pdfium's lock while the thumbnails wait for it.
-    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();

@@ -1404,11 +1404,17 @@ void TestPdfViewer::jumpsUndoneAndRedone()
     QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
     PdfPageView* view = viewer.pageView();
     QVERIFY(!viewer.previousViewAction()->isEnabled());
+    // The pane marks where the reader is from the start, before any scrolling.
+    QCOMPARE(viewer.navigationPane()->thumbnailsPage()->currentPage(), 0);
+    viewer.navigationPane()->bookmarksPage()->ensureLoaded();
+    QCOMPARE(viewer.navigationPane()->bookmarksPage()->currentBookmark().data(int(QPdfBookmarkModel::Role::Page)).toInt(), 0);
 
     // The reader scrolled into the third page.
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(2).top() + 123);
     const int before = view->verticalScrollBar()->value();
 
+    // The keys go where the jump left the keyboard focus, as they do for the user.
+    QWidget* keyTarget = view;
     if (jump == u"bookmark") {
         NavigationPane* navigation = viewer.navigationPane();
         navigation->setActivePage(NavigationPane::Page::Bookmarks);
@@ -1423,13 +1429,17 @@ void TestPdfViewer::jumpsUndoneAndRedone()
         }
         QVERIFY(target.isValid());
         tree->setCurrentIndex(target);
+        tree->setFocus();
         QTest::keyClick(tree, Qt::Key_Return);
+        keyTarget = tree;
     } else if (jump == u"thumbnail") {
         NavigationPane* navigation = viewer.navigationPane();
         navigation->setActivePage(NavigationPane::Page::Thumbnails);
         auto* list = navigation->thumbnailsPage()->findChild<QAbstractItemView*>(u"ThumbnailsView"_s);
         list->setCurrentIndex(list->model()->index(20, 0));
+        list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
+        keyTarget = list;
     } else {
         PdfFindPanel* panel = viewer.findPanel();
         QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -1438,6 +1448,7 @@ void TestPdfViewer::jumpsUndoneAndRedone()
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QCOMPARE(panel->currentPage(), 29);
         QTRY_COMPARE(view->highlightPage(), 29);
+        keyTarget = panel->searchField();
     }
     const int after = view->verticalScrollBar()->value();
     QVERIFY2(qAbs(after - before) > view->viewport()->height(), qPrintable(u"%1 %2"_s.arg(before).arg(after)));
@@ -1447,13 +1458,13 @@ void TestPdfViewer::jumpsUndoneAndRedone()
         if (mouse)
             QTest::mouseClick(view->viewport(), Qt::BackButton, {}, QPoint(50, 50));
         else
-            QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+            QTest::keyClick(keyTarget, Qt::Key_Left, Qt::AltModifier);
     };
     auto forward = [&] {
         if (mouse)
             QTest::mouseClick(view->viewport(), Qt::ForwardButton, {}, QPoint(50, 50));
         else
-            QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+            QTest::keyClick(keyTarget, Qt::Key_Right, Qt::AltModifier);
     };
     back();
     QVERIFY(qAbs(view->verticalScrollBar()->value() - before) <= 1);

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -72,8 +73,11 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
         // After everyone has heard of the first page: building the outline takes a moment.
         const quint64 epoch = m_engine->epoch();
         QTimer::singleShot(0, this, [this, epoch] {
-            if (m_engine->isLoaded() && m_engine->epoch() == epoch)
-                m_navigationPane->setDocument(m_engine->document());
+            if (m_engine->isLoaded() && m_engine->epoch() == epoch) {
+                m_navigationPane->setDocument(m_engine->document(), m_engine->fileName());
+                // The page view told its first page before the pane had the document.
+                m_navigationPane->setCurrentPage(m_pageView->currentPage());
+            }
         });
     });
     connect(m_navigationPane, &NavigationPane::pageActivated, m_pageView, [this](int page) { m_pageView->goToPage(page); });
@@ -108,6 +112,13 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     m_nextViewAction->setObjectName(QStringLiteral("NextViewAction"));
     m_nextViewAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionGoToNextViewHint", u"Go to the next view"));
     connect(m_nextViewAction, &QAction::triggered, m_pageView, &PdfPageView::goForward);
+    // From anywhere in the pane: after a click in the outline its tree has the focus, and the way
+    // back must still be Alt+Left there.
+    for (auto [action, key] : {std::pair{m_previousViewAction, Qt::Key_Left}, std::pair{m_nextViewAction, Qt::Key_Right}}) {
+        action->setShortcut(QKeySequence(Qt::ALT | key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
     auto updateHistoryActions = [this] {
         m_previousViewAction->setEnabled(m_pageView->canGoBack());
         m_nextViewAction->setEnabled(m_pageView->canGoForward());
