@@ -10,9 +10,12 @@
 #include "toolkit/ImageList.h"
 #include "toolkit/MiscControls.h"
 #include "toolkit/Ribbon.h"
+#include "toolkit/pdfviewer/PDFViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -175,6 +178,26 @@ QWidget* mainForm()
     return form;
 }
 
+// The main window as the user reads in it: Bayern shown in the viewer pane, with its outline.
+QWidget* mainFormWithDocument()
+{
+    QWidget* form = mainForm();
+    form->show();
+    auto* viewer = form->findChild<TdxPDFViewer*>(QStringLiteral("dxPDFViewer"));
+    auto* bayern = static_cast<TMainForm*>(form)->StateButton(1);
+    if (viewer && bayern) {
+        QEventLoop loop;
+        QObject::connect(viewer, &TdxPDFViewer::firstPagePainted, &loop, [&loop] {
+            // The navigation pane fills in just after the first page.
+            QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+        });
+        QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+        bayern->trigger();
+        loop.exec();
+    }
+    return form;
+}
+
 QWidget* settingsDialog()
 {
     return TFormEinstellungen::create(nullptr, nullptr);
@@ -194,6 +217,7 @@ const std::vector<ShotForm>& shotForms()
         {QStringLiteral("Menueband"), ribbonForm},
         {QStringLiteral("Startbild"), splashForm},
         {QStringLiteral("Hauptfenster"), mainForm},
+        {QStringLiteral("Hauptfenster-Dokument"), mainFormWithDocument},
         {QStringLiteral("Einstellungen"), settingsDialog},
         {QStringLiteral("Ueber"), aboutBox},
     };

@@ -5,6 +5,8 @@
 #include "skinshots/ShotForms.h"
 
 #include "appearance/SkinHandler.h"
+#include "l10n/QtTranslations.h"
+#include "l10n/cxConstantsGerman.h"
 #include "settings/IniAppDataLocal.h"
 
 #include <QApplication>
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     InitializeIniAppDataLocal();
     QApplication app(argc, argv);
+    // German, as the program shows its windows.
+    InstallQtGermanTranslations();
+    InitializeCxConstantsGerman();
     const QStringList args = QCoreApplication::arguments();
     const QDir out(args.size() > 1 ? args.at(1) : QDir::currentPath());
     if (!out.exists() && !QDir().mkpath(out.path())) {
@@ -82,6 +87,7 @@ int main(int argc, char** argv)
         ++failures;
     }
     Vexlo::Tools::FinalizeSkinHandlerUnit();
+    FinalizeCxConstantsGerman();
     FinalizeIniAppDataLocal();
     return failures == 0 ? 0 : 1;
 }
