@@ -564,6 +564,41 @@ void tst_PdfViewerPanes::navigationPaneIcons()
     QVERIFY(bookmarks != thumbnails);
     for (QToolButton* b : {pane.hideButton(), pane.expandButton()})
         QVERIFY2(!b->icon().pixmap(16).isNull(), qPrintable(b->objectName()));
+
+    // Under a dark skin the lines take the light text colour, so they do not vanish on the dark
+    // buttons; under a bright one they are dark again.
+    auto pixelsNear = [](const QImage& image, QColor colour) {
+        int count = 0;
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y) {
+            for (int x = 0; x < argb.width(); ++x) {
+                const QColor c = argb.pixelColor(x, y);
+                if (c.alpha() > 200 && qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
+                    && qAbs(c.blue() - colour.blue()) < 40)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    const QColor darkText(0xe6, 0xe6, 0xe6);
+    const QColor drawnInk(0x34, 0x49, 0x5e);
+    QPalette dark = pane.palette();
+    dark.setColor(QPalette::Button, QColor(0x2d, 0x2d, 0x30));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::ButtonText, darkText);
+    QPalette bright = pane.palette();
+    bright.setColor(QPalette::Base, Qt::white);
+    bright.setColor(QPalette::ButtonText, drawnInk);
+    auto* options = pane.bookmarksPage()->findChild<QToolButton*>(u"btnBookmarksOptions"_qs);
+    QVERIFY(options);
+    for (QToolButton* b : std::initializer_list<QToolButton*>{pane.hideButton(), pane.expandButton(), options}) {
+        pane.setPalette(bright);
+        QVERIFY2(pixelsNear(b->icon().pixmap(16).toImage(), drawnInk) > 0, qPrintable(b->objectName()));
+        pane.setPalette(dark);
+        const QImage onDark = b->icon().pixmap(16).toImage();
+        QVERIFY2(pixelsNear(onDark, drawnInk) == 0, qPrintable(b->objectName()));
+        QVERIFY2(pixelsNear(onDark, darkText) > 0, qPrintable(b->objectName()));
+    }
 }
 
 // --- Bookmarks --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "toolkit/pdfviewer/BookmarksPage.h"
 
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/PaneIcons.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfOutline.h"
 #include "toolkit/pdfviewer/PdfOutlineReader.h"
@@ -33,7 +34,7 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& ico
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(QIcon(icon));
+    PaneIcons::attach(b, icon);
     b->setToolTip(hint);
     b->setAutoRaise(true);
     return b;

@@ -2,6 +2,7 @@
 
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/BookmarksPage.h"
+#include "toolkit/pdfviewer/PaneIcons.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include <QButtonGroup>
@@ -21,7 +22,7 @@ QToolButton* stripButton(QWidget* parent, const QString& name, const QString& ic
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(QIcon(icon));
+    PaneIcons::attach(b, icon);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(hint);
     b->setAutoRaise(true);

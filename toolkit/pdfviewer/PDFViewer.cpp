@@ -3,6 +3,7 @@
 #include "toolkit/MessageDialog.h"
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
+#include "toolkit/pdfviewer/PaneIcons.h"
 #include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <QLabel>
 #include <QLocale>
 #include <QToolBar>
@@ -437,42 +437,11 @@ void TdxPDFViewer::applyFrame()
     m_pageView->setFrameShape(m_borderStyle == TcxControlBorderStyle::cxcbsNone ? QFrame::NoFrame : QFrame::StyledPanel);
 }
 
-namespace {
-
-// The pictures' ink and paper; each picture is drawn anew in the bar's text and field colours, so
-// that it reads on bright and dark skins alike: dark lines on white, light lines on dark. The blue
-// accents stay as drawn.
-constexpr QByteArrayView kCommandInk = "#34495e";
-constexpr QByteArrayView kCommandPaper = "\"#fff\"";
-
-QIcon commandIcon(const QString& name, const QPalette& palette)
-{
-    QFile file(u":/pdfviewer/commands/"_s + name + u".svg"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray svg = file.readAll();
-    svg.replace(kCommandInk, palette.color(QPalette::ButtonText).name().toLatin1());
-    svg.replace(kCommandPaper, '"' + palette.color(QPalette::Base).name().toLatin1() + '"');
-    QSvgRenderer renderer(svg);
-    QIcon icon;
-    // 16 and 20 for the bar at 100 % and 125 %, the rest for finer screens.
-    for (int size : {16, 20, 24, 32, 40}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-} // namespace
 
 void TdxPDFViewer::applyCommandIcons()
 {
     for (const auto& [commandAction, name] : std::as_const(m_commandIcons))
-        commandAction->setIcon(commandIcon(name, m_commandBar->palette()));
+        commandAction->setIcon(PaneIcons::inked(u":/pdfviewer/commands/"_s + name + u".svg"_s, m_commandBar->palette()));
 }
 
 bool TdxPDFViewer::eventFilter(QObject* watched, QEvent* event)
