@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -321,6 +322,7 @@ private Q_SLOTS:
     void selectAllAndMenuCopy();
     void jumpsUndoneAndRedone_data();
     void jumpsUndoneAndRedone();
+    void outlineMarksSectionBeingRead();
     void zoomKeys_data();
     void zoomKeys();
     void rotateView();
@@ -1478,6 +1480,56 @@ void TestPdfViewer::jumpsUndoneAndRedone()
     // Another document starts without a history.
     viewer.LoadFromFile(stateDocument(u"bw1"_s));
     QVERIFY(!viewer.previousViewAction()->isEnabled());
+}
+
+// The outline marks the section the reader is in: the last entry whose heading is above the top of
+// the view, not merely the last one on the page, and at the beginning the first entry in view.
+void TestPdfViewer::outlineMarksSectionBeingRead()
+{
+    TdxPDFViewer viewer;
+    viewer.resize(900, 600);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
+    viewer.LoadFromFile(stateDocument(u"by1"_s));
+    QVERIFY(painted.wait(10000));
+    QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
+    BookmarksPage* bookmarks = viewer.navigationPane()->bookmarksPage();
+    bookmarks->ensureLoaded();
+    auto* tree = bookmarks->findChild<QTreeView*>(u"BookmarksTree"_s);
+    QVERIFY(tree);
+
+    // The entries of the first page, in the order they stand on it.
+    QList<QPersistentModelIndex> onFirstPage;
+    std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+        for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+            const QModelIndex index = tree->model()->index(row, 0, parent);
+            if (index.data(int(QPdfBookmarkModel::Role::Page)).toInt() == 0)
+                onFirstPage.append(index);
+            collect(index);
+        }
+    };
+    collect({});
+    auto yOf = [](const QModelIndex& index) { return index.data(int(QPdfBookmarkModel::Role::Location)).toPointF().y(); };
+    std::stable_sort(onFirstPage.begin(), onFirstPage.end(), [&](const auto& a, const auto& b) { return yOf(a) < yOf(b); });
+    QVERIFY(onFirstPage.size() >= 3);
+    const QModelIndex earlier = onFirstPage.at(onFirstPage.size() - 2);
+    const QModelIndex later = onFirstPage.last();
+    QVERIFY(yOf(later) - yOf(earlier) > 30);
+
+    // At the beginning: the title is in view, above every heading.
+    QCOMPARE(bookmarks->currentBookmark(), QModelIndex(onFirstPage.first()));
+
+    PdfPageView* view = viewer.pageView();
+    view->goToPage(0, QPointF(0, yOf(later)));
+    QTRY_COMPARE(bookmarks->currentBookmark(), QModelIndex(later));
+
+    // A little up, so the later heading stands below the top line again: the earlier section is read.
+    const qreal pixelsPerPoint = view->pageRect(0).height() / viewer.engine()->pageSize(0).height();
+    const int up = view->viewport()->height() / 10 + int((yOf(later) - yOf(earlier)) * pixelsPerPoint / 2);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() - up);
+    QTRY_COMPARE(bookmarks->currentBookmark(), QModelIndex(earlier));
+    QCOMPARE(tree->currentIndex(), QModelIndex(earlier));
 }
 
 void TestPdfViewer::zoomKeys_data()

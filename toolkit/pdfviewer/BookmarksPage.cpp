@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -265,19 +266,28 @@ void BookmarksPage::indexOutline()
 {
     m_byPage.clear();
     const PdfOutline& outline = m_model->outline();
-    // Entries are in outline order already.
+    // Entries are in outline order already; one without a place on its page starts at its top.
     for (int i = 0; i < outline.size(); ++i) {
-        if (outline.at(i).page >= 0)
-            m_byPage.append({outline.at(i).page, i});
+        const PdfOutlineEntry& entry = outline.at(i);
+        if (entry.page >= 0)
+            m_byPage.append({entry.page, std::max<qreal>(0, entry.location.y()), i});
     }
-    // Stable: among entries of one page the later one in the outline (usually the finer) wins.
-    std::stable_sort(m_byPage.begin(), m_byPage.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Stable: among entries at one place the later one in the outline (usually the finer) wins.
+    std::stable_sort(m_byPage.begin(), m_byPage.end(), [](const Start& a, const Start& b) {
+        return a.page < b.page || (a.page == b.page && a.y < b.y);
+    });
 }
 
 void BookmarksPage::setCurrentPage(int page)
 {
-    m_currentPage = page;
+    // Both lines below everything on the page: its last entry, or the last one before it.
+    const qreal below = std::numeric_limits<qreal>::infinity();
+    setViewSpan({page, below, page, below});
+}
+
+void BookmarksPage::setViewSpan(const PdfViewSpan& span)
+{
+    m_span = span;
     markCurrent();
 }
 
@@ -286,11 +296,21 @@ void BookmarksPage::markCurrent()
     if (!m_attached)
         return;
     QPersistentModelIndex found;
-    // The last entry that starts at or before the page: the section being read.
-    const auto it = std::upper_bound(m_byPage.cbegin(), m_byPage.cend(), m_currentPage,
-                                     [](int page, const auto& entry) { return page < entry.first; });
-    if (m_currentPage >= 0 && it != m_byPage.cbegin())
-        found = m_model->indexOf(std::prev(it)->second);
+    auto startsAfter = [](int page, qreal y, const Start& start) {
+        return page < start.page || (page == start.page && y < start.y);
+    };
+    // The section being read: the last entry that starts above the top line; at the document's
+    // beginning, before any entry, the first one in view.
+    const auto it = std::upper_bound(m_byPage.cbegin(), m_byPage.cend(), 0,
+                                     [&](int, const Start& start) { return startsAfter(m_span.topPage, m_span.topY, start); });
+    if (m_span.topPage >= 0) {
+        if (it != m_byPage.cbegin())
+            found = m_model->indexOf(std::prev(it)->entry);
+        else if (it != m_byPage.cend() && !startsAfter(m_span.bottomPage, m_span.bottomY, *it))
+            found = m_model->indexOf(it->entry);
+    }
+    if (found == m_current && (found.isValid() || !m_view->selectionModel()->hasSelection()))
+        return; // the view moved within the section: nothing to redo
     m_current = found;
     if (found.isValid()) {
         m_view->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);

@@ -22,6 +22,16 @@ class QToolButton;
 class QTimer;
 class QTreeView;
 
+// The part of the document in view: where the view's top and bottom lie, as pages and points from
+// the top of the upright page.
+struct PdfViewSpan
+{
+    int topPage = -1;
+    qreal topY = 0;
+    int bottomPage = -1;
+    qreal bottomY = 0;
+};
+
 class BookmarksPage : public QWidget
 {
     Q_OBJECT
@@ -63,7 +73,12 @@ public:
     // The entry marked as the reading position (invalid when none).
     QModelIndex currentBookmark() const;
 
+    // Marks the section being read: the last entry that starts above the view's top line, else the
+    // first one in view.
+    void setViewSpan(const PdfViewSpan& span);
+
 public Q_SLOTS:
+    // Marks the last entry that starts on or before the page.
     void setCurrentPage(int page);
     // These three read the outline first where it is not there yet, and act once it is.
     void expandCurrentBookmark();
@@ -112,8 +127,15 @@ private:
     QList<QAction*> m_sizeActions; // Large, Medium, Small
     bool m_attached = false;
     std::function<void()> m_whenLoaded;
-    int m_currentPage = -1;
-    // Entries sorted by page (then outline order), to find the reading position's entry quickly.
-    QList<QPair<int, int>> m_byPage; // page, entry of the outline
+    PdfViewSpan m_span;
+    // Entries sorted by where they start (then outline order), to find the reading position's entry
+    // quickly.
+    struct Start
+    {
+        int page;
+        qreal y;
+        int entry; // of the outline
+    };
+    QList<Start> m_byPage;
     QPersistentModelIndex m_current;
 };

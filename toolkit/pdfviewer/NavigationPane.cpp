@@ -202,3 +202,9 @@ void NavigationPane::setCurrentPage(int page)
     m_bookmarks->setCurrentPage(page);
     m_thumbnails->setCurrentPage(page);
 }
+
+void NavigationPane::setReadingPosition(int currentPage, const PdfViewSpan& span)
+{
+    m_bookmarks->setViewSpan(span);
+    m_thumbnails->setCurrentPage(currentPage);
+}

@@ -3,15 +3,15 @@
 // ("Einklappen") and shown again ("Ausklappen").
 #pragma once
 
+#include "toolkit/pdfviewer/BookmarksPage.h"
+
 #include <QPdfDocument>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
-class BookmarksPage;
 class QLabel;
-
 class QStackedWidget;
 class QToolButton;
 class ThumbnailsPage;
@@ -50,6 +50,8 @@ public Q_SLOTS:
     void setExpanded(bool expanded);
     // Marks the reading position on both pages.
     void setCurrentPage(int page);
+    // Marks the page shown most among the thumbnails and the section being read in the outline.
+    void setReadingPosition(int currentPage, const PdfViewSpan& span);
 
 Q_SIGNALS:
     void pageActivated(int page);

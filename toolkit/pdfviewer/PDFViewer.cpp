@@ -76,7 +76,7 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
             if (m_engine->isLoaded() && m_engine->epoch() == epoch) {
                 m_navigationPane->setDocument(m_engine->document(), m_engine->fileName());
                 // The page view told its first page before the pane had the document.
-                m_navigationPane->setCurrentPage(m_pageView->currentPage());
+                updateReadingPosition();
             }
         });
     });
@@ -91,10 +91,8 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_pageView->mapToGlobal(pos));
     });
-    connect(m_pageView, &PdfPageView::currentPageChanged, m_navigationPane, [this](int page) {
-        if (m_navigationPane->document() == m_engine->document())
-            m_navigationPane->setCurrentPage(page);
-    });
+    connect(m_pageView, &PdfPageView::currentPageChanged, this, &TdxPDFViewer::updateReadingPosition);
+    connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateReadingPosition);
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
 
@@ -660,6 +658,19 @@ void TdxPDFViewer::openDocumentFromDialog()
     } catch (const std::runtime_error& error) {
         MessageDlg(QString(), QString::fromUtf8(error.what()), TMsgDlgType::mtError, MB_OK);
     }
+}
+
+void TdxPDFViewer::updateReadingPosition()
+{
+    if (m_navigationPane->document() != m_engine->document() || !m_engine->isLoaded())
+        return;
+    // The line read lies a little below the view's top: a heading just under the edge is the
+    // section being read.
+    const qreal height = m_pageView->viewport()->height();
+    PdfViewSpan span;
+    span.topY = m_pageView->pointOnPage(QPointF(0, height / 10), &span.topPage).y();
+    span.bottomY = m_pageView->pointOnPage(QPointF(0, height), &span.bottomPage).y();
+    m_navigationPane->setReadingPosition(m_pageView->currentPage(), span);
 }
 
 void TdxPDFViewer::updatePageField()

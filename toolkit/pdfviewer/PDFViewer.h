@@ -138,6 +138,8 @@ private:
     void showFindPanel();
     void openDocumentFromDialog();
     void updatePageField();
+    // Tells the navigation pane where the reader is, once it shows this document.
+    void updateReadingPosition();
     void updateZoomList();
     void goToTypedPage();
     void applyTypedZoom();

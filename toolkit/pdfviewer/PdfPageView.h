@@ -68,6 +68,8 @@ public:
     int pageAt(QPointF viewportPos, QPointF* fraction = nullptr) const;
     // Pages that intersect the viewport.
     QList<int> visiblePages() const;
+    // A viewport position as a page and a point on the upright page (in points), or -1.
+    QPointF pointOnPage(QPointF viewportPos, int* page) const;
 
     // Scrolls the page to the top of the viewport, or the location (points on the page) when given.
     // A jump: the place left is remembered for goBack.
@@ -158,8 +160,6 @@ private:
     // turned as the page is shown.
     QTransform contentTransform(int page) const;
     QTransform pageTransform(int page) const;
-    // A viewport position as a page and a point on it (in points).
-    QPointF pointOnPage(QPointF viewportPos, int* page) const;
     const PdfTextSelection& selectionOn(int page);
     // Where the viewport's top left lies: a page and the fraction of it above and beside.
     struct ReadingPosition
