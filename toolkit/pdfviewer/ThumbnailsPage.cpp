@@ -105,8 +105,8 @@ void ThumbnailRenderer::onDocumentStatus()
 void ThumbnailRenderer::setQueue(const QList<ThumbnailJob>& jobs)
 {
     m_queue = jobs;
-    if (m_inFlight)
-        m_queue.removeAll(m_current); // its result is on the way
+    for (const ThumbnailJob& job : std::as_const(m_inFlight))
+        m_queue.removeAll(job); // its result is on the way
     pump();
     updateBusy();
 }
@@ -126,17 +126,19 @@ QList<ThumbnailJob> ThumbnailRenderer::queue() const
 
 bool ThumbnailRenderer::isBusy() const
 {
-    return m_inFlight || !m_queue.isEmpty();
+    return !m_inFlight.isEmpty() || !m_queue.isEmpty();
 }
 
 void ThumbnailRenderer::pump()
 {
-    // One job at a time, so a new queue takes effect after the page being rendered.
-    if (m_inFlight || m_queue.isEmpty() || !m_shared->document.loadAcquire())
-        return;
-    const ThumbnailJob job = m_queue.takeFirst();
-    m_inFlight = true;
-    m_current = job;
+    // Few jobs at a time, so a new queue takes effect after the pages being rendered.
+    while (m_inFlight.size() < kMaxInFlight && !m_queue.isEmpty() && m_shared->document.loadAcquire())
+        dispatch(m_queue.takeFirst());
+}
+
+void ThumbnailRenderer::dispatch(const ThumbnailJob& job)
+{
+    m_inFlight.append(job);
     const quint64 epoch = m_shared->epoch;
     updateBusy(); // before the job reaches pdfium
     Q_EMIT started(job.page, job.size);
@@ -165,7 +167,7 @@ void ThumbnailRenderer::pump()
             QMetaObject::invokeMethod(self.data(), [self, shared, job, epoch, image, thread] {
                 if (!self)
                     return;
-                self->m_inFlight = false;
+                self->m_inFlight.removeOne(job);
                 if (shared->epoch == epoch && !image.isNull())
                     Q_EMIT self->rendered(job.page, job.size, job.rotation, image, thread);
                 if (!self)

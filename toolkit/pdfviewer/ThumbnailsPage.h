@@ -64,6 +64,7 @@ Q_SIGNALS:
 private:
     struct Shared;
     void pump();
+    void dispatch(const ThumbnailJob& job);
     void onDocumentStatus();
     void updateBusy();
 
@@ -72,9 +73,11 @@ private:
     QObject* m_worker; // lives in m_thread, deleted when it finishes
     QPointer<QPdfDocument> m_document;
     QList<ThumbnailJob> m_queue;
-    bool m_inFlight = false;
-    bool m_busy = false;    // as last announced
-    ThumbnailJob m_current; // the job with the worker while m_inFlight
+    // Jobs with the worker. Two, so the worker starts the next thumbnail while the last one
+    // travels to this thread instead of waiting for the round trip.
+    QList<ThumbnailJob> m_inFlight;
+    static constexpr int kMaxInFlight = 2;
+    bool m_busy = false; // as last announced
 };
 
 // One row per page; the decoration is the rendered thumbnail when there is one.
