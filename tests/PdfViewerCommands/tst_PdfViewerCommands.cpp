@@ -979,7 +979,7 @@ void tst_PdfViewerCommands::printFileName_data()
     QTest::newRow("plain title") << u"Landeskalvung Bayern"_s << u"Landeskalvung Bayern"_s;
     QTest::newRow("umlauts and paragraph sign") << u"Bauordnung Thüringen § 6"_s << u"Bauordnung Thüringen § 6"_s;
     QTest::newRow("folders upwards") << u"../../etc/passwd"_s << u"_.._etc_passwd"_s;
-    QTest::newRow("absolute path") << u"/tmp/x"_s << u"_tmp_x"_s;
+    QTest::newRow("absolute path") << u"/a/x"_s << u"_a_x"_s;
     QTest::newRow("Windows path") << u"C:\\Windows\\x"_s << u"C__Windows_x"_s;
     QTest::newRow("refused characters") << u"a*b?c\"d<e>f|g"_s << u"a_b_c_d_e_f_g"_s;
     QTest::newRow("hidden file") << u".profile"_s << u"profile"_s;
