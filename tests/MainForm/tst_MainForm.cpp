@@ -14,6 +14,7 @@
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
+#include "tests/support/PdfFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,8 +39,6 @@ namespace {
 // A one-page PDF with a line of text.
 QByteArray tinyPdf(const QByteArray& text)
 {
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
     const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
     const QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -48,17 +47,7 @@ QByteArray tinyPdf(const QByteArray& text)
         "/Resources << /Font << /F1 5 0 R >> >> >>",
         "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets.append(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return buildPdf(objects);
 }
 
 struct ShellCall {

@@ -11,6 +11,7 @@
 #include "toolkit/pdfviewer/PdfTextFinder.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 #include "toolkit/MessageDialog.h"
+#include "tests/support/PdfFixture.h"
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -54,12 +55,8 @@ QString stateDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR
 QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {},
                    const QList<QStringList>& lines = {}, const QByteArray& extraCatalog = {})
 {
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    auto object = [&](const QByteArray& body) {
-        offsets.append(out.size());
-        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    QList<QByteArray> objects;
+    auto object = [&](const QByteArray& body) { objects.append(body); };
     const int firstPage = 4;
     QByteArray kids;
     for (int i = 0; i < pages.size(); ++i)
@@ -88,13 +85,7 @@ QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {
     }
     if (!extraObject.isEmpty())
         object(extraObject);
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R " + extraTrailer
-           + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return buildPdf(objects, extraTrailer);
 }
 
 // Protected with the standard security handler; its check values match no empty user password,
@@ -154,25 +145,15 @@ QByteArray makePasswordPdf(const QByteArray& userPassword)
     objectKey += char(0);
     const QByteArray encrypted = rc4(QCryptographicHash::hash(objectKey, QCryptographicHash::Md5).left(10), content);
 
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    auto object = [&](const QByteArray& body) {
-        offsets.append(out.size());
-        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    QList<QByteArray> objects;
+    auto object = [&](const QByteArray& body) { objects.append(body); };
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Count 1 /Kids [4 0 R] >>");
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>");
     object("<< /Length " + QByteArray::number(encrypted.size()) + " >>\nstream\n" + encrypted + "\nendstream");
     object("<< /Filter /Standard /V 1 /R 2 /O <" + o.toHex() + "> /U <" + u.toHex() + "> /P " + QByteArray::number(permissions) + " >>");
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R /Encrypt 6 0 R /ID [<" + id.toHex()
-           + "> <" + id.toHex() + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return buildPdf(objects, "/Encrypt 6 0 R /ID [<" + id.toHex() + "> <" + id.toHex() + ">]");
 }
 
 // Answers the password dialogs as they come up: a password to type, or nothing to cancel.

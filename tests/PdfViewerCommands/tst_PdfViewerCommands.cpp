@@ -10,6 +10,7 @@
 #include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/TextLookup.h"
+#include "tests/support/PdfFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,12 +48,8 @@ const QColor kPageColours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::mag
 // Pages of 300 by 400 points with a wide coloured bar each; extraCatalog goes into the catalog.
 QByteArray makePdf(int pageCount, const QByteArray& extraCatalog = {})
 {
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    auto object = [&](const QByteArray& body) {
-        offsets.append(out.size());
-        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    QList<QByteArray> objects;
+    auto object = [&](const QByteArray& body) { objects.append(body); };
     QByteArray kids;
     for (int i = 0; i < pageCount; ++i)
         kids += QByteArray::number(3 + 2 * i) + " 0 R ";
@@ -66,13 +63,7 @@ QByteArray makePdf(int pageCount, const QByteArray& extraCatalog = {})
                                    + QByteArray::number(c.blueF()) + " rg 20 180 260 40 re f\n";
         object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
     }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return buildPdf(objects);
 }
 
 QToolButton* buttonFor(TdxPDFViewer& viewer, QAction* action)

@@ -5,6 +5,7 @@
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
+#include "tests/support/PdfFixture.h"
 
 #include <QFile>
 #include <QListView>
@@ -26,12 +27,8 @@ namespace {
 // A small PDF: one page per size (in points), each with a black bar and a line of text.
 QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {})
 {
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    auto object = [&](const QByteArray& body) {
-        offsets.append(out.size());
-        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    QList<QByteArray> objects;
+    auto object = [&](const QByteArray& body) { objects.append(body); };
     const int firstPage = 4;
     QByteArray kids;
     for (int i = 0; i < pages.size(); ++i)
@@ -50,13 +47,7 @@ QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {
     }
     if (!extraObject.isEmpty())
         object(extraObject);
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R " + extraTrailer
-           + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return buildPdf(objects, extraTrailer);
 }
 
 // Protected with the standard security handler; no empty user password opens it.

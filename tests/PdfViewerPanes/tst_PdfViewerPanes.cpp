@@ -11,6 +11,7 @@
 #include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
+#include "tests/support/PdfFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -52,25 +53,6 @@
 #endif
 
 namespace {
-
-// A PDF assembled from numbered object bodies (1..n), with a correct cross-reference table.
-QByteArray buildPdf(const QList<QByteArray>& objects, const QByteArray& trailerExtra = {},
-                    const QByteArray& version = "1.6")
-{
-    QByteArray out = "%PDF-" + version + "\n%\xe2\xe3\xcf\xd3\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets.append(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " + trailerExtra +
-           " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
-}
 
 bool writeFile(const QString& path, const QByteArray& data)
 {
