@@ -1,8 +1,18 @@
-// Shared by the benchmarks: the documents to measure, the outline read as beside the program, and
-// the median of a series.
+// Shared by the benchmarks: the documents to measure, the outline read as beside the program, a
+// shown viewer pane loaded and left to finish its background work, and the median of a series.
 #pragma once
 
+#include "toolkit/pdfviewer/BookmarksPage.h"
+#include "toolkit/pdfviewer/NavigationPane.h"
+#include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfOutlineReader.h"
+#include "toolkit/pdfviewer/ThumbnailsPage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <QDir>
 #include <QString>
@@ -35,6 +45,40 @@ inline QStringList documents(int argc, char** argv, const QString& binDir)
 inline void readOutlinesAsTheProgramDoes(const QString& binDir)
 {
     PdfOutlineReader::setHelperProgram(binDir + QStringLiteral("/vexlo_pdfoutline"));
+}
+
+// Lets the event loop run for that long (the window settles, late events land).
+inline void settle(int ms)
+{
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+// Loads the document and returns once its first page is painted (or after the time).
+inline void loadAndPaint(TdxPDFViewer& viewer, const QString& path, int timeoutMs = 60000)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(&viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    viewer.LoadFromFile(path);
+    loop.exec();
+    QObject::disconnect(connection);
+}
+
+// Waits until the pane's background work is done: renders, page sizes, thumbnails and the outline
+// hold pdfium's lock or a core, and would slow whatever is measured next.
+inline void waitIdle(TdxPDFViewer& viewer, int timeoutMs = 60000)
+{
+    QElapsedTimer idle;
+    idle.start();
+    auto busy = [&viewer] {
+        return viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()
+               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy()
+               || viewer.navigationPane()->bookmarksPage()->isReading();
+    };
+    while (busy() && idle.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 inline double median(std::vector<double> values)

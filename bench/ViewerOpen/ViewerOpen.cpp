@@ -44,16 +44,8 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, QSize* pixelSize)
     const QRect page = viewer.pageView()->pageRect(0);
     const qreal ratio = viewer.pageView()->viewport()->devicePixelRatioF();
     *pixelSize = QSize(qRound(page.width() * ratio), qRound(page.height() * ratio));
-    // Let the pane finish its background work (prefetch, page sizes, thumbnails), which holds pdfium's lock
-    // and would slow the engine's turn that follows.
-    QElapsedTimer idle;
-    idle.start();
-    auto busy = [&viewer] {
-        return viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()
-               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy();
-    };
-    while (busy() && idle.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The engine's turn follows: the pane's background work must not slow it.
+    Bench::waitIdle(viewer, 30000);
     return ms;
 }
 
@@ -88,15 +80,11 @@ int main(int argc, char** argv)
     const qreal ratio = viewer.devicePixelRatioF();
     viewer.resize(int(kPagePixels / ratio) + 2 * PdfPageView::kPageMargin + viewer.style()->pixelMetric(QStyle::PM_ScrollBarExtent), 900);
     viewer.show();
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
+    Bench::settle(200);
     // Widen the pane by what the navigation pane and frames take, so the page itself gets its width.
     const int besides = viewer.width() - viewer.pageView()->viewport()->width();
     viewer.resize(viewer.width() + besides, viewer.height());
-    QEventLoop settleAgain;
-    QTimer::singleShot(200, &settleAgain, &QEventLoop::quit);
-    settleAgain.exec();
+    Bench::settle(200);
 
     std::printf("%-28s %7s %10s %10s %7s\n", "document", "pages", "engine ms", "viewer ms", "ratio");
     std::vector<double> ratios;

@@ -54,12 +54,6 @@ long statusKiB(const char* field)
 
 long peakRssKiB() { return statusKiB("VmHWM:"); }
 
-void settle(int ms)
-{
-    QEventLoop wait;
-    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
-    wait.exec();
-}
 
 // Prints: pages, page width, page height (device pixels), longest stall ms, peak KiB, peak KiB
 // with the window shown and no document, peak KiB at the first page, cache cost KiB and cache
@@ -72,7 +66,7 @@ int runViewer(const QString& path, bool thumbnails)
     viewer.show();
     if (thumbnails)
         viewer.navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
-    settle(300);
+    Bench::settle(300);
     const long emptyPeak = peakRssKiB();
     QEventLoop loop;
     QObject::connect(&viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);

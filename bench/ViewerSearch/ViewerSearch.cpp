@@ -41,19 +41,6 @@ namespace {
 constexpr int kRounds = 5;
 constexpr int kSteps = 200;
 
-void waitIdle(TdxPDFViewer& viewer)
-{
-    QElapsedTimer idle;
-    idle.start();
-    auto busy = [&viewer] {
-        return viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()
-               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy()
-               || viewer.navigationPane()->bookmarksPage()->isReading();
-    };
-    while (busy() && idle.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Opens the document and waits until the first page is painted; returns the milliseconds from
 // then until every page's text is known (indexing on), else -1.
 double load(TdxPDFViewer& viewer, const QString& path, bool indexing)
@@ -61,14 +48,9 @@ double load(TdxPDFViewer& viewer, const QString& path, bool indexing)
     viewer.engine()->setBackgroundIndexing(indexing);
     // A query left in the field would search the new document at once.
     viewer.findPanel()->searchField()->clear();
-    QEventLoop loop;
-    const auto connection = QObject::connect(&viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    viewer.LoadFromFile(path);
-    loop.exec();
-    QObject::disconnect(connection);
+    Bench::loadAndPaint(viewer, path);
     if (!indexing) {
-        waitIdle(viewer);
+        Bench::waitIdle(viewer);
         // The thumbnails hold the extraction back while they render and give it back after;
         // this search is to find nothing extracted.
         viewer.engine()->setBackgroundIndexing(false);
@@ -81,7 +63,7 @@ double load(TdxPDFViewer& viewer, const QString& path, bool indexing)
     while (!viewer.engine()->allPageTextsKnown() && timer.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double indexed = timer.nsecsElapsed() / 1e6;
-    waitIdle(viewer);
+    Bench::waitIdle(viewer);
     return indexed;
 }
 
@@ -181,9 +163,7 @@ int main(int argc, char** argv)
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
+    Bench::settle(200);
 
     std::printf("%-16s %5s %7s %7s %9s %9s %6s %9s %9s %7s %9s %8s %8s %8s\n", "document", "pages", "bare", "panel",
                 "bare ms", "first ms", "ratio", "index ms", "after ms", "hits 2", "second ms", "step ms", "norm ms",

@@ -29,18 +29,6 @@ namespace {
 
 constexpr int kRounds = 7;
 
-void waitIdle(TdxPDFViewer& viewer)
-{
-    QElapsedTimer idle;
-    idle.start();
-    auto busy = [&viewer] {
-        return viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()
-               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy();
-    };
-    while (busy() && idle.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 using Job = std::pair<int, QSize>;
 
 // Milliseconds from turning to the thumbnails until the screenful is painted; the jobs rendered;
@@ -50,14 +38,9 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* j
     NavigationPane* pane = viewer.navigationPane();
     ThumbnailsPage* page = pane->thumbnailsPage();
     pane->setActivePage(NavigationPane::Page::Bookmarks);
-    QEventLoop loop;
-    const auto loaded = QObject::connect(&viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    viewer.LoadFromFile(path);
-    loop.exec();
-    QObject::disconnect(loaded);
+    Bench::loadAndPaint(viewer, path);
     pane->setExpanded(true);
-    waitIdle(viewer);
+    Bench::waitIdle(viewer);
 
     auto* model = qobject_cast<ThumbnailModel*>(page->view()->model());
     jobs->clear();
@@ -96,7 +79,7 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* j
     QObject::disconnect(start);
     if (firstStart)
         *firstStart = started;
-    waitIdle(viewer);
+    Bench::waitIdle(viewer);
     return ms;
 }
 
@@ -137,9 +120,7 @@ int main(int argc, char** argv)
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
+    Bench::settle(200);
 
     std::printf("medians of %d rounds, each a bare engine and then the viewer; ratio: the median of the rounds' ratios;\n"
                 "first job: when the viewer's first render began\n",
