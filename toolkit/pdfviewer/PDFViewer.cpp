@@ -91,7 +91,7 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_pageView->mapToGlobal(pos));
     });
-    connect(m_pageView, &PdfPageView::currentPageChanged, this, &TdxPDFViewer::updateReadingPosition);
+    // Every change of the current page comes with a move of the view.
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateReadingPosition);
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
