@@ -5,8 +5,8 @@
 #include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
-#include "toolkit/pdfviewer/PdfOutlineReader.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include <QCoreApplication>
@@ -74,7 +74,7 @@ inline void waitIdle(TdxPDFViewer& viewer, int timeoutMs = 60000)
     idle.start();
     auto busy = [&viewer] {
         return viewer.engine()->pendingRenderCount() > 0 || !viewer.engine()->allPageSizesKnown()
-               || viewer.navigationPane()->thumbnailsPage()->renderer()->isBusy()
+               || viewer.engine()->pendingThumbnailCount() > 0
                || viewer.navigationPane()->bookmarksPage()->isReading();
     };
     while (busy() && idle.elapsed() < timeoutMs)

@@ -5,7 +5,7 @@
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
@@ -32,7 +32,7 @@ constexpr int kRounds = 7;
 using Job = std::pair<int, QSize>;
 
 // Milliseconds from turning to the thumbnails until the screenful is painted; the jobs rendered;
-// when the first of them went to the renderer's thread.
+// when the first of them was asked of the engine.
 double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* jobs, double* firstStart = nullptr)
 {
     NavigationPane* pane = viewer.navigationPane();
@@ -44,12 +44,12 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* j
 
     auto* model = qobject_cast<ThumbnailModel*>(page->view()->model());
     jobs->clear();
-    const auto rendered = QObject::connect(page->renderer(), &ThumbnailRenderer::rendered, page,
+    const auto rendered = QObject::connect(viewer.engine(), &PdfEngine::thumbnailRendered, page,
                                            [jobs](int p, QSize size) { jobs->emplace_back(p, size); });
     QElapsedTimer timer;
     double started = -1;
-    const auto start = QObject::connect(page->renderer(), &ThumbnailRenderer::started, page, [&] {
-        if (started < 0)
+    const auto start = QObject::connect(page, &ThumbnailsPage::renderingChanged, page, [&](bool rendering) {
+        if (rendering && started < 0)
             started = timer.nsecsElapsed() / 1e6;
     });
     timer.start();
@@ -61,7 +61,7 @@ double timeViewer(TdxPDFViewer& viewer, const QString& path, std::vector<Job>* j
         return std::all_of(visible.begin(), visible.end(), [&](int p) { return model->hasThumbnail(p); });
     };
     // Waits as the program's own event loop does, asleep until the next thumbnail arrives: a
-    // loop spinning on processEvents would take a core from the renderer's thread.
+    // loop spinning on processEvents would take a core from the worker's thread.
     if (!done()) {
         QEventLoop wait;
         const auto stored = QObject::connect(model, &QAbstractItemModel::dataChanged, &wait, [&] {
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     Bench::settle(200);
 
     std::printf("medians of %d rounds, each a bare engine and then the viewer; ratio: the median of the rounds' ratios;\n"
-                "first job: when the viewer's first render began\n",
+                "first job: when the viewer asked the engine for its first thumbnail\n",
                 kRounds);
     std::printf("%-24s %6s %7s %10s %10s %10s %7s\n", "document", "pages", "thumbs", "engine ms", "viewer ms",
                 "first job", "ratio");

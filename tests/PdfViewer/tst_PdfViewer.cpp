@@ -4,11 +4,12 @@
 #include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfiumLock.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
-#include "toolkit/pdfviewer/PdfRenderWorker.h"
-#include "toolkit/pdfviewer/PdfTextFinder.h"
+#include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
+#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 #include "toolkit/MessageDialog.h"
 #include "tests/support/PdfFixture.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
@@ -788,8 +790,8 @@ void TestPdfViewer::navigationPaneFollowsDocument()
         viewer.LoadFromFile(stateDocument(name));
         QVERIFY(painted.wait(10000));
         // The pane gets the new document once the first page is on screen.
-        QTRY_COMPARE(navigation->document(), viewer.engine()->document());
-        QCOMPARE(navigation->document()->pageCount(), viewer.PageCount());
+        QTRY_VERIFY(navigation->showsEngineDocument());
+        QCOMPARE(navigation->thumbnailsPage()->view()->model()->rowCount(), viewer.PageCount());
     }
 
     // A thumbnail or bookmark taken in the pane brings its page (and place) into view.
@@ -805,7 +807,8 @@ void TestPdfViewer::navigationPaneFollowsDocument()
     // A failed load takes the document from the pane at once.
     const QString broken = writeFile(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, viewer.LoadFromFile(broken));
-    QCOMPARE(navigation->document(), nullptr);
+    QVERIFY(!navigation->showsEngineDocument());
+    QCOMPARE(navigation->thumbnailsPage()->view()->model()->rowCount(), 0);
 }
 
 void TestPdfViewer::pageMenu()
@@ -1384,7 +1387,7 @@ void TestPdfViewer::jumpsUndoneAndRedone()
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
     viewer.LoadFromFile(stateDocument(u"by1"_s));
     QVERIFY(painted.wait(10000));
-    QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
+    QTRY_VERIFY(viewer.navigationPane()->showsEngineDocument());
     PdfPageView* view = viewer.pageView();
     QVERIFY(!viewer.previousViewAction()->isEnabled());
     // The pane marks where the reader is from the start, before any scrolling.
@@ -1474,7 +1477,7 @@ void TestPdfViewer::outlineMarksSectionBeingRead()
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
     viewer.LoadFromFile(stateDocument(u"by1"_s));
     QVERIFY(painted.wait(10000));
-    QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
+    QTRY_VERIFY(viewer.navigationPane()->showsEngineDocument());
     BookmarksPage* bookmarks = viewer.navigationPane()->bookmarksPage();
     bookmarks->ensureLoaded();
     auto* tree = bookmarks->findChild<QTreeView*>(u"BookmarksTree"_s);
@@ -1652,7 +1655,7 @@ void TestPdfViewer::rotatePagesFromThumbnails()
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
     viewer.LoadFromFile(stateDocument(u"by1"_s));
     QVERIFY(painted.wait(10000));
-    QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
+    QTRY_VERIFY(viewer.navigationPane()->showsEngineDocument());
     PdfPageView* view = viewer.pageView();
     const QSize upright = view->pageRect(0).size();
     ThumbnailsPage* thumbnails = viewer.navigationPane()->thumbnailsPage();

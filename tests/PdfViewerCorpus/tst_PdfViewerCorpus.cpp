@@ -1,7 +1,7 @@
 // Documents that are broken or extreme: each either opens and shows its first page, or fails
 // with the viewer's message; none crashes, hangs or makes the pane render unbounded images.
 #include "toolkit/pdfviewer/PDFViewer.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
@@ -336,7 +336,7 @@ void tst_PdfViewerCorpus::thumbnailsKeepBoundedWhileScrolling()
         QTest::qWait(0);
         QTRY_VERIFY_WITH_TIMEOUT(shown(), 20000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!page->renderer()->isBusy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isRendering(), 20000);
     QCOMPARE(bar->value(), bar->maximum());
     const QList<int> visible = page->visiblePages();
     QVERIFY(visible.contains(1999));
@@ -357,8 +357,9 @@ void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction_data()
     QTest::newRow("not extracting") << false;
 }
 
-// Thumbnails and the engine's background text extraction both need pdfium's one lock: while the
-// thumbnails in view render the extraction waits, and afterwards it is as it was.
+// Thumbnails and the engine's background text extraction both need pdfium's one lock: while
+// thumbnails are wanted the extraction waits (but for the one page it may have begun), without
+// being switched off or on.
 void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction()
 {
     QFETCH(bool, indexing);
@@ -378,17 +379,28 @@ void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction()
     PdfEngine* engine = viewer.engine();
     engine->setBackgroundIndexing(indexing);
     ThumbnailsPage* page = viewer.navigationPane()->thumbnailsPage();
-    bool extractingWhileBusy = false;
-    connect(page->renderer(), &ThumbnailRenderer::started, this, [&] { extractingWhileBusy |= engine->backgroundIndexing(); });
+    QTRY_VERIFY_WITH_TIMEOUT(engine->allPageSizesKnown(), 20000);
+    const int textsBefore = engine->knownTextCount();
+    QSignalSpy rendering(page, &ThumbnailsPage::renderingChanged);
+    // The worker's results arrive in the order it made them: texts between two thumbnails were
+    // extracted while thumbnails were waiting.
+    QString order; // t: a thumbnail, x: a text
+    connect(engine, &PdfEngine::thumbnailRendered, this, [&] { order += u't'; });
+    connect(engine, &PdfEngine::pageTextReady, this, [&] { order += u'x'; });
     viewer.navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
     viewer.navigationPane()->setExpanded(true);
-    QTRY_VERIFY(page->renderer()->isBusy());
-    QVERIFY(!engine->backgroundIndexing());
-    QTRY_VERIFY_WITH_TIMEOUT(!page->renderer()->isBusy(), 20000);
-    QVERIFY(!extractingWhileBusy);
+    QTRY_VERIFY(!rendering.isEmpty());
+    QCOMPARE(rendering.first().first().toBool(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isRendering(), 20000);
+    const qsizetype first = order.indexOf(u't');
+    const qsizetype last = order.lastIndexOf(u't');
+    QVERIFY(first >= 0);
+    QVERIFY2(order.mid(first, last - first).count(u'x') == 0, qPrintable(order));
     QCOMPARE(engine->backgroundIndexing(), indexing);
     if (indexing)
         QTRY_VERIFY_WITH_TIMEOUT(engine->allPageTextsKnown(), 30000);
+    else
+        QCOMPARE(engine->knownTextCount(), textsBefore);
 }
 
 QTEST_MAIN(tst_PdfViewerCorpus)

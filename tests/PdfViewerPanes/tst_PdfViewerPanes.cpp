@@ -4,10 +4,10 @@
 #include "toolkit/MessageDialog.h"
 #include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
-#include "toolkit/pdfviewer/PageRange.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
-#include "toolkit/pdfviewer/PdfOutline.h"
-#include "toolkit/pdfviewer/PdfOutlineReader.h"
+#include "toolkit/pdfviewer/engine/PageRange.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfOutline.h"
+#include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
@@ -464,8 +464,8 @@ void tst_PdfViewerPanes::germanTexts()
 
 void tst_PdfViewerPanes::navigationPaneHideAndExpand()
 {
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"outline.pdf"_qs));
     // Beside the page view, as in the viewer: the pane takes the width it asks for.
     QWidget window;
     auto* row = new QHBoxLayout(&window);
@@ -473,7 +473,7 @@ void tst_PdfViewerPanes::navigationPaneHideAndExpand()
     NavigationPane& pane = *paneOwned;
     row->addWidget(paneOwned);
     row->addWidget(new QWidget(&window), 1);
-    pane.setDocument(&doc);
+    pane.setEngine(&engine);
     window.resize(700, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -624,8 +624,10 @@ void tst_PdfViewerPanes::outlineReadEveryWay()
     QCOMPARE(describe(done[0][0].value<PdfOutline>()), kOutlineOfOutlinePdf);
 
     // ensureLoaded() waits for the outline, for a caller that needs it at once.
+    PdfEngine engine;
+    engine.load(path(u"outline.pdf"_qs));
     BookmarksPage page;
-    page.setDocument(&doc, path(u"outline.pdf"_qs));
+    page.setEngine(&engine);
     page.ensureLoaded();
     QVERIFY(page.isLoaded());
     QCOMPARE(int(page.reader()->via()), int(PdfOutlineReader::Via::None));
@@ -712,10 +714,10 @@ void tst_PdfViewerPanes::bookmarksLargeOutlineArrivesWhileWindowRuns()
     QFETCH(bool, helper);
     if (!helper)
         PdfOutlineReader::setHelperProgram(QString());
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"big-outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"big-outline.pdf"_qs));
     BookmarksPage page;
-    page.setDocument(&doc, path(u"big-outline.pdf"_qs));
+    page.setEngine(&engine);
     page.resize(300, 400);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -775,12 +777,12 @@ void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
     QFETCH(QString, change);
     if (!helper)
         PdfOutlineReader::setHelperProgram(QString());
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"big-outline.pdf"_qs)), QPdfDocument::Error::None);
-    QPdfDocument other;
-    QCOMPARE(other.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"big-outline.pdf"_qs));
+    PdfEngine other;
+    other.load(path(u"outline.pdf"_qs));
     BookmarksPage page;
-    page.setDocument(&doc, path(u"big-outline.pdf"_qs));
+    page.setEngine(&engine);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.startLoading();
@@ -789,12 +791,14 @@ void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
     QCOMPARE(pid > 0, helper);
 
     if (change == u"close"_qs) {
-        doc.close();
+        engine.close();
     } else if (change == u"reload"_qs) {
-        doc.close();
-        QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+        // As the viewer does: the page takes the new document once its first page is shown.
+        engine.load(path(u"outline.pdf"_qs));
+        QVERIFY(!processExists(pid));
+        page.setEngine(&engine);
     } else {
-        page.setDocument(change == u"other"_qs ? &other : nullptr, path(u"outline.pdf"_qs));
+        page.setEngine(change == u"other"_qs ? &other : nullptr);
     }
     // The helper is stopped at once, not left to finish.
     QVERIFY(!processExists(pid));
@@ -823,10 +827,10 @@ void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
     QFETCH(bool, helper);
     if (!helper)
         PdfOutlineReader::setHelperProgram(QString());
-    auto doc = std::make_unique<QPdfDocument>();
-    QCOMPARE(doc->load(path(u"big-outline.pdf"_qs)), QPdfDocument::Error::None);
+    auto engine = std::make_unique<PdfEngine>();
+    engine->load(path(u"big-outline.pdf"_qs));
     auto pane = std::make_unique<NavigationPane>();
-    pane->setDocument(doc.get(), path(u"big-outline.pdf"_qs));
+    pane->setEngine(engine.get());
     pane->show();
     QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
     pane->bookmarksPage()->startLoading();
@@ -834,19 +838,17 @@ void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
     const qint64 pid = pane->bookmarksPage()->reader()->helperProcessId();
     QCOMPARE(pid > 0, helper);
     pane.reset();
-    doc.reset();
+    engine.reset();
     QVERIFY(!processExists(pid));
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     QTest::qWait(50); // a result posted by the thread would land now, on nobody
 }
 
-// The viewer hands over the engine's document without its file's name; the page asks the engine and
-// reads each new file away from this process.
 void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce_data()
 {
     QTest::addColumn<bool>("destroy");
-    QTest::newRow("page destroyed") << true;
-    QTest::newRow("document changed") << false;
+    QTest::newRow("reader destroyed") << true;
+    QTest::newRow("read cancelled") << false;
 }
 
 // A helper that never finishes (its file is a pipe nobody writes to) is killed when its outline is
@@ -857,20 +859,17 @@ void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce()
     QFETCH(bool, destroy);
     const QString fifo = path(u"never-written-%1.pdf"_qs.arg(destroy));
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
-    auto page = std::make_unique<BookmarksPage>();
-    page->setDocument(&doc, fifo);
-    page->startLoading();
-    const qint64 pid = page->reader()->helperProcessId();
+    auto reader = std::make_unique<PdfOutlineReader>();
+    reader->read(fifo);
+    const qint64 pid = reader->helperProcessId();
     QVERIFY(pid > 0);
     QTest::qWait(300); // started and waiting on the pipe
     QVERIFY(processExists(pid));
-    QVERIFY(page->isReading());
+    QVERIFY(reader->isReading());
     if (destroy)
-        page.reset();
+        reader.reset();
     else
-        page->setDocument(nullptr);
+        reader->cancel();
     QVERIFY(!processExists(pid));
 #else
     QSKIP("needs a named pipe");
@@ -887,7 +886,7 @@ void tst_PdfViewerPanes::bookmarksReadFileOfEngine()
     const struct { QString file; int rows; } loads[] = {{u"outline.pdf"_qs, 2}, {u"colours.pdf"_qs, 0}, {u"outline.pdf"_qs, 2}};
     for (const auto& load : loads) {
         engine.load(path(load.file));
-        pane.setDocument(engine.document());
+        pane.setEngine(&engine);
         page->startLoading();
         QCOMPARE(int(page->reader()->via()), int(PdfOutlineReader::Via::Helper));
         QTRY_VERIFY_WITH_TIMEOUT(page->isLoaded(), 20000);
@@ -909,11 +908,10 @@ void tst_PdfViewerPanes::bookmarksOfProtectedDocument()
     if (!helper)
         PdfOutlineReader::setHelperProgram(QString());
     const QString file = QStringLiteral(VEXLO_TEST_DATA "/protected-outline.pdf");
-    QPdfDocument doc;
-    doc.setPassword(u"kalvung"_qs);
-    QCOMPARE(doc.load(file), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(file, u"kalvung"_qs);
     BookmarksPage page;
-    page.setDocument(&doc, file);
+    page.setEngine(&engine);
     page.startLoading();
     QVERIFY(page.isReading());
     QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 20000);
@@ -930,10 +928,10 @@ void tst_PdfViewerPanes::bookmarksOfProtectedDocument()
 
 void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
 {
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"outline.pdf"_qs));
     BookmarksPage page;
-    page.setDocument(&doc, path(u"outline.pdf"_qs));
+    page.setEngine(&engine);
     QVERIFY(!page.isLoaded());
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -946,21 +944,25 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     // Headings cut off by the narrow pane are shown whole as a tooltip.
     QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), u"Teil 2"_qs);
 
-    // Reloading while hidden drops the outline until the page is shown again; the file's name is
-    // not known any more, so the document itself is read.
+    // Another document given while hidden is read once the page is shown again.
     page.hide();
-    doc.close();
-    QVERIFY(!page.isLoaded());
-    QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
+    engine.load(path(u"colours.pdf"_qs));
+    page.setEngine(&engine);
     QVERIFY(!page.isLoaded());
     page.show();
     QTRY_VERIFY(page.isLoaded());
     QCOMPARE(page.view()->model()->rowCount(), 0);
-    // ensureLoaded() reads at once, for a caller that knows the first page is on screen (here from
-    // the document itself, on this thread, as no file name was given).
+    // A closed document's outline goes at once.
+    engine.load(path(u"outline.pdf"_qs));
+    page.setEngine(&engine);
+    QTRY_VERIFY(page.isLoaded());
+    engine.close();
+    QVERIFY(!page.isLoaded());
+    QCOMPARE(page.view()->model()->rowCount(), 0);
+    // ensureLoaded() reads at once, for a caller that knows the first page is on screen.
     page.hide();
-    doc.close();
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    engine.load(path(u"outline.pdf"_qs));
+    page.setEngine(&engine);
     page.ensureLoaded();
     QVERIFY(page.isLoaded());
     QCOMPARE(page.view()->model()->rowCount(), 2);
@@ -968,10 +970,10 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
 
 void tst_PdfViewerPanes::bookmarksClickGoesToEntry()
 {
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"outline.pdf"_qs));
     BookmarksPage page;
-    page.setDocument(&doc, path(u"outline.pdf"_qs));
+    page.setEngine(&engine);
     page.resize(300, 400);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -1018,10 +1020,10 @@ void tst_PdfViewerPanes::bookmarksMarkReadingPosition()
 {
     QFETCH(int, page);
     QFETCH(QString, marked);
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"outline.pdf"_qs));
     BookmarksPage bookmarks;
-    bookmarks.setDocument(&doc, path(u"outline.pdf"_qs));
+    bookmarks.setEngine(&engine);
     // Set before the outline is read: the mark must follow once it is.
     bookmarks.setCurrentPage(page);
     bookmarks.show();
@@ -1056,10 +1058,10 @@ void tst_PdfViewerPanes::bookmarksMenuActions()
     QFETCH(bool, startExpanded);
     QFETCH(bool, teil1);
     QFETCH(bool, teil2);
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"outline.pdf"_qs));
     BookmarksPage page;
-    page.setDocument(&doc, path(u"outline.pdf"_qs));
+    page.setEngine(&engine);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTRY_VERIFY(page.isLoaded());
@@ -1079,10 +1081,10 @@ void tst_PdfViewerPanes::bookmarksMenuActions()
 
 void tst_PdfViewerPanes::bookmarksHideAfterUseAndTextSize()
 {
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"outline.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"outline.pdf"_qs));
     NavigationPane pane;
-    pane.setDocument(&doc, path(u"outline.pdf"_qs));
+    pane.setEngine(&engine);
     pane.resize(320, 400);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
@@ -1118,22 +1120,21 @@ void tst_PdfViewerPanes::bookmarksHideAfterUseAndTextSize()
 
 void tst_PdfViewerPanes::thumbnailsRenderVisibleFirst()
 {
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"many.pdf"_qs));
     ThumbnailsPage page;
     page.setThumbnailSize(90);
     page.resize(160, 320);
-    ThumbnailRenderer* renderer = page.renderer();
-    QSignalSpy started(renderer, &ThumbnailRenderer::started);
-    QSignalSpy rendered(renderer, &ThumbnailRenderer::rendered);
-    page.setDocument(&doc);
-    QTRY_VERIFY(!renderer->isBusy());
+    // The worker takes thumbnails in the order asked, so they arrive in that order.
+    QSignalSpy started(&engine, &PdfEngine::thumbnailRendered);
+    page.setEngine(&engine);
+    QTRY_VERIFY(!page.isRendering());
     QCOMPARE(started.count(), 0); // nothing while hidden
 
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTRY_VERIFY(started.count() > 0);
-    QTRY_VERIFY(!renderer->isBusy());
+    QTRY_VERIFY(!page.isRendering());
     const QList<int> visible = page.visiblePages();
     QVERIFY(!visible.isEmpty());
     QVERIFY(visible.size() < 10);
@@ -1146,14 +1147,12 @@ void tst_PdfViewerPanes::thumbnailsRenderVisibleFirst()
     for (const QList<QVariant>& s : started)
         QVERIFY(s[0].toInt() <= visible.last() + visible.size());
     QVERIFY(started.count() < 60);
-    for (const QList<QVariant>& r : rendered)
-        QVERIFY(r[4].value<QThread*>() != QThread::currentThread());
 
     // Scrolling to the end asks for the pages now on screen first.
     started.clear();
     page.view()->scrollToBottom();
     QTRY_VERIFY(started.count() > 0);
-    QTRY_VERIFY(!renderer->isBusy());
+    QTRY_VERIFY(!page.isRendering());
     const QList<int> bottom = page.visiblePages();
     QVERIFY(bottom.contains(59));
     QCOMPARE(started[0][0].toInt(), bottom.first());
@@ -1184,19 +1183,19 @@ void tst_PdfViewerPanes::thumbnailsMenuActions()
     QFETCH(QString, action);
     QFETCH(int, startSize);
     QFETCH(int, endSize);
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"many.pdf"_qs));
     ThumbnailsPage page;
-    page.setDocument(&doc);
+    page.setEngine(&engine);
     page.resize(200, 300);
     page.setThumbnailSize(startSize);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTRY_VERIFY(!page.renderer()->isBusy());
+    QTRY_VERIFY(!page.isRendering());
     auto* a = page.contextMenu()->findChild<QAction*>(action);
     QVERIFY(a);
     QCOMPARE(a->isEnabled(), startSize != endSize);
-    QSignalSpy started(page.renderer(), &ThumbnailRenderer::started);
+    QSignalSpy started(&engine, &PdfEngine::thumbnailRendered);
     a->trigger();
     QCOMPARE(page.thumbnailSize(), endSize);
     QCOMPARE(page.sizeSlider()->value() * ThumbnailsPage::kSizeStep, endSize);
@@ -1206,7 +1205,7 @@ void tst_PdfViewerPanes::thumbnailsMenuActions()
         // Rendered for the screen's pixels, shown at the chosen size.
         const QSize s = started[0][1].toSize();
         QCOMPARE(qMax(s.width(), s.height()), qRound(endSize * page.devicePixelRatioF()));
-        QTRY_VERIFY(!page.renderer()->isBusy());
+        QTRY_VERIFY(!page.isRendering());
         const QPixmap pm = page.view()->model()->index(page.visiblePages().first(), 0)
                                .data(Qt::DecorationRole).value<QPixmap>();
         const QSizeF shown = pm.deviceIndependentSize();
@@ -1219,10 +1218,10 @@ void tst_PdfViewerPanes::thumbnailsMenuActions()
 
 void tst_PdfViewerPanes::thumbnailsClickAndRequests()
 {
-    QPdfDocument doc;
-    QCOMPARE(doc.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(path(u"many.pdf"_qs));
     ThumbnailsPage page;
-    page.setDocument(&doc);
+    page.setEngine(&engine);
     page.setThumbnailSize(60);
     page.resize(260, 400);
     page.show();
@@ -1269,17 +1268,18 @@ void tst_PdfViewerPanes::thumbnailsClickAndRequests()
 void tst_PdfViewerPanes::thumbnailsNoPages()
 {
     QVERIFY(writeFile(path(u"broken.pdf"_qs), "not a PDF at all"));
-    QPdfDocument doc;
-    QVERIFY(doc.load(path(u"broken.pdf"_qs)) != QPdfDocument::Error::None);
+    PdfEngine engine;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, engine.load(path(u"broken.pdf"_qs)));
     ThumbnailsPage page;
-    page.setDocument(&doc);
+    page.setEngine(&engine);
     page.show();
     auto* label = page.findChild<QLabel*>(u"ThumbnailsNoPages"_qs);
     QVERIFY(label->isVisible());
     QCOMPARE(label->text(), u"Keine Seiten vorhanden"_qs);
     QVERIFY(!page.contextMenu()->findChild<QAction*>(u"actPrintPages"_qs)->isEnabled());
-    // Loading a document shows its pages.
-    QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
+    // A document shows its pages.
+    engine.load(path(u"colours.pdf"_qs));
+    page.setEngine(&engine);
     QVERIFY(!label->isVisible());
     QVERIFY(page.view()->isVisible());
     QCOMPARE(page.view()->model()->rowCount(), 3);
@@ -1287,33 +1287,37 @@ void tst_PdfViewerPanes::thumbnailsNoPages()
 
 void tst_PdfViewerPanes::thumbnailsFollowDocumentSwaps()
 {
-    // The viewer swaps documents: the old one is closed while its thumbnails may still render.
-    QPdfDocument first;
-    QPdfDocument second;
+    // The engine opens new documents while thumbnails of the old one are queued or rendering: none
+    // of the old ones may land among the new document's pages.
+    PdfEngine engine;
     ThumbnailsPage page;
     page.setThumbnailSize(ThumbnailsPage::kMaxSize); // slow renders widen the window for a race
     page.resize(900, 900);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QSignalSpy started(page.renderer(), &ThumbnailRenderer::started);
+    QSignalSpy started(&engine, &PdfEngine::thumbnailRendered);
     for (int round = 0; round < 15; ++round) {
-        QPdfDocument& shown = round % 2 ? second : first;
-        QPdfDocument& other = round % 2 ? first : second;
-        QCOMPARE(shown.load(path(u"many.pdf"_qs)), QPdfDocument::Error::None);
-        page.setDocument(&shown);
-        QTRY_VERIFY(page.renderer()->isBusy());
+        engine.load(path(round % 2 ? u"many.pdf"_qs : u"colours.pdf"_qs));
+        page.setEngine(&engine);
+        QTRY_VERIFY(page.isRendering());
         QTest::qWait(5);
-        other.close();   // the previous document, after the switch
         if (round % 3 == 0)
-            shown.close(); // and the shown one itself, mid-render
+            engine.close(); // mid-render
     }
     QVERIFY(started.count() > 0);
-    // After all that the page still renders what it shows.
-    QCOMPARE(first.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
-    page.setDocument(&first);
-    QTRY_VERIFY(!page.renderer()->isBusy());
-    QTRY_VERIFY(!page.view()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
-    page.setDocument(nullptr);
+    // After all that the page shows the document's own pictures.
+    engine.load(path(u"colours.pdf"_qs));
+    page.setEngine(&engine);
+    QTRY_VERIFY(!page.isRendering());
+    QCOMPARE(page.view()->model()->rowCount(), 3);
+    const auto thumbnail = [&] {
+        return page.view()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    QTRY_VERIFY(!thumbnail().isNull());
+    const QImage shown = thumbnail();
+    QVERIFY(similar(shown.pixelColor(shown.width() / 2, shown.height() / 2), Qt::red));
+    page.setEngine(nullptr);
+    QCOMPARE(page.view()->model()->rowCount(), 0);
 }
 
 void tst_PdfViewerPanes::thumbnailsShowTurnedPages()
@@ -1329,10 +1333,10 @@ void tst_PdfViewerPanes::thumbnailsShowTurnedPages()
         p.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::white);
         p.fillRect(QRect(0, 0, writer.width(), writer.height() / 2), Qt::black);
     }
-    QPdfDocument doc;
-    QCOMPARE(doc.load(file), QPdfDocument::Error::None);
+    PdfEngine engine;
+    engine.load(file);
     ThumbnailsPage page;
-    page.setDocument(&doc);
+    page.setEngine(&engine);
     page.setThumbnailSize(120);
     page.resize(200, 300);
     page.show();

@@ -2,9 +2,9 @@
 
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PaneIcons.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
-#include "toolkit/pdfviewer/PdfOutline.h"
-#include "toolkit/pdfviewer/PdfOutlineReader.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfOutline.h"
+#include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPdfBookmarkModel>
-#include <QPdfDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -39,13 +38,6 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& ico
     b->setToolTip(hint);
     b->setAutoRaise(true);
     return b;
-}
-
-// QPdfDocument keeps the name of its file to itself; the engine that owns it knows it.
-QString engineFileName(QPdfDocument* document)
-{
-    const auto* engine = document ? qobject_cast<PdfEngine*>(document->parent()) : nullptr;
-    return engine && engine->document() == document && engine->isLoaded() ? engine->fileName() : QString();
 }
 
 } // namespace
@@ -151,27 +143,37 @@ BookmarksPage::BookmarksPage(QWidget* parent)
 
 BookmarksPage::~BookmarksPage() = default;
 
-void BookmarksPage::setDocument(QPdfDocument* document, const QString& fileName)
+void BookmarksPage::setEngine(PdfEngine* engine)
 {
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    detach();
-    m_document = document;
-    m_fileName = fileName;
-    if (document) {
-        connect(document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status s) {
-            // A reloaded document is read again only when the page is on screen.
-            if (s == QPdfDocument::Status::Ready) {
-                if (isVisible())
-                    m_loadTimer->start();
-            } else {
-                detach();
-                m_fileName.clear(); // whatever it loads next is another file
-            }
-        });
+    if (m_engine != engine) {
+        if (m_engine)
+            disconnect(m_engine, nullptr, this, nullptr);
+        m_engine = engine;
+        if (engine) {
+            connect(engine, &PdfEngine::documentChanged, this, [this] {
+                // The outline on its way belongs to the document before; a closed document's
+                // outline goes at once, a new document's is read once setEngine is called for it.
+                if (m_engine->isLoaded())
+                    cancelReading();
+                else
+                    detach();
+            });
+        }
     }
+    m_epoch = engine ? engine->epoch() : 0;
+    detach();
     if (isVisible())
         m_loadTimer->start();
+}
+
+PdfEngine* BookmarksPage::engine() const
+{
+    return m_engine;
+}
+
+bool BookmarksPage::showsEngineDocument() const
+{
+    return m_engine && m_engine->isLoaded() && m_engine->epoch() == m_epoch;
 }
 
 bool BookmarksPage::isLoaded() const
@@ -217,15 +219,10 @@ void BookmarksPage::showEvent(QShowEvent* event)
 
 void BookmarksPage::attach()
 {
-    if (m_attached || m_reader->isReading() || !m_document || m_document->status() != QPdfDocument::Status::Ready)
+    if (m_attached || m_reader->isReading() || !showsEngineDocument())
         return;
     m_loadTimer->stop();
-    const QString fileName = m_fileName.isEmpty() ? engineFileName(m_document) : m_fileName;
-    if (!fileName.isEmpty()) {
-        m_reader->read(fileName, m_document->password());
-        return;
-    }
-    outlineArrived(PdfOutline::read(*m_document));
+    m_reader->read(m_engine->fileName(), m_engine->password());
 }
 
 void BookmarksPage::outlineArrived(const PdfOutline& outline)
@@ -249,11 +246,16 @@ void BookmarksPage::whenLoaded(std::function<void()> action)
     startLoading();
 }
 
-void BookmarksPage::detach()
+void BookmarksPage::cancelReading()
 {
     m_loadTimer->stop();
-    m_reader->cancel(); // an outline on its way belongs to the document before
+    m_reader->cancel();
     m_whenLoaded = nullptr;
+}
+
+void BookmarksPage::detach()
+{
+    cancelReading(); // an outline on its way belongs to the document before
     if (!m_attached)
         return;
     m_attached = false;

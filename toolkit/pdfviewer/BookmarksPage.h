@@ -1,7 +1,6 @@
 // BookmarksPage: the navigation pane's "Lesezeichen" page, the document's outline as a tree.
 #pragma once
 
-#include <QPdfDocument>
 #include <QList>
 #include <QPair>
 #include <QPersistentModelIndex>
@@ -12,6 +11,7 @@
 
 #include <functional>
 
+class PdfEngine;
 class PdfOutline;
 class PdfOutlineModel;
 class PdfOutlineReader;
@@ -42,13 +42,16 @@ public:
     explicit BookmarksPage(QWidget* parent = nullptr);
     ~BookmarksPage() override;
 
-    // The outline is read shortly after the page is first shown with a document (or at once by
-    // startLoading()), not while the document opens, and away from this thread (PdfOutlineReader):
-    // a law text's outline can have thousands of entries, and reading them holds the PDF library.
-    // The reader opens the file itself, so it needs its name: given here, or asked of the engine
-    // that owns the document. Without a name (a document reloaded under the page) the outline is
-    // read from the document itself, on this thread.
-    void setDocument(QPdfDocument* document, const QString& fileName = QString());
+    // Shows the outline of the engine's current document: the navigation pane calls it once the
+    // document's first page is on screen, and again for each later document. The outline is read
+    // shortly after the page is first shown with a document (or at once by startLoading()), not
+    // while the document opens, and away from this thread (PdfOutlineReader, which opens the
+    // engine's file itself): a law text's outline can have thousands of entries, and reading them
+    // holds the PDF library. A closed document's outline goes at once.
+    void setEngine(PdfEngine* engine);
+    PdfEngine* engine() const;
+    // Whether the page shows the engine's current document.
+    bool showsEngineDocument() const;
     // The outline has arrived (and is shown).
     bool isLoaded() const;
     bool isReading() const;
@@ -104,6 +107,7 @@ protected:
 private:
     void attach();
     void detach();
+    void cancelReading();
     void outlineArrived(const PdfOutline& outline);
     // Runs now if the outline is there, else once it arrives (the latest wish only).
     void whenLoaded(std::function<void()> action);
@@ -112,9 +116,9 @@ private:
 
     static constexpr int kLoadDelayMs = 250;
 
-    QPointer<QPdfDocument> m_document; // not owned
-    QString m_fileName;                // given with the document; forgotten when it reloads
-    PdfOutlineModel* m_model;          // children of this page
+    QPointer<PdfEngine> m_engine; // not owned
+    quint64 m_epoch = 0;          // of the engine's document shown
+    PdfOutlineModel* m_model;     // children of this page
     PdfOutlineReader* m_reader;
     QTimer* m_loadTimer;
     QTreeView* m_view;

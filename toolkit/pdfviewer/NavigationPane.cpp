@@ -3,6 +3,7 @@
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/PaneIcons.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include <QButtonGroup>
@@ -151,11 +152,21 @@ NavigationPane::NavigationPane(QWidget* parent)
 
 NavigationPane::~NavigationPane() = default;
 
-void NavigationPane::setDocument(QPdfDocument* document, const QString& fileName)
+void NavigationPane::setEngine(PdfEngine* engine)
 {
-    m_document = document;
-    m_bookmarks->setDocument(document, fileName);
-    m_thumbnails->setDocument(document);
+    m_engine = engine;
+    m_bookmarks->setEngine(engine);
+    m_thumbnails->setEngine(engine);
+}
+
+PdfEngine* NavigationPane::engine() const
+{
+    return m_engine;
+}
+
+bool NavigationPane::showsEngineDocument() const
+{
+    return m_thumbnails->showsEngineDocument();
 }
 
 NavigationPane::Page NavigationPane::activePage() const

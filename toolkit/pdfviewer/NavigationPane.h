@@ -5,12 +5,12 @@
 
 #include "toolkit/pdfviewer/BookmarksPage.h"
 
-#include <QPdfDocument>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
+class PdfEngine;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -26,9 +26,13 @@ public:
     explicit NavigationPane(QWidget* parent = nullptr);
     ~NavigationPane() override;
 
-    // The file's name lets the bookmarks page read the outline elsewhere (see BookmarksPage).
-    void setDocument(QPdfDocument* document, const QString& fileName = QString());
-    QPdfDocument* document() const { return m_document; }
+    // Shows the engine's current document on both pages. The viewer calls it once a document's
+    // first page is on screen, so neither outline nor thumbnails hold that page up, and again for
+    // each later document; a closed document goes at once.
+    void setEngine(PdfEngine* engine);
+    PdfEngine* engine() const;
+    // Whether the pane shows the engine's current document.
+    bool showsEngineDocument() const;
 
     BookmarksPage* bookmarksPage() const { return m_bookmarks; }
     ThumbnailsPage* thumbnailsPage() const { return m_thumbnails; }
@@ -61,8 +65,8 @@ Q_SIGNALS:
     void expandedChanged(bool expanded);
 
 private:
-    QPointer<QPdfDocument> m_document; // not owned
-    BookmarksPage* m_bookmarks;        // children of the pane
+    QPointer<PdfEngine> m_engine; // not owned
+    BookmarksPage* m_bookmarks;   // children of the pane
     ThumbnailsPage* m_thumbnails;
     QWidget* m_pageArea;
     QLabel* m_caption;

@@ -4,7 +4,7 @@
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PaneIcons.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/PdfPrinting.h"
@@ -65,16 +65,12 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     // only once the first page is on screen, as its thumbnails and outline would hold up pdfium.
     // Until then it keeps showing the previous document (closing that one is safe for it), so
     // nothing but the page view repaints before the first page.
-    connect(m_engine, &PdfEngine::documentChanged, this, [this] {
-        if (!m_engine->isLoaded())
-            m_navigationPane->setDocument(nullptr);
-    });
     connect(m_pageView, &PdfPageView::firstPagePainted, this, [this] {
         // After everyone has heard of the first page: building the outline takes a moment.
         const quint64 epoch = m_engine->epoch();
         QTimer::singleShot(0, this, [this, epoch] {
             if (m_engine->isLoaded() && m_engine->epoch() == epoch) {
-                m_navigationPane->setDocument(m_engine->document(), m_engine->fileName());
+                m_navigationPane->setEngine(m_engine);
                 // The page view told its first page before the pane had the document.
                 updateReadingPosition();
             }
@@ -170,11 +166,7 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     applyNavigationPane();
 }
 
-TdxPDFViewer::~TdxPDFViewer()
-{
-    // The thumbnails render on a thread of their own; let go of the document before it goes.
-    m_navigationPane->setDocument(nullptr);
-}
+TdxPDFViewer::~TdxPDFViewer() = default;
 
 void TdxPDFViewer::LoadFromFile(const QString& fileName)
 {
@@ -278,7 +270,7 @@ void TdxPDFViewer::rotatePages(const QList<int>& pages, int degrees)
         return;
     m_engine->rotatePages(pages, degrees);
     // The thumbnails show the pages as the view does, once they have the document.
-    if (m_navigationPane->document() == m_engine->document()) {
+    if (m_navigationPane->showsEngineDocument()) {
         for (int page : pages)
             m_navigationPane->thumbnailsPage()->setPageRotation(page, m_engine->pageRotation(page));
     }
@@ -526,7 +518,7 @@ void TdxPDFViewer::buildCommandBar()
                                    u"sdxPDFViewerActionPrintHint", u"Print", QKeySequence::Print);
     // The thumbnails' selection is offered beside all pages, the current page and page ranges.
     connect(printAction, &QAction::triggered, this, [this] {
-        const bool thumbnails = m_navigationPane->document() == m_engine->document();
+        const bool thumbnails = m_navigationPane->showsEngineDocument();
         const QList<int> selected = thumbnails ? m_navigationPane->thumbnailsPage()->selectedPages() : QList<int>();
         print(m_pageView->currentPage(), selected, false);
     });
@@ -632,7 +624,6 @@ QAction* TdxPDFViewer::action(const QString& objectName) const { return findChil
 
 void TdxPDFViewer::CloseDocument()
 {
-    m_navigationPane->setDocument(nullptr);
     m_engine->close();
 }
 
@@ -662,7 +653,7 @@ void TdxPDFViewer::openDocumentFromDialog()
 
 void TdxPDFViewer::updateReadingPosition()
 {
-    if (m_navigationPane->document() != m_engine->document() || !m_engine->isLoaded())
+    if (!m_navigationPane->showsEngineDocument())
         return;
     // The line read lies a little below the view's top: a heading just under the edge is the
     // section being read.

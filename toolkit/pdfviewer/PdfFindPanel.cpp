@@ -1,7 +1,7 @@
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 
 #include "toolkit/TextLookup.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 // pages in view are marked faintly.
 #pragma once
 
-#include "toolkit/pdfviewer/PdfTextFinder.h"
+#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
 #include <QHash>
 #include <QList>

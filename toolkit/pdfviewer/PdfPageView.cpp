@@ -1,8 +1,8 @@
 #include "toolkit/pdfviewer/PdfPageView.h"
 
 #include "toolkit/TextLookup.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
-#include "toolkit/pdfviewer/PdfTextFinder.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

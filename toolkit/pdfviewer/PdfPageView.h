@@ -16,9 +16,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
+
 class PdfEngine;
 class QTransform;
-struct PdfTextSelection;
 
 class PdfPageView : public QAbstractScrollArea
 {
@@ -58,7 +59,7 @@ public:
     // the pages in view need. Set on the engine whenever the view asks for pages.
     static constexpr int kScreensKept = 6;
     // Image memory of a picture of that many device pixels, in KiB, as the engine's cache counts it.
-    static qint64 imageKiB(QSize pixels) { return std::max<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024); }
+    static qint64 imageKiB(QSize pixels) { return ::imageKiB(pixels); }
     static constexpr int kPageMargin = 10;  // around the pages
     static constexpr int kPageSpacing = 10; // between two pages
 

@@ -1,5 +1,7 @@
 #include "toolkit/pdfviewer/PdfPrinting.h"
 
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
+
 #include <QFileInfo>
 #include <QPageRanges>
 #include <QPainter>
@@ -104,10 +106,7 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
         const QSize imageSize(qMax(1, int(std::lround(fitted.width() * renderScale))),
                               qMax(1, int(std::lround(fitted.height() * renderScale))));
         QPdfDocumentRenderOptions options;
-        options.setRotation(rotation == 90    ? QPdfDocumentRenderOptions::Rotation::Clockwise90
-                            : rotation == 180 ? QPdfDocumentRenderOptions::Rotation::Clockwise180
-                            : rotation == 270 ? QPdfDocumentRenderOptions::Rotation::Clockwise270
-                                              : QPdfDocumentRenderOptions::Rotation::None);
+        options.setRotation(pdfRotation(rotation));
         QImage image = document->render(page, imageSize, options);
         if (image.isNull()) {
             painter.end();

@@ -1,8 +1,9 @@
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include "toolkit/TextLookup.h"
-#include "toolkit/pdfviewer/PageRange.h"
-#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PageRange.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -13,8 +14,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -25,166 +24,15 @@
 #include <algorithm>
 #include <utility>
 
-// --- Renderer ---------------------------------------------------------------------------------
-
-struct ThumbnailRenderer::Shared
-{
-    // The document the worker may render from; null while it loads or closes.
-    QAtomicPointer<QPdfDocument> document;
-    // Bumped with every document change; results of an older epoch are dropped.
-    std::atomic<quint64> epoch{0};
-    // Held by the worker while it renders. QtPdf checks the document before it takes its own lock,
-    // so a document closed during a render would be freed under pdfium's feet: closing waits here.
-    QMutex renderMutex;
-};
-
-ThumbnailRenderer::ThumbnailRenderer(QObject* parent)
-    : QObject(parent), m_shared(std::make_unique<Shared>()), m_worker(new QObject)
-{
-    m_thread.setObjectName(u"ThumbnailRenderer"_qs);
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start(QThread::LowPriority);
-}
-
-ThumbnailRenderer::~ThumbnailRenderer()
-{
-    m_queue.clear();
-    m_shared->document.storeRelease(nullptr);
-    m_thread.quit();
-    m_thread.wait();
-}
-
-void ThumbnailRenderer::setDocument(QPdfDocument* document)
-{
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    {
-        // The old document may be closed by its owner at any time from now on, unseen by us.
-        QMutexLocker lock(&m_shared->renderMutex);
-        m_shared->document.storeRelease(nullptr);
-        ++m_shared->epoch;
-    }
-    m_document = document;
-    if (document) {
-        // Direct: Unloading comes from close() just before the document is freed.
-        connect(document, &QPdfDocument::statusChanged, this, &ThumbnailRenderer::onDocumentStatus,
-                Qt::DirectConnection);
-        // The document is half gone when this arrives: only forget it.
-        connect(document, &QObject::destroyed, this, [this] {
-            m_shared->document.storeRelease(nullptr);
-            ++m_shared->epoch;
-            m_queue.clear();
-            updateBusy();
-        });
-    }
-    onDocumentStatus();
-}
-
-void ThumbnailRenderer::onDocumentStatus()
-{
-    const QPdfDocument::Status status = m_document ? m_document->status() : QPdfDocument::Status::Null;
-    QPdfDocument* ready = status == QPdfDocument::Status::Ready ? m_document.data() : nullptr;
-    if (status == QPdfDocument::Status::Unloading) {
-        // close() announces this outside pdfium's lock and frees the document right after:
-        // wait for a render under way, and let none start.
-        QMutexLocker lock(&m_shared->renderMutex);
-        m_shared->document.storeRelease(nullptr);
-        ++m_shared->epoch;
-    } else {
-        // Other changes may be announced while QtPdf holds pdfium's lock, which a render under way
-        // waits for: never block here. A document that was open has passed Unloading already.
-        m_shared->document.storeRelease(ready);
-        ++m_shared->epoch;
-    }
-    m_queue.clear();
-    pump();
-    updateBusy();
-}
-
-void ThumbnailRenderer::setQueue(const QList<ThumbnailJob>& jobs)
-{
-    m_queue = jobs;
-    for (const ThumbnailJob& job : std::as_const(m_inFlight))
-        m_queue.removeAll(job); // its result is on the way
-    pump();
-    updateBusy();
-}
-
-void ThumbnailRenderer::updateBusy()
-{
-    if (isBusy() != m_busy) {
-        m_busy = isBusy();
-        Q_EMIT busyChanged(m_busy);
-    }
-}
-
-QList<ThumbnailJob> ThumbnailRenderer::queue() const
-{
-    return m_queue;
-}
-
-bool ThumbnailRenderer::isBusy() const
-{
-    return !m_inFlight.isEmpty() || !m_queue.isEmpty();
-}
-
-void ThumbnailRenderer::pump()
-{
-    // Few jobs at a time, so a new queue takes effect after the pages being rendered.
-    while (m_inFlight.size() < kMaxInFlight && !m_queue.isEmpty() && m_shared->document.loadAcquire())
-        dispatch(m_queue.takeFirst());
-}
-
-void ThumbnailRenderer::dispatch(const ThumbnailJob& job)
-{
-    m_inFlight.append(job);
-    const quint64 epoch = m_shared->epoch;
-    updateBusy(); // before the job reaches pdfium
-    Q_EMIT started(job.page, job.size);
-    // The renderer outlives every job: its destructor waits for the thread.
-    Shared* shared = m_shared.get();
-    QPointer<ThumbnailRenderer> self(this);
-    QMetaObject::invokeMethod(m_worker, [shared, self, job, epoch] {
-        QImage image;
-        {
-            QMutexLocker lock(&shared->renderMutex);
-            QPdfDocument* document = shared->document.loadAcquire();
-            if (document && shared->epoch == epoch) {
-                QPdfDocumentRenderOptions options;
-                options.setRotation(job.rotation == 90    ? QPdfDocumentRenderOptions::Rotation::Clockwise90
-                                    : job.rotation == 180 ? QPdfDocumentRenderOptions::Rotation::Clockwise180
-                                    : job.rotation == 270 ? QPdfDocumentRenderOptions::Rotation::Clockwise270
-                                                          : QPdfDocumentRenderOptions::Rotation::None);
-                image = document->render(job.page, job.size, options);
-            }
-        }
-        // In the pixmap's own format, so the user-interface thread takes it without converting.
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        QThread* thread = QThread::currentThread();
-        // Posted to the renderer's thread; dropped by Qt when the renderer is gone.
-        if (self) {
-            QMetaObject::invokeMethod(self.data(), [self, shared, job, epoch, image, thread] {
-                if (!self)
-                    return;
-                self->m_inFlight.removeOne(job);
-                if (shared->epoch == epoch && !image.isNull())
-                    Q_EMIT self->rendered(job.page, job.size, job.rotation, image, thread);
-                if (!self)
-                    return;
-                self->pump();
-                self->updateBusy();
-            }, Qt::QueuedConnection);
-        }
-    }, Qt::QueuedConnection);
-}
-
 namespace {
 
-// Image memory of a thumbnail of that many device pixels, in KiB.
-qint64 thumbnailKiB(QSize pixels)
+// The thumbnail box (longer side = size) of a page with the given shape.
+QSize thumbnailPixels(QSizeF points, int size)
 {
-    return qMax<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024);
+    if (points.isEmpty())
+        points = QSizeF(595, 842);
+    const QSizeF scaled = points.scaled(QSizeF(size, size), Qt::KeepAspectRatio);
+    return QSize(qMax(1, qRound(scaled.width())), qMax(1, qRound(scaled.height())));
 }
 
 } // namespace
@@ -202,15 +50,9 @@ void ThumbnailModel::setCacheLimitKiB(qint64 limit)
     m_pixmaps.setMaxCost(qMax<qint64>(1, limit));
 }
 
-PdfEngine* owningEngine(QPdfDocument* document)
+void ThumbnailModel::setEngine(PdfEngine* engine)
 {
-    return document ? qobject_cast<PdfEngine*>(document->parent()) : nullptr;
-}
-
-void ThumbnailModel::setDocument(QPdfDocument* document)
-{
-    m_document = document;
-    m_engine = owningEngine(document);
+    m_engine = engine;
     reset();
 }
 
@@ -218,17 +60,26 @@ void ThumbnailModel::reset()
 {
     beginResetModel();
     m_pixmaps.clear();
-    m_pageSizes.clear();
     m_rotations.clear();
-    m_pageCount = 0;
-    if (m_document && m_document->status() == QPdfDocument::Status::Ready) {
-        m_pageCount = m_document->pageCount();
-        // Sizes are fetched as pages come into view, not all at once when the document opens.
-        m_pageSizes = QList<QSizeF>(m_pageCount);
-    }
+    m_pageCount = m_engine && m_engine->isLoaded() ? m_engine->pageCount() : 0;
     if (m_current >= m_pageCount)
         m_current = -1;
     endResetModel();
+}
+
+QSizeF ThumbnailModel::pageSize(int page) const
+{
+    // The engine's sizes need no pdfium, whose lock a render or text extraction may hold.
+    QSizeF size = m_engine ? m_engine->pageSize(page) : QSizeF();
+    if (size.isEmpty())
+        size = QSizeF(595, 842);
+    return rotation(page) % 180 ? size.transposed() : size;
+}
+
+void ThumbnailModel::pageSizesChanged()
+{
+    if (m_pageCount > 0)
+        Q_EMIT dataChanged(index(0), index(m_pageCount - 1), {PageSizeRole});
 }
 
 int ThumbnailModel::rowCount(const QModelIndex& parent) const
@@ -243,24 +94,15 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
     const int page = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        // The page number, not the document's page label: QtPdf asks for a label's length without
-        // its lock, which races with the renderer's thread (seen as crashes).
+        // The page number, as the thumbnails have always shown it.
         return QString::number(page + 1);
     case Qt::DecorationRole:
         // A thumbnail of the page turned another way is no picture of it.
         if (Thumbnail* t = m_pixmaps.object(page); t && t->rotation == rotation(page))
             return t->pixmap;
         return {};
-    case PageSizeRole: {
-        QSizeF& points = m_pageSizes[page];
-        // The engine's sizes need no pdfium, whose lock a render or text extraction may hold.
-        if (points.isEmpty() && m_engine && m_engine->document() == m_document && m_engine->isPageSizeKnown(page))
-            points = m_engine->pageSize(page);
-        if (points.isEmpty() && m_document)
-            points = m_document->pagePointSize(page);
-        const QSizeF size = points.isEmpty() ? QSizeF(595, 842) : points;
-        return rotation(page) % 180 ? size.transposed() : size;
-    }
+    case PageSizeRole:
+        return pageSize(page);
     case CurrentRole:
         return page == m_current;
     default:
@@ -291,15 +133,18 @@ bool ThumbnailModel::hasThumbnail(int page) const
     const Thumbnail* t = m_pixmaps.object(page);
     if (!t || t->rotation != rotation(page))
         return false;
-    const QSizeF shown = t->pixmap.deviceIndependentSize();
-    return qRound(qMax(shown.width(), shown.height())) == m_size;
+    // Rendered before the page's real size was known, a thumbnail may have another shape.
+    const QSize shown = t->pixmap.deviceIndependentSize().toSize();
+    const QSize box = thumbnailPixels(pageSize(page), m_size);
+    return qMax(shown.width(), shown.height()) == m_size && qAbs(shown.width() - box.width()) <= 1
+           && qAbs(shown.height() - box.height()) <= 1;
 }
 
 void ThumbnailModel::storeThumbnail(int page, int rotation, QImage image)
 {
     if (page < 0 || page >= m_pageCount)
         return;
-    const qint64 cost = thumbnailKiB(image.size());
+    const qint64 cost = imageKiB(image.size());
     auto* t = new Thumbnail{QPixmap::fromImage(std::move(image)), rotation};
     m_pixmaps.insert(page, t, cost);
     Q_EMIT dataChanged(index(page), index(page), {Qt::DecorationRole});
@@ -326,14 +171,6 @@ namespace {
 constexpr int kCaptionHeight = 18;
 constexpr int kPadding = 6;
 
-// The thumbnail box (longer side = size) of a page with the given shape.
-QSize thumbnailPixels(QSizeF points, int size)
-{
-    if (points.isEmpty())
-        points = QSizeF(595, 842);
-    const QSizeF scaled = points.scaled(QSizeF(size, size), Qt::KeepAspectRatio);
-    return QSize(qMax(1, qRound(scaled.width())), qMax(1, qRound(scaled.height())));
-}
 
 class ThumbnailDelegate : public QStyledItemDelegate
 {
@@ -387,7 +224,7 @@ private:
 } // namespace
 
 ThumbnailsPage::ThumbnailsPage(QWidget* parent)
-    : QWidget(parent), m_model(new ThumbnailModel(this)), m_renderer(new ThumbnailRenderer(this))
+    : QWidget(parent), m_model(new ThumbnailModel(this))
 {
     setObjectName(u"ThumbnailsPage"_qs);
     auto* layout = new QVBoxLayout(this);
@@ -435,17 +272,6 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
     });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailsPage::scheduleRequests);
-    connect(m_renderer, &ThumbnailRenderer::busyChanged, this, &ThumbnailsPage::pauseIndexing);
-    connect(m_renderer, &ThumbnailRenderer::rendered, this,
-            [this](int page, QSize size, int rotation, const QImage& image, QThread*) {
-                const qreal dpr = devicePixelRatioF();
-                if (qMax(size.width(), size.height()) != qRound(m_model->thumbnailSize() * dpr))
-                    return; // rendered for a size the user has left
-                QImage shown = image;
-                shown.setDevicePixelRatio(dpr);
-                m_model->storeThumbnail(page, rotation, std::move(shown));
-            });
-
     m_menu = new QMenu(this);
     m_menu->setObjectName(u"ThumbnailPopupMenu"_qs);
     m_rotate = m_menu->addAction(cxGetResourceString(u"sdxPDFViewerThumbnailPopupMenuRotatePages", u"Rotate Pages..."));
@@ -471,51 +297,75 @@ ThumbnailsPage::ThumbnailsPage(QWidget* parent)
     updateMenu();
 }
 
-ThumbnailsPage::~ThumbnailsPage()
-{
-    pauseIndexing(false);
-}
+ThumbnailsPage::~ThumbnailsPage() = default;
 
-void ThumbnailsPage::pauseIndexing(bool pause)
+void ThumbnailsPage::setEngine(PdfEngine* engine)
 {
-    if (!pause) {
-        if (m_pausedEngine)
-            m_pausedEngine->setBackgroundIndexing(true);
-        m_pausedEngine = nullptr;
-        return;
+    if (m_engine != engine) {
+        if (m_engine) {
+            disconnect(m_engine, nullptr, this, nullptr);
+            disconnect(m_engine, nullptr, m_model, nullptr);
+            m_engine->requestThumbnails({});
+        }
+        m_engine = engine;
+        if (engine) {
+            connect(engine, &PdfEngine::documentChanged, this, &ThumbnailsPage::onEngineDocumentChanged);
+            connect(engine, &PdfEngine::thumbnailRendered, this, &ThumbnailsPage::onThumbnailRendered);
+            connect(engine, &PdfEngine::thumbnailsBusyChanged, this, [this](bool busy) {
+                if (showsEngineDocument())
+                    Q_EMIT renderingChanged(busy);
+            });
+            connect(engine, &PdfEngine::pageSizesChanged, this, [this] {
+                if (showsEngineDocument()) {
+                    m_model->pageSizesChanged();
+                    scheduleRequests();
+                }
+            });
+        }
     }
-    PdfEngine* engine = owningEngine(m_document);
-    if (engine == m_pausedEngine)
-        return;
-    pauseIndexing(false);
-    // Only an extraction that runs is held back, and given back as it was.
-    if (engine && engine->backgroundIndexing()) {
-        engine->setBackgroundIndexing(false);
-        m_pausedEngine = engine;
-    }
-}
-
-void ThumbnailsPage::setDocument(QPdfDocument* document)
-{
-    if (m_document)
-        disconnect(m_document, nullptr, this, nullptr);
-    pauseIndexing(false);
-    m_document = document;
-    m_renderer->setDocument(document);
-    if (document) {
-        connect(document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status s) {
-            if (s == QPdfDocument::Status::Ready || s == QPdfDocument::Status::Null ||
-                s == QPdfDocument::Status::Error)
-                documentChanged();
-        });
-    }
+    m_epoch = engine ? engine->epoch() : 0;
     documentChanged();
+}
+
+PdfEngine* ThumbnailsPage::engine() const
+{
+    return m_engine;
+}
+
+bool ThumbnailsPage::showsEngineDocument() const
+{
+    return m_engine && m_engine->isLoaded() && m_engine->epoch() == m_epoch;
+}
+
+bool ThumbnailsPage::isRendering() const
+{
+    return showsEngineDocument() && m_engine->pendingThumbnailCount() > 0;
+}
+
+void ThumbnailsPage::onEngineDocumentChanged()
+{
+    // A closed document goes at once; a new one is shown once setEngine is called for it, and
+    // until then this page keeps what it shows and asks for nothing.
+    if (!m_engine->isLoaded())
+        setEngine(m_engine);
+}
+
+void ThumbnailsPage::onThumbnailRendered(int page, QSize size, int rotation, const QImage& image)
+{
+    if (!showsEngineDocument() || image.isNull())
+        return;
+    const qreal dpr = devicePixelRatioF();
+    if (qMax(size.width(), size.height()) != qRound(m_model->thumbnailSize() * dpr))
+        return; // rendered for a size the user has left
+    QImage shown = image;
+    shown.setDevicePixelRatio(dpr);
+    m_model->storeThumbnail(page, rotation, std::move(shown));
 }
 
 void ThumbnailsPage::documentChanged()
 {
     const int current = m_model->currentPage();
-    m_model->setDocument(m_document);
+    m_model->setEngine(showsEngineDocument() ? m_engine.data() : nullptr);
     m_model->setCurrentPage(current);
     m_stack->setCurrentWidget(m_model->rowCount() > 0 ? static_cast<QWidget*>(m_view) : m_noPages);
     updateMenu();
@@ -674,14 +524,16 @@ void ThumbnailsPage::scheduleRequests()
 
 void ThumbnailsPage::requestVisible()
 {
+    if (!showsEngineDocument())
+        return;
     const QList<int> visible = visiblePages();
     if (visible.isEmpty()) {
-        m_renderer->setQueue({});
+        m_engine->requestThumbnails({});
         return;
     }
     // Rendered for the screen's pixels, so thumbnails stay sharp on high-density screens.
     const int size = qRound(thumbnailSize() * devicePixelRatioF());
-    QList<ThumbnailJob> jobs;
+    QList<PdfEngine::Thumbnail> jobs;
     const auto want = [&](int page) {
         if (page < 0 || page >= m_model->rowCount() || m_model->hasThumbnail(page))
             return;
@@ -701,8 +553,8 @@ void ThumbnailsPage::requestVisible()
     qint64 needed = 0;
     for (int p = qMax(0, visible.first() - span); p <= qMin(m_model->rowCount() - 1, visible.last() + span); ++p) {
         const QSizeF points = m_model->data(m_model->index(p), ThumbnailModel::PageSizeRole).toSizeF();
-        needed += thumbnailKiB(thumbnailPixels(points, size));
+        needed += imageKiB(thumbnailPixels(points, size));
     }
-    m_model->setCacheLimitKiB(qMax(kScreensKept * thumbnailKiB(area), needed));
-    m_renderer->setQueue(jobs);
+    m_model->setCacheLimitKiB(qMax(kScreensKept * imageKiB(area), needed));
+    m_engine->requestThumbnails(jobs);
 }

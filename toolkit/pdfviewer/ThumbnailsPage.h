@@ -1,21 +1,16 @@
-// ThumbnailsPage: the navigation pane's "Vorschaubilder" page and the renderer behind it.
+// ThumbnailsPage: the navigation pane's "Vorschaubilder" page. Its thumbnails are rendered by the
+// engine's worker, below the pages and above the background texts.
 #pragma once
 
-#include <QPdfDocument>
 #include <QAbstractListModel>
 #include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QPixmap>
 #include <QPointer>
 #include <QSize>
-#include <QThread>
 #include <QWidget>
-
-#include <atomic>
-#include <memory>
 
 class PdfEngine;
 class QLabel;
@@ -26,60 +21,6 @@ class QSlider;
 class QStackedWidget;
 class QAction;
 
-struct ThumbnailJob
-{
-    int page = -1;
-    QSize size;       // pixels, of the turned page
-    int rotation = 0; // clockwise degrees: 0, 90, 180 or 270
-    friend bool operator==(const ThumbnailJob&, const ThumbnailJob&) = default;
-};
-
-// Renders thumbnails on a thread of its own, one job at a time, most important first. A new queue
-// replaces the old one, so pages scrolled past are never rendered. The document stays the owner's;
-// closing or reloading it is safe at any time (closing waits for a render under way), and so is
-// closing a document after setDocument() moved on to another. Deleting an open document is not:
-// close it first or call setDocument(nullptr).
-class ThumbnailRenderer : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit ThumbnailRenderer(QObject* parent = nullptr);
-    ~ThumbnailRenderer() override;
-
-    void setDocument(QPdfDocument* document);
-    void setQueue(const QList<ThumbnailJob>& jobs);
-    QList<ThumbnailJob> queue() const;
-    // Whether a job is with the worker or waiting.
-    bool isBusy() const;
-
-Q_SIGNALS:
-    // A job went to the worker.
-    void started(int page, QSize size);
-    // isBusy() changed.
-    void busyChanged(bool busy);
-    // Delivered on the user-interface thread; renderThread is the thread that rendered it.
-    void rendered(int page, QSize size, int rotation, QImage image, QThread* renderThread);
-
-private:
-    struct Shared;
-    void pump();
-    void dispatch(const ThumbnailJob& job);
-    void onDocumentStatus();
-    void updateBusy();
-
-    std::unique_ptr<Shared> m_shared;
-    QThread m_thread;
-    QObject* m_worker; // lives in m_thread, deleted when it finishes
-    QPointer<QPdfDocument> m_document;
-    QList<ThumbnailJob> m_queue;
-    // Jobs with the worker. Two, so the worker starts the next thumbnail while the last one
-    // travels to this thread instead of waiting for the round trip.
-    QList<ThumbnailJob> m_inFlight;
-    static constexpr int kMaxInFlight = 2;
-    bool m_busy = false; // as last announced
-};
-
 // One row per page; the decoration is the rendered thumbnail when there is one.
 class ThumbnailModel : public QAbstractListModel
 {
@@ -89,7 +30,8 @@ public:
     enum Role { PageSizeRole = Qt::UserRole + 1, CurrentRole };
 
     explicit ThumbnailModel(QObject* parent = nullptr);
-    void setDocument(QPdfDocument* document);
+    // Shows the engine's current document (none for a null engine or one without a document).
+    void setEngine(PdfEngine* engine);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
@@ -98,6 +40,7 @@ public:
     // Pixmaps rendered for another size are kept, scaled, until the new ones arrive.
     void setThumbnailSize(int size);
     int thumbnailSize() const { return m_size; }
+    // Whether the page has a thumbnail of the current size, turn and shape.
     bool hasThumbnail(int page) const;
     void storeThumbnail(int page, int rotation, QImage image);
     // The thumbnails' memory: the least recently shown go first when more would be kept.
@@ -109,9 +52,13 @@ public:
     void setRotation(int page, int degrees);
     void reset();
 
+    // The page's size in points as shown (turned), from the engine: known, or estimated until then.
+    QSizeF pageSize(int page) const;
+    // The engine's page sizes changed: the boxes change shape.
+    void pageSizesChanged();
+
 private:
-    QPointer<QPdfDocument> m_document; // not owned
-    QPointer<PdfEngine> m_engine;      // the document's owner, when the viewer's engine owns it
+    QPointer<PdfEngine> m_engine; // not owned
     int m_pageCount = 0;
     int m_current = -1;
     int m_size = 120;
@@ -122,12 +69,7 @@ private:
     };
     QCache<int, Thumbnail> m_pixmaps; // cost in KiB
     QHash<int, int> m_rotations;      // pages shown turned
-    mutable QList<QSizeF> m_pageSizes; // points, fetched when first asked for
 };
-
-// The viewer's document belongs to its engine (its QObject parent), which knows the page sizes
-// without asking pdfium and extracts texts in the background; null for any other document.
-PdfEngine* owningEngine(QPdfDocument* document);
 
 class ThumbnailsPage : public QWidget
 {
@@ -137,8 +79,13 @@ public:
     explicit ThumbnailsPage(QWidget* parent = nullptr);
     ~ThumbnailsPage() override;
 
-    void setDocument(QPdfDocument* document);
-    QPdfDocument* document() const { return m_document; }
+    // Shows the engine's current document: the navigation pane calls it once the document's first
+    // page is on screen, and again for each later document. After a load the page asks the engine
+    // for nothing until then, and it clears itself when the engine closes its document.
+    void setEngine(PdfEngine* engine);
+    PdfEngine* engine() const;
+    // Whether the page shows the engine's current document.
+    bool showsEngineDocument() const;
 
     // Longer side of a thumbnail in pixels, between kMinSize and kMaxSize in steps of kSizeStep.
     static constexpr int kMinSize = 60;
@@ -155,7 +102,8 @@ public:
     QListView* view() const { return m_view; }
     QSlider* sizeSlider() const { return m_slider; }
     QMenu* contextMenu() const { return m_menu; }
-    ThumbnailRenderer* renderer() const { return m_renderer; }
+    // Whether thumbnails of this page are queued or rendering.
+    bool isRendering() const;
     // The rows on screen now, first to last (empty while hidden).
     QList<int> visiblePages() const;
     // The pages as the page view shows them turned (clockwise degrees), after "Seite drehen...".
@@ -171,6 +119,8 @@ Q_SIGNALS:
     void pageActivated(int page);
     void rotatePagesRequested();
     void printPagesRequested(const QList<int>& pages);
+    // isRendering() changed.
+    void renderingChanged(bool rendering);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -182,9 +132,12 @@ private:
     void documentChanged();
     void updateMenu();
 
-    QPointer<QPdfDocument> m_document; // not owned
-    ThumbnailModel* m_model;           // children of this page
-    ThumbnailRenderer* m_renderer;
+    void onEngineDocumentChanged();
+    void onThumbnailRendered(int page, QSize pixelSize, int rotation, const QImage& image);
+
+    QPointer<PdfEngine> m_engine; // not owned
+    quint64 m_epoch = 0;          // of the engine's document shown
+    ThumbnailModel* m_model;      // children of this page
     QStackedWidget* m_stack;
     QListView* m_view;
     QLabel* m_noPages;
@@ -195,8 +148,4 @@ private:
     QAction* m_reduce;
     QAction* m_print;
     bool m_requestPending = false;
-    // The engine whose background text extraction waits while thumbnails render: both need
-    // pdfium's one lock, and the thumbnails in view are wanted now.
-    QPointer<PdfEngine> m_pausedEngine;
-    void pauseIndexing(bool pause);
 };

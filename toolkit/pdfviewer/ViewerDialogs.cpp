@@ -2,7 +2,7 @@
 
 #include "toolkit/MessageDialog.h"
 #include "toolkit/TextLookup.h"
-#include "toolkit/pdfviewer/PageRange.h"
+#include "toolkit/pdfviewer/engine/PageRange.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -6,6 +6,33 @@
 // the first page until then), and pages are rendered only when the view asks for them. After that
 // the pages' texts are extracted in the background while the user reads, so that a search of the
 // whole document answers at once.
+//
+// Threads and locks
+// - The engine, the panes and their models live on the user-interface thread. The engine's
+//   PdfRenderWorker lives on a thread of its own ("PdfRenderWorker"), the only thread that uses the
+//   shown document besides the engine's own one-off calls (renderNow, selectText,
+//   pageTextSelection, load, close), which take the same lock. The outline is read in a process of
+//   its own (PdfOutlineReader), or, without that program, in one pool thread on a document of its
+//   own.
+// - PdfRenderQueue::documentMutex: held while the worker uses the document and while the engine
+//   replaces, closes or asks it. PdfRenderQueue::mutex: guards the queued jobs; never held while
+//   pdfium works. pdfium's own process-wide lock (inside QtPdf) is taken by every QtPdf call, so
+//   the order is document mutex, then pdfium's lock (PdfiumLock.h borrows the latter for the one
+//   QtPdf call that forgets it). The queue mutex is never held together with either.
+// - Results come back as queued signals carrying the document's epoch (bumped by every load and
+//   close); the engine drops those of an older epoch.
+//
+// Where a request goes: a pane asks the engine (requestPages, requestThumbnails, requestTexts,
+// requestMatchBounds); the engine replaces its earlier wish of that kind in the queue and wakes the
+// worker, which takes one job at a time in this order:
+//   1. the page labels of a newly opened document (one job, well under a millisecond per page),
+//   2. page renders, the visible pages first, then the prefetch,
+//   3. outlines of matches the find panel marks,
+//   4. page texts a search is waiting for,
+//   5. page sizes, in batches, once the first page is on screen,
+//   6. thumbnails,
+//   7. the remaining pages' texts, one page per job, for the background index.
+// So a render never waits for more than one lower-priority job.
 #pragma once
 
 #include <QCache>
@@ -24,47 +51,16 @@
 #include <QStringList>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
-#include "toolkit/pdfviewer/PdfTextFinder.h"
+#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
 
 class QPdfDocument;
 class QThread;
 class QTimer;
 class PdfRenderWorker;
 struct PdfRenderQueue;
-
-// One rendered image: page, pixel size, the part of the page (null: all) and the document's epoch.
-struct PdfRenderKey
-{
-    int page = -1;
-    QSize pixelSize;
-    quint64 epoch = 0;
-    QRect clip;
-    int rotation = 0;
-
-    friend bool operator==(const PdfRenderKey& a, const PdfRenderKey& b)
-    {
-        return a.page == b.page && a.pixelSize == b.pixelSize && a.epoch == b.epoch && a.clip == b.clip
-               && a.rotation == b.rotation;
-    }
-};
-size_t qHash(const PdfRenderKey& key, size_t seed = 0) noexcept;
-
-// Loading failed because the document wants a (different) password.
-class PdfPasswordError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A run of a page's text with the outlines it covers (in points of the page).
-struct PdfTextSelection
-{
-    QString text;
-    QList<QPolygonF> bounds;
-};
 
 class PdfEngine : public QObject
 {
@@ -80,6 +76,14 @@ public:
         QRect clip;
     };
 
+    // A thumbnail wanted: the page at that pixel size (of the turned page), turned that far.
+    struct Thumbnail
+    {
+        int page = -1;
+        QSize pixelSize;
+        int rotation = 0; // clockwise degrees
+    };
+
     explicit PdfEngine(QObject* parent = nullptr);
     ~PdfEngine() override;
 
@@ -90,6 +94,8 @@ public:
     void close();
     bool isLoaded() const { return m_loaded; }
     QString fileName() const { return m_fileName; }
+    // The password the document was opened with (empty for none).
+    QString password() const { return m_password; }
     int pageCount() const { return m_pageCount; }
     // Changes with every load and close.
     quint64 epoch() const;
@@ -132,6 +138,13 @@ public:
     // Requests queued or rendering.
     int pendingRenderCount() const;
 
+    // Thumbnails, most important first; replaces the earlier list, so thumbnails scrolled past are
+    // never rendered. Drawn without annotations, below every other job but the background texts,
+    // and answered by thumbnailRendered.
+    void requestThumbnails(const QList<Thumbnail>& thumbnails);
+    // Thumbnails queued or rendering.
+    int pendingThumbnailCount() const { return int(m_postedThumbnails.size()); }
+
     // Text, extracted in the background: asks for every page's text not yet known, beginning
     // at the given page and going round; replaces an earlier such wish. It goes before the
     // background extraction of the remaining pages, which follows once the first page is shown
@@ -171,9 +184,14 @@ Q_SIGNALS:
     // Labels of further pages are known.
     void pageLabelsChanged();
     void matchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
+    // A thumbnail of the current document (a null image when pdfium drew none).
+    void thumbnailRendered(int page, QSize pixelSize, int rotation, const QImage& image);
+    // pendingThumbnailCount() went to or from zero.
+    void thumbnailsBusyChanged(bool busy);
 
 private:
-    void onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, int rotation, QImage image);
+    void onRendered(const PdfRenderKey& key, QImage image);
+    void onThumbnailRendered(const PdfRenderKey& key, const QImage& image);
     void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
     void onPageLabelsFetched(quint64 epoch, const QStringList& labels);
     void onTextExtracted(quint64 epoch, int page, const QString& text);
@@ -195,6 +213,7 @@ private:
     bool m_staleImages = false; // the cache holds images of an earlier epoch
     QTimer* m_retireTimer;       // owned as child
     QString m_fileName;
+    QString m_password;
     bool m_loaded = false;
     int m_pageCount = 0;
     std::vector<QSizeF> m_sizes; // known or estimated
@@ -221,4 +240,5 @@ private:
     };
     QHash<int, Part> m_parts;
     QSet<PdfRenderKey> m_posted;       // queued or rendering
+    QSet<PdfRenderKey> m_postedThumbnails;
 };

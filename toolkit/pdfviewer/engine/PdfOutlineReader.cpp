@@ -1,4 +1,4 @@
-#include "toolkit/pdfviewer/PdfOutlineReader.h"
+#include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 
 #include <QCoreApplication>
 #include <QFile>

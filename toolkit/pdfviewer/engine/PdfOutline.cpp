@@ -1,4 +1,4 @@
-#include "toolkit/pdfviewer/PdfOutline.h"
+#include "toolkit/pdfviewer/engine/PdfOutline.h"
 
 #include <QDataStream>
 #include <QIODevice>

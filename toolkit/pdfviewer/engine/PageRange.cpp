@@ -1,4 +1,4 @@
-#include "toolkit/pdfviewer/PageRange.h"
+#include "toolkit/pdfviewer/engine/PageRange.h"
 
 #include "toolkit/TextLookup.h"
 

@@ -8,7 +8,7 @@
 // this process reads it instead (pages may then stay blank until it is done).
 #pragma once
 
-#include "toolkit/pdfviewer/PdfOutline.h"
+#include "toolkit/pdfviewer/engine/PdfOutline.h"
 
 #include <QByteArray>
 #include <QObject>

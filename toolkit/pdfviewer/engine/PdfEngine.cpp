@@ -1,6 +1,7 @@
-#include "toolkit/pdfviewer/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 
-#include "toolkit/pdfviewer/PdfRenderWorker.h"
+#include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
+#include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
 #include <QHashFunctions>
 #include <QMutexLocker>
@@ -15,15 +16,13 @@
 
 size_t qHash(const PdfRenderKey& key, size_t seed) noexcept
 {
-    return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.epoch, key.clip.x(), key.clip.y(),
-                      key.clip.width(), key.clip.height(), key.rotation);
+    return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.clip.x(), key.clip.y(),
+                      key.clip.width(), key.clip.height(), key.rotation, key.flags.toInt(), key.epoch);
 }
 
 namespace {
 
 constexpr int kRetireDelayMs = 300;
-
-qint64 costKiB(const QSize& pixelSize) { return std::max<qint64>(1, qint64(pixelSize.width()) * pixelSize.height() * 4 / 1024); }
 
 // The viewer's own messages; the German text table leaves them English.
 const char* loadErrorMessage(QPdfDocument::Error error)
@@ -52,6 +51,7 @@ PdfEngine::PdfEngine(QObject* parent)
     m_thread->setObjectName(QStringLiteral("PdfRenderWorker"));
     m_worker->moveToThread(m_thread);
     connect(m_worker, &PdfRenderWorker::rendered, this, &PdfEngine::onRendered, Qt::QueuedConnection);
+    connect(m_worker, &PdfRenderWorker::thumbnailRendered, this, &PdfEngine::onThumbnailRendered, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::pageSizesFetched, this, &PdfEngine::onPageSizesFetched, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::pageLabelsFetched, this, &PdfEngine::onPageLabelsFetched, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::textExtracted, this, &PdfEngine::onTextExtracted, Qt::QueuedConnection);
@@ -63,10 +63,7 @@ PdfEngine::~PdfEngine()
 {
     {
         QMutexLocker lock(&m_queue->mutex);
-        m_queue->jobs.clear();
-        m_queue->boundsJobs.clear();
-        m_queue->textPages.clear();
-        m_queue->sizesEnabled = false;
+        m_queue->clear();
     }
     m_queue->epoch.fetch_add(1);
     m_thread->quit();
@@ -82,18 +79,14 @@ void PdfEngine::resetDocumentState()
     m_queue->epoch.fetch_add(1);
     {
         QMutexLocker lock(&m_queue->mutex);
-        m_queue->jobs.clear();
-        m_queue->boundsJobs.clear();
-        m_queue->textPages.clear();
-        m_queue->pageCount = 0;
-        m_queue->nextSizePage = 0;
-        m_queue->sizesEnabled = false;
-        m_queue->textTaken.clear();
-        m_queue->textsLeft = 0;
-        m_queue->labelsWanted = false;
-        m_queue->nextIndexPage = 0;
+        m_queue->clear();
     }
+    const bool thumbnailsBusy = !m_postedThumbnails.isEmpty();
+    m_postedThumbnails.clear();
+    if (thumbnailsBusy)
+        Q_EMIT thumbnailsBusyChanged(false);
     m_fileName.clear();
+    m_password.clear();
     m_loaded = false;
     m_pageCount = 0;
     m_sizes.clear();
@@ -150,6 +143,7 @@ void PdfEngine::load(const QString& fileName, const QString& password)
     }
 
     m_fileName = fileName;
+    m_password = password;
     m_loaded = true;
     m_pageCount = pageCount;
     if (!firstSize.isValid() || firstSize.isEmpty())
@@ -391,7 +385,7 @@ void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>
     if (!m_loaded)
         return;
     const quint64 epoch = m_queue->epoch.load();
-    QList<PdfRenderJob> jobs;
+    QList<PdfRenderKey> jobs;
     QSet<PdfRenderKey> wanted;
     auto add = [&](const Request& request) {
         if (request.page < 0 || request.page >= m_pageCount || request.pixelSize.isEmpty())
@@ -403,14 +397,14 @@ void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>
         const QRect clip = request.clip.isNull() ? QRect() : request.clip.intersected(QRect(QPoint(0, 0), request.pixelSize));
         if (!request.clip.isNull() && clip.isEmpty())
             return;
-        const PdfRenderKey key{request.page, request.pixelSize, epoch, clip, rotation};
-        const PdfRenderKey whole{request.page, request.pixelSize, epoch, QRect(), rotation};
+        const PdfRenderKey key{request.page, request.pixelSize, clip, rotation, kPageRenderFlags, epoch};
+        const PdfRenderKey whole = key.whole();
         if (wanted.contains(key) || m_cache.contains(whole) || m_oversizeKey == whole)
             return;
         if (!clip.isNull() && m_parts.value(request.page).key == key)
             return;
         wanted.insert(key);
-        jobs.append({request.page, request.pixelSize, clip, epoch, rotation});
+        jobs.append(key);
     };
     for (const Request& request : visible)
         add(request);
@@ -425,42 +419,77 @@ void PdfEngine::requestPages(const QList<Request>& visible, const QList<Request>
     {
         QMutexLocker lock(&m_queue->mutex);
         // What is still queued will not be rendered now; what is missing was taken by the worker.
-        for (const PdfRenderJob& dropped : std::as_const(m_queue->jobs))
-            m_posted.remove({dropped.page, dropped.pixelSize, dropped.epoch, dropped.clip, dropped.rotation});
-        m_queue->jobs.clear();
-        for (const PdfRenderJob& job : std::as_const(jobs)) {
-            if (!m_posted.contains({job.page, job.pixelSize, job.epoch, job.clip, job.rotation}))
-                m_queue->jobs.append(job);
+        for (const PdfRenderKey& dropped : std::as_const(m_queue->renders))
+            m_posted.remove(dropped);
+        m_queue->renders.clear();
+        for (const PdfRenderKey& job : std::as_const(jobs)) {
+            if (!m_posted.contains(job))
+                m_queue->renders.append(job);
         }
-        for (const PdfRenderJob& job : std::as_const(m_queue->jobs))
-            m_posted.insert({job.page, job.pixelSize, job.epoch, job.clip, job.rotation});
+        for (const PdfRenderKey& job : std::as_const(m_queue->renders))
+            m_posted.insert(job);
     }
     schedule();
+}
+
+void PdfEngine::requestThumbnails(const QList<Thumbnail>& thumbnails)
+{
+    if (!m_loaded)
+        return;
+    const bool wasBusy = !m_postedThumbnails.isEmpty();
+    const quint64 epoch = m_queue->epoch.load();
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        for (const PdfRenderKey& dropped : std::as_const(m_queue->thumbnails))
+            m_postedThumbnails.remove(dropped);
+        m_queue->thumbnails.clear();
+        for (const Thumbnail& wanted : thumbnails) {
+            if (wanted.page < 0 || wanted.page >= m_pageCount || wanted.pixelSize.isEmpty())
+                continue;
+            const PdfRenderKey key{wanted.page, wanted.pixelSize, QRect(), wanted.rotation, {}, epoch};
+            // One already with the worker arrives anyway.
+            if (m_postedThumbnails.contains(key))
+                continue;
+            m_queue->thumbnails.append(key);
+            m_postedThumbnails.insert(key);
+        }
+    }
+    if (wasBusy != !m_postedThumbnails.isEmpty())
+        Q_EMIT thumbnailsBusyChanged(!wasBusy);
+    schedule();
+}
+
+void PdfEngine::onThumbnailRendered(const PdfRenderKey& key, const QImage& image)
+{
+    if (key.epoch != m_queue->epoch.load() || !m_postedThumbnails.remove(key))
+        return;
+    Q_EMIT thumbnailRendered(key.page, key.pixelSize, key.rotation, image);
+    if (m_postedThumbnails.isEmpty())
+        Q_EMIT thumbnailsBusyChanged(false);
 }
 
 void PdfEngine::schedule()
 {
     QMutexLocker lock(&m_queue->mutex);
-    if (PdfRenderWorker::hasWork(*m_queue) && !m_queue->scheduled) {
+    if (m_queue->hasWork() && !m_queue->scheduled) {
         m_queue->scheduled = true;
         QMetaObject::invokeMethod(m_worker, &PdfRenderWorker::process, Qt::QueuedConnection);
     }
 }
 
-void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip, int rotation, QImage image)
+void PdfEngine::onRendered(const PdfRenderKey& key, QImage image)
 {
-    const PdfRenderKey key{page, pixelSize, epoch, clip, rotation};
     m_posted.remove(key);
-    if (epoch != m_queue->epoch.load() || image.isNull())
+    if (key.epoch != m_queue->epoch.load() || image.isNull())
         return;
     // The worker's image is premultiplied already: the pixmap takes its memory without a copy.
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    if (clip.isNull()) {
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    if (key.clip.isNull()) {
         insertPixmap(key, pixmap);
-        m_latest.insert(page, key);
-        m_parts.remove(page);
-    } else if (!m_cache.contains({page, pixelSize, epoch, QRect(), rotation})) {
-        m_parts.insert(page, {key, pixmap});
+        m_latest.insert(key.page, key);
+        m_parts.remove(key.page);
+    } else if (!m_cache.contains(key.whole())) {
+        m_parts.insert(key.page, {key, pixmap});
     }
     // Page sizes wait until a first page is on screen.
     bool startSizes = false;
@@ -471,7 +500,7 @@ void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip,
             startSizes = true;
         }
     }
-    Q_EMIT pageRendered(page);
+    Q_EMIT pageRendered(key.page);
     if (startSizes)
         schedule();
     // Nothing left to render: a good moment to close the previous document and free its images.
@@ -483,7 +512,7 @@ void PdfEngine::onRendered(quint64 epoch, int page, QSize pixelSize, QRect clip,
 
 void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)
 {
-    const qint64 cost = costKiB(pixmap.size());
+    const qint64 cost = imageKiB(pixmap.size());
     if (cost > m_cache.maxCost()) {
         m_oversizeKey = key;
         m_oversize = pixmap;
@@ -494,7 +523,7 @@ void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)
 
 QPixmap PdfEngine::cachedPixmap(int page, QSize pixelSize) const
 {
-    const PdfRenderKey key{page, pixelSize, m_queue->epoch.load(), QRect(), pageRotation(page)};
+    const PdfRenderKey key{page, pixelSize, QRect(), pageRotation(page), kPageRenderFlags, m_queue->epoch.load()};
     if (m_oversizeKey == key)
         return m_oversize;
     if (const QPixmap* pixmap = m_cache.object(key))
@@ -534,7 +563,7 @@ QImage PdfEngine::renderNow(int page, QSize pixelSize)
         return {};
     QMutexLocker documentLock(&m_queue->documentMutex);
     QPdfDocumentRenderOptions options;
-    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    options.setRenderFlags(kPageRenderFlags);
     return m_document->render(page, pixelSize, options);
 }
 

@@ -1,4 +1,4 @@
-#include "toolkit/pdfviewer/PdfTextFinder.h"
+#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
 #include <algorithm>
 #include <iterator>

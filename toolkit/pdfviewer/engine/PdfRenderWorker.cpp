@@ -1,0 +1,184 @@
+#include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
+
+#include "toolkit/pdfviewer/engine/PdfiumLock.h"
+
+#include <QMutexLocker>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QPdfSelection>
+
+#include <algorithm>
+
+bool PdfRenderQueue::hasWork() const
+{
+    return labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
+           || (sizesEnabled && nextSizePage < pageCount) || !thumbnails.isEmpty() || indexing();
+}
+
+PdfWorkerTask PdfRenderQueue::takeNext()
+{
+    using Kind = PdfWorkerTask::Kind;
+    PdfWorkerTask task;
+    task.epoch = epoch.load();
+    auto takeText = [&](Kind kind, int page) {
+        textTaken[std::size_t(page)] = true;
+        --textsLeft;
+        task.kind = kind;
+        task.page = page;
+    };
+    // The order of this chain is the worker's whole priority rule.
+    if (labelsWanted) {
+        labelsWanted = false;
+        task.kind = Kind::Labels;
+        return task;
+    }
+    if (!renders.isEmpty()) {
+        task.kind = Kind::Render;
+        task.render = renders.takeFirst();
+        return task;
+    }
+    if (!boundsJobs.isEmpty()) {
+        task.kind = Kind::Bounds;
+        task.bounds = boundsJobs.takeFirst();
+        return task;
+    }
+    while (!textPages.isEmpty()) {
+        const int page = textPages.takeFirst();
+        if (untaken(page)) {
+            takeText(Kind::WantedText, page);
+            return task;
+        }
+    }
+    if (sizesEnabled && nextSizePage < pageCount) {
+        task.kind = Kind::Sizes;
+        task.page = nextSizePage;
+        task.endPage = std::min(nextSizePage + kSizeBatch, pageCount);
+        nextSizePage = task.endPage;
+        return task;
+    }
+    if (!thumbnails.isEmpty()) {
+        task.kind = Kind::Thumbnail;
+        task.render = thumbnails.takeFirst();
+        return task;
+    }
+    if (indexing()) {
+        while (!untaken(nextIndexPage))
+            nextIndexPage = (nextIndexPage + 1) % pageCount;
+        takeText(Kind::BackgroundText, nextIndexPage);
+    }
+    return task;
+}
+
+void PdfRenderQueue::clear()
+{
+    renders.clear();
+    boundsJobs.clear();
+    textPages.clear();
+    thumbnails.clear();
+    pageCount = 0;
+    nextSizePage = 0;
+    sizesEnabled = false;
+    textTaken.clear();
+    textsLeft = 0;
+    labelsWanted = false;
+    nextIndexPage = 0;
+}
+
+void PdfRenderWorker::process()
+{
+    PdfWorkerTask task;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->scheduled = false;
+        task = m_queue->takeNext();
+    }
+
+    QImage image;
+    bool drawn = false; // also when pdfium gave no image: the engine stops waiting for it
+    if (task.kind != PdfWorkerTask::Kind::None) {
+        QMutexLocker documentLock(&m_queue->documentMutex);
+        // A load or close since the job was taken: it belongs to another document.
+        if (m_queue->document && task.epoch == m_queue->epoch.load()) {
+            switch (task.kind) {
+            case PdfWorkerTask::Kind::Labels: fetchLabels(task.epoch); break;
+            case PdfWorkerTask::Kind::Render:
+            case PdfWorkerTask::Kind::Thumbnail: image = render(task.render); drawn = true; break;
+            case PdfWorkerTask::Kind::Bounds: findBounds(task.bounds); break;
+            case PdfWorkerTask::Kind::WantedText:
+            case PdfWorkerTask::Kind::BackgroundText: extractText(task); break;
+            case PdfWorkerTask::Kind::Sizes: fetchSizes(task); break;
+            case PdfWorkerTask::Kind::None: break;
+            }
+        }
+    }
+    if (drawn) {
+        // Premultiplied is the pixmap's own format, so the user-interface thread takes the image
+        // without converting it; converted outside the lock, which a load may be waiting for.
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (task.kind == PdfWorkerTask::Kind::Thumbnail)
+            Q_EMIT thumbnailRendered(task.render, image);
+        else
+            Q_EMIT rendered(task.render, image);
+    }
+
+    QMutexLocker lock(&m_queue->mutex);
+    if (m_queue->hasWork() && !m_queue->scheduled) {
+        m_queue->scheduled = true;
+        QMetaObject::invokeMethod(this, &PdfRenderWorker::process, Qt::QueuedConnection);
+    }
+}
+
+void PdfRenderWorker::extractText(const PdfWorkerTask& task)
+{
+    if (task.page >= m_queue->document->pageCount())
+        return;
+    Q_EMIT textExtracted(task.epoch, task.page, m_queue->document->getAllText(task.page).text());
+}
+
+void PdfRenderWorker::findBounds(const PdfBoundsJob& job)
+{
+    const QList<QPolygonF> bounds = m_queue->document->getSelectionAtIndex(job.page, job.start, job.length).bounds();
+    Q_EMIT boundsFound(job.epoch, job.page, job.start, job.length, bounds);
+}
+
+QImage PdfRenderWorker::render(const PdfRenderKey& key)
+{
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(key.flags);
+    options.setRotation(pdfRotation(key.rotation));
+    QImage image;
+    if (key.clip.isNull()) {
+        image = m_queue->document->render(key.page, key.pixelSize, options);
+    } else {
+        options.setScaledSize(key.pixelSize);
+        // QtPdf scales the part by (right - left) / image width, and QRect's right() is one
+        // short of the edge; one pixel more on the clip gives the page's own scale exactly.
+        options.setScaledClipRect(key.clip.adjusted(0, 0, 1, 1));
+        image = m_queue->document->render(key.page, key.clip.size(), options);
+    }
+    return image;
+}
+
+void PdfRenderWorker::fetchSizes(const PdfWorkerTask& task)
+{
+    QList<QSizeF> sizes;
+    sizes.reserve(task.endPage - task.page);
+    for (int page = task.page; page < task.endPage; ++page)
+        sizes.append(m_queue->document->pagePointSize(page));
+    Q_EMIT pageSizesFetched(task.epoch, task.page, sizes);
+}
+
+void PdfRenderWorker::fetchLabels(quint64 epoch)
+{
+    QPdfDocument* document = m_queue->document;
+    const int count = document->pageCount();
+    QStringList labels;
+    labels.reserve(count);
+    // QtPdf asks pdfium for a label's length without its lock; the outline read in a thread of
+    // this process at the same time could corrupt pdfium's state.
+    runUnderPdfiumLock([&] {
+        for (int page = 0; page < count; ++page)
+            labels.append(document->pageLabel(page));
+    });
+    Q_EMIT pageLabelsFetched(epoch, labels);
+}

@@ -1,0 +1,117 @@
+// PdfRenderWorker: the one thread that asks pdfium for anything the panes want in the background:
+// page images, thumbnails, page sizes and labels, page texts and the outlines of matches.
+//
+// QtPdf serialises pdfium behind one process-wide lock, so a second worker would only wait. The
+// engine and the worker share a PdfRenderQueue: the engine replaces the wanted pages and thumbnails
+// whenever a view moves, and the worker takes one job at a time, in the order of one rule
+// (PdfRenderQueue::takeNext), so stale requests never reach pdfium and a render never waits for
+// more than one page's worth of lower-priority work. The rule and the threads-and-locks contract
+// are stated in PdfEngine.h.
+#pragma once
+
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPolygonF>
+#include <QSizeF>
+#include <QStringList>
+
+#include <atomic>
+#include <vector>
+
+class QPdfDocument;
+
+// Where a run of a page's text stands on the page (a match to mark).
+struct PdfBoundsJob
+{
+    int page = -1;
+    int start = 0;
+    int length = 0;
+    quint64 epoch = 0;
+};
+
+// One job the worker took, of the kind the rule chose.
+struct PdfWorkerTask
+{
+    enum class Kind { None, Labels, Render, Bounds, WantedText, Sizes, Thumbnail, BackgroundText };
+    Kind kind = Kind::None;
+    PdfRenderKey render;  // Render, Thumbnail
+    PdfBoundsJob bounds;  // Bounds
+    int page = -1;        // WantedText, BackgroundText; Sizes: the first page
+    int endPage = -1;     // Sizes: one past the last page
+    quint64 epoch = 0;    // of the document the job was taken for
+};
+
+// State shared between the engine (user-interface thread) and the worker.
+struct PdfRenderQueue
+{
+    // Held while the worker uses the document and while the engine replaces it.
+    QMutex documentMutex;
+    QPdfDocument* document = nullptr; // owned by the engine
+    // Bumped on every load and close; jobs of an older epoch are dropped.
+    std::atomic<quint64> epoch{0};
+
+    // Guards everything below.
+    QMutex mutex;
+    QList<PdfRenderKey> renders;    // visible pages, then prefetch
+    QList<PdfBoundsJob> boundsJobs;
+    QList<int> textPages;           // pages whose text a search wants, in this order
+    QList<PdfRenderKey> thumbnails; // most important first
+    int pageCount = 0;
+    int nextSizePage = 0;     // page sizes below this one have been fetched
+    bool sizesEnabled = false;
+    bool labelsWanted = false; // the document's page labels are still to be fetched
+    // Pages whose text the worker has taken in this epoch; each page is extracted once.
+    std::vector<bool> textTaken;
+    int textsLeft = 0;        // pages not taken yet
+    int nextIndexPage = 0;    // where the background extraction looks next
+    bool indexEnabled = true;
+    bool scheduled = false;   // a process() call is queued
+
+    static constexpr int kSizeBatch = 16;
+
+    // Whether anything is queued (call with the mutex held).
+    bool hasWork() const;
+    // Takes the most important job (call with the mutex held): the page labels of a new document,
+    // renders, outlines of matches, texts a search wants, a batch of page sizes, thumbnails, then
+    // one more page's text for the background index.
+    PdfWorkerTask takeNext();
+    // Forgets every job of the document (call with the mutex held).
+    void clear();
+
+private:
+    bool indexing() const { return indexEnabled && sizesEnabled && nextSizePage >= pageCount && textsLeft > 0; }
+    bool untaken(int page) const { return page >= 0 && page < pageCount && !textTaken[std::size_t(page)]; }
+};
+
+class PdfRenderWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PdfRenderWorker(PdfRenderQueue* queue) : m_queue(queue) {}
+
+    // Does the next job and queues itself again while work is left.
+    void process();
+
+Q_SIGNALS:
+    void rendered(const PdfRenderKey& key, const QImage& image);
+    void thumbnailRendered(const PdfRenderKey& key, const QImage& image);
+    void pageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
+    void pageLabelsFetched(quint64 epoch, const QStringList& labels);
+    void textExtracted(quint64 epoch, int page, const QString& text);
+    void boundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
+
+private:
+    // Each runs with the document mutex held, for a document of the task's epoch.
+    QImage render(const PdfRenderKey& key);
+    void fetchSizes(const PdfWorkerTask& task);
+    void extractText(const PdfWorkerTask& task);
+    void fetchLabels(quint64 epoch);
+    void findBounds(const PdfBoundsJob& job);
+
+    PdfRenderQueue* m_queue; // owned by the engine, outlives the worker
+};
