@@ -63,10 +63,7 @@ void PdfPageView::onDocumentChanged()
     m_selectedAll = false;
     m_dragging = false;
     m_selectionPages.clear();
-    const bool hadHistory = !m_back.empty() || !m_forward.empty();
-    m_back.clear();
-    m_forward.clear();
-    if (hadHistory)
+    if (m_history.clear())
         Q_EMIT historyChanged();
     relayout();
     verticalScrollBar()->setValue(0);
@@ -120,7 +117,7 @@ void PdfPageView::goToPage(int page, QPointF location)
         horizontalScrollBar()->setValue(int(std::lround(at.x())));
 }
 
-PdfPageView::ReadingPosition PdfPageView::readingPosition() const
+ReadingPosition PdfPageView::readingPosition() const
 {
     ReadingPosition position;
     position.page = pageAt(QPointF(0, 0), &position.fraction);
@@ -140,35 +137,23 @@ void PdfPageView::rememberPosition()
 {
     if (!m_engine->isLoaded() || m_tops.empty())
         return;
-    const ReadingPosition here = readingPosition();
-    if (here.page < 0 || (!m_back.empty() && m_back.back() == here))
-        return;
-    m_back.push_back(here);
-    if (int(m_back.size()) > kHistoryDepth)
-        m_back.erase(m_back.begin());
-    m_forward.clear();
-    Q_EMIT historyChanged();
+    if (m_history.remember(readingPosition()))
+        Q_EMIT historyChanged();
 }
 
 void PdfPageView::goBack()
 {
-    if (m_back.empty())
+    if (!m_history.canGoBack())
         return;
-    m_forward.push_back(readingPosition());
-    const ReadingPosition target = m_back.back();
-    m_back.pop_back();
-    restore(target);
+    restore(*m_history.goBack(readingPosition()));
     Q_EMIT historyChanged();
 }
 
 void PdfPageView::goForward()
 {
-    if (m_forward.empty())
+    if (!m_history.canGoForward())
         return;
-    m_back.push_back(readingPosition());
-    const ReadingPosition target = m_forward.back();
-    m_forward.pop_back();
-    restore(target);
+    restore(*m_history.goForward(readingPosition()));
     Q_EMIT historyChanged();
 }
 

@@ -5,6 +5,8 @@
 // which pages it shows after every scroll, zoom or resize. It never renders itself.
 #pragma once
 
+#include "toolkit/pdfviewer/PdfReadingHistory.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
@@ -78,11 +80,11 @@ public:
     // Reading positions left by jumps (outline, search, pages): Alt+Left or the mouse's back
     // button returns to the one before, Alt+Right or the forward button goes forth again.
     void rememberPosition();
-    bool canGoBack() const { return !m_back.empty(); }
-    bool canGoForward() const { return !m_forward.empty(); }
+    bool canGoBack() const { return m_history.canGoBack(); }
+    bool canGoForward() const { return m_history.canGoForward(); }
     void goBack();
     void goForward();
-    static constexpr int kHistoryDepth = 100;
+    static constexpr int kHistoryDepth = PdfReadingHistory::kHistoryDepth;
     // The page the reader is on: the one a third of the way down the viewport.
     int currentPage() const;
 
@@ -161,13 +163,6 @@ private:
     QTransform contentTransform(int page) const;
     QTransform pageTransform(int page) const;
     const PdfTextSelection& selectionOn(int page);
-    // Where the viewport's top left lies: a page and the fraction of it above and beside.
-    struct ReadingPosition
-    {
-        int page = -1;
-        QPointF fraction;
-        friend bool operator==(const ReadingPosition&, const ReadingPosition&) = default;
-    };
     ReadingPosition readingPosition() const;
     void restore(const ReadingPosition& position);
 
@@ -201,8 +196,7 @@ private:
     bool m_panning = false;
     QPointF m_panFrom;
     QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
-    std::vector<ReadingPosition> m_back;    // most recent last
-    std::vector<ReadingPosition> m_forward; // most recent last
+    PdfReadingHistory m_history;
     int m_contentWidth = 0;
     int m_contentHeight = 0;
 };
