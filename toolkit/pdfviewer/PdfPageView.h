@@ -5,6 +5,7 @@
 // which pages it shows after every scroll, zoom or resize. It never renders itself.
 #pragma once
 
+#include "toolkit/pdfviewer/PdfPageLayout.h"
 #include "toolkit/pdfviewer/PdfReadingHistory.h"
 
 #include <QAbstractScrollArea>
@@ -16,7 +17,6 @@
 #include <QRect>
 
 #include <algorithm>
-#include <vector>
 
 class PdfEngine;
 class QTransform;
@@ -30,7 +30,7 @@ public:
     explicit PdfPageView(PdfEngine* engine, QWidget* parent = nullptr);
 
     // Device-independent pixels per point.
-    qreal zoomFactor() const { return m_zoom; }
+    qreal zoomFactor() const { return m_layout.zoom(); }
     // Sets the zoom, keeping the document point under viewport position anchor where it is.
     void setZoomFactor(qreal zoom, QPointF anchor);
     void setZoomFactor(qreal zoom) { setZoomFactor(zoom, QPointF(0, 0)); }
@@ -50,8 +50,8 @@ public:
     // Zoom levels, in percent of the printed size.
     static constexpr int kZoomLevels[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750};
 
-    static constexpr qreal kMinZoom = 0.1;
-    static constexpr qreal kMaxZoom = 10.0;
+    static constexpr qreal kMinZoom = PdfPageLayout::kMinZoom;
+    static constexpr qreal kMaxZoom = PdfPageLayout::kMaxZoom;
     // A page larger than this in pixels is never rendered whole, only the part in view: a huge
     // page at a high zoom would otherwise ask for gigabytes of image.
     static constexpr qint64 kMaxWholePagePixels = qint64(48) * 1024 * 1024;
@@ -61,8 +61,8 @@ public:
     static constexpr int kScreensKept = 6;
     // Image memory of a picture of that many device pixels, in KiB, as the engine's cache counts it.
     static qint64 imageKiB(QSize pixels) { return std::max<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024); }
-    static constexpr int kPageMargin = 10;  // around the pages
-    static constexpr int kPageSpacing = 10; // between two pages
+    static constexpr int kPageMargin = PdfPageLayout::kPageMargin;   // around the pages
+    static constexpr int kPageSpacing = PdfPageLayout::kPageSpacing; // between two pages
 
     // The page's rectangle in viewport coordinates.
     QRect pageRect(int page) const;
@@ -148,7 +148,8 @@ protected:
 private:
     void onDocumentChanged();
     void onPageSizesChanged();
-    void relayout();
+    // Lays the pages out afresh from the engine's sizes.
+    void relayout(qreal zoom);
     void applyZoom(qreal zoom, QPointF anchor);
     void applyFitWidth();
     void updateScrollBars();
@@ -157,7 +158,8 @@ private:
     QSize pixelSizeFor(int page) const;
     // Content coordinates of page rectangles (before scrolling).
     QRect contentRect(int page) const;
-    int pageAtContentY(int y) const;
+    // The width the pages are centred in.
+    int centringWidth() const;
     // From points of the upright page to content (before scrolling) or viewport coordinates,
     // turned as the page is shown.
     QTransform contentTransform(int page) const;
@@ -167,15 +169,12 @@ private:
     void restore(const ReadingPosition& position);
 
     PdfEngine* m_engine; // owned by the viewer
-    qreal m_zoom = 1.0;
+    PdfPageLayout m_layout; // at the zoom factor
     bool m_fitPending = false; // a fit waits for the view to be shown
     bool m_fitWidthMode = false;
     bool m_firstPaintPending = false;
     bool m_requestsScheduled = false;
     QColor m_background;
-    std::vector<int> m_tops;    // content y of each page
-    std::vector<int> m_heights; // in device-independent pixels
-    std::vector<int> m_widths;
     void updateCurrentPage();
 
     int m_currentPage = -1;
@@ -197,6 +196,4 @@ private:
     QPointF m_panFrom;
     QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
     PdfReadingHistory m_history;
-    int m_contentWidth = 0;
-    int m_contentHeight = 0;
 };
