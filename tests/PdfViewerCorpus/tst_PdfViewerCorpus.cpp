@@ -2,6 +2,7 @@
 // with the viewer's message; none crashes, hangs or makes the pane render unbounded images.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
@@ -249,17 +250,17 @@ void tst_PdfViewerCorpus::scrollingKeepsImagesBounded()
     auto visibleKiB = [&] {
         qint64 sum = 0;
         for (int page : view->visiblePages())
-            sum += PdfPageView::imageKiB(pixels(page));
+            sum += imageKiB(pixels(page));
         return sum;
     };
-    const qint64 screensKiB = PdfPageView::kScreensKept * PdfPageView::imageKiB((QSizeF(view->viewport()->size()) * ratio).toSize());
+    const qint64 screensKiB = PdfPageView::kScreensKept * imageKiB((QSizeF(view->viewport()->size()) * ratio).toSize());
     auto sharp = [&] {
         const QList<int> shown = view->visiblePages();
         return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [&](int page) {
             return !engine->cachedPixmap(page, pixels(page)).isNull();
         });
     };
-    QVERIFY(3 * std::max(screensKiB, visibleKiB()) < pages * PdfPageView::imageKiB(pixels(0)));
+    QVERIFY(3 * std::max(screensKiB, visibleKiB()) < pages * imageKiB(pixels(0)));
 
     // Every image that arrives finds the cache within the bound the view set for what is in view.
     qint64 over = 0;
@@ -323,7 +324,7 @@ void tst_PdfViewerCorpus::thumbnailsKeepBoundedWhileScrolling()
     QTRY_VERIFY(bar->maximum() > 0);
     const qreal ratio = page->devicePixelRatioF();
     const QSize area = (QSizeF(page->view()->viewport()->size()) * ratio).toSize();
-    const qint64 screenKiB = std::max<qint64>(1, qint64(area.width()) * area.height() * 4 / 1024);
+    const qint64 screenKiB = imageKiB(area);
     qint64 highest = 0;
     connect(model, &QAbstractItemModel::dataChanged, this, [&] { highest = std::max(highest, model->cacheCostKiB()); });
     auto shown = [&] {
@@ -344,7 +345,7 @@ void tst_PdfViewerCorpus::thumbnailsKeepBoundedWhileScrolling()
         QVERIFY2(model->hasThumbnail(p), qPrintable(u"page %1"_s.arg(p)));
     // All of them would be several times this.
     const QSize one = model->index(1999).data(Qt::DecorationRole).value<QPixmap>().size();
-    const qint64 all = 2000 * std::max<qint64>(1, qint64(one.width()) * one.height() * 4 / 1024);
+    const qint64 all = 2000 * imageKiB(one);
     QVERIFY2(highest <= ThumbnailsPage::kScreensKept * screenKiB, qPrintable(u"%1 KiB kept"_s.arg(highest)));
     QVERIFY(highest < all / 3);
     QVERIFY(model->cacheCostKiB() <= model->cacheLimitKiB());

@@ -63,12 +63,9 @@ void PdfPageView::onDocumentChanged()
     m_selectedAll = false;
     m_dragging = false;
     m_selectionPages.clear();
-    const bool hadHistory = !m_back.empty() || !m_forward.empty();
-    m_back.clear();
-    m_forward.clear();
-    if (hadHistory)
+    if (m_history.clear())
         Q_EMIT historyChanged();
-    relayout();
+    relayout(zoomFactor());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     if (m_fitPending && isVisible())
@@ -106,7 +103,7 @@ QTransform PdfPageView::pageTransform(int page) const
 
 void PdfPageView::goToPage(int page, QPointF location)
 {
-    if (page < 0 || page >= int(m_tops.size()))
+    if (page < 0 || page >= m_layout.pageCount())
         return;
     rememberPosition();
     const QRect rect = contentRect(page);
@@ -120,7 +117,7 @@ void PdfPageView::goToPage(int page, QPointF location)
         horizontalScrollBar()->setValue(int(std::lround(at.x())));
 }
 
-PdfPageView::ReadingPosition PdfPageView::readingPosition() const
+ReadingPosition PdfPageView::readingPosition() const
 {
     ReadingPosition position;
     position.page = pageAt(QPointF(0, 0), &position.fraction);
@@ -138,43 +135,31 @@ void PdfPageView::restore(const ReadingPosition& position)
 
 void PdfPageView::rememberPosition()
 {
-    if (!m_engine->isLoaded() || m_tops.empty())
+    if (!m_engine->isLoaded() || m_layout.pageCount() == 0)
         return;
-    const ReadingPosition here = readingPosition();
-    if (here.page < 0 || (!m_back.empty() && m_back.back() == here))
-        return;
-    m_back.push_back(here);
-    if (int(m_back.size()) > kHistoryDepth)
-        m_back.erase(m_back.begin());
-    m_forward.clear();
-    Q_EMIT historyChanged();
+    if (m_history.remember(readingPosition()))
+        Q_EMIT historyChanged();
 }
 
 void PdfPageView::goBack()
 {
-    if (m_back.empty())
+    if (!m_history.canGoBack())
         return;
-    m_forward.push_back(readingPosition());
-    const ReadingPosition target = m_back.back();
-    m_back.pop_back();
-    restore(target);
+    restore(*m_history.goBack(readingPosition()));
     Q_EMIT historyChanged();
 }
 
 void PdfPageView::goForward()
 {
-    if (m_forward.empty())
+    if (!m_history.canGoForward())
         return;
-    m_back.push_back(readingPosition());
-    const ReadingPosition target = m_forward.back();
-    m_forward.pop_back();
-    restore(target);
+    restore(*m_history.goForward(readingPosition()));
     Q_EMIT historyChanged();
 }
 
 int PdfPageView::currentPage() const
 {
-    if (m_tops.empty())
+    if (m_layout.pageCount() == 0)
         return -1;
     return pageAt(QPointF(0, viewport()->height() / 3.0));
 }
@@ -205,7 +190,7 @@ void PdfPageView::setHighlight(int page, const QList<QPolygonF>& bounds)
 
 QRect PdfPageView::highlightRect() const
 {
-    if (m_highlightPage < 0 || m_highlightPage >= int(m_tops.size()))
+    if (m_highlightPage < 0 || m_highlightPage >= m_layout.pageCount())
         return {};
     if (m_engine->pageSize(m_highlightPage).isEmpty())
         return {};
@@ -217,7 +202,7 @@ QRect PdfPageView::highlightRect() const
 
 void PdfPageView::addMatchMark(int page, const QList<QPolygonF>& bounds)
 {
-    if (page < 0 || page >= int(m_tops.size()) || bounds.isEmpty())
+    if (page < 0 || page >= m_layout.pageCount() || bounds.isEmpty())
         return;
     m_matchMarks[page].append(bounds);
     if (pageRect(page).intersects(viewport()->rect()))
@@ -449,7 +434,7 @@ void PdfPageView::onPageSizesChanged()
     const QPointF topLeft(0, 0);
     QPointF fraction;
     const int page = pageAt(topLeft, &fraction);
-    relayout();
+    relayout(zoomFactor());
     if (page >= 0) {
         const QRect rect = contentRect(page);
         verticalScrollBar()->setValue(int(std::lround(rect.top() + fraction.y() * rect.height())));
@@ -466,25 +451,17 @@ void PdfPageView::fitWidth()
 
 void PdfPageView::applyFitWidth()
 {
-    const int count = m_engine->pageCount();
-    if (count == 0)
+    if (m_layout.pageCount() == 0)
         return;
     m_fitPending = false;
-    qreal widest = 0;
-    for (int page = 0; page < count; ++page)
-        widest = std::max(widest, m_engine->displaySize(page).width());
-    if (widest <= 0)
-        return;
     // The vertical scroll bar that a long document needs narrows the viewport; its layout
     // follows only later, so count it in now.
     const bool barShown = verticalScrollBar()->isVisible();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int fullWidth = viewport()->width() + (barShown ? extent : 0);
-    qreal zoom = std::clamp((fullWidth - 2 * kPageMargin) / widest, kMinZoom, kMaxZoom);
-    const qreal tallEnough = m_contentHeight * zoom / std::max(m_zoom, kMinZoom);
-    if (tallEnough > viewport()->height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        zoom = std::clamp((fullWidth - extent - 2 * kPageMargin) / widest, kMinZoom, kMaxZoom);
-    applyZoom(zoom, QPointF(0, 0));
+    const int barExtent = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ? extent : 0;
+    if (const std::optional<qreal> zoom = m_layout.fitWidthZoom(fullWidth, viewport()->height(), barExtent))
+        applyZoom(*zoom, QPointF(0, 0));
 }
 
 void PdfPageView::zoomIn()
@@ -493,7 +470,7 @@ void PdfPageView::zoomIn()
         return;
     for (int level : kZoomLevels) {
         const qreal zoom = level / 100.0 * kActualSize;
-        if (zoom > m_zoom * 1.001) {
+        if (zoom > zoomFactor() * 1.001) {
             setZoomFactor(zoom, QPointF(viewport()->rect().center()));
             return;
         }
@@ -506,7 +483,7 @@ void PdfPageView::zoomOut()
         return;
     for (auto it = std::rbegin(kZoomLevels); it != std::rend(kZoomLevels); ++it) {
         const qreal zoom = *it / 100.0 * kActualSize;
-        if (zoom < m_zoom / 1.001) {
+        if (zoom < zoomFactor() / 1.001) {
             setZoomFactor(zoom, QPointF(viewport()->rect().center()));
             return;
         }
@@ -524,16 +501,14 @@ void PdfPageView::zoomToPageLevel()
     const int page = currentPage();
     if (!m_engine->isLoaded() || page < 0)
         return;
-    const QSizeF points = m_engine->displaySize(page);
-    if (points.isEmpty())
+    // Room for a scroll bar that is not there yet.
+    const int barExtent = !verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+                              ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar())
+                              : 0;
+    const std::optional<qreal> zoom = m_layout.pageLevelZoom(page, viewport()->size(), barExtent);
+    if (!zoom)
         return;
-    // The scroll bar stays while the document is longer than one page, so leave room for it.
-    int width = viewport()->width();
-    if (m_engine->pageCount() > 1 && !verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const qreal zoom = std::min((width - 2 * kPageMargin) / points.width(),
-                                (viewport()->height() - 2 * kPageMargin) / points.height());
-    setZoomFactor(zoom);
+    setZoomFactor(*zoom);
     const QRect rect = contentRect(page);
     verticalScrollBar()->setValue(rect.top() - kPageMargin);
     horizontalScrollBar()->setValue(0);
@@ -551,8 +526,7 @@ void PdfPageView::applyZoom(qreal zoom, QPointF anchor)
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     QPointF fraction;
     const int page = pageAt(anchor, &fraction);
-    m_zoom = zoom;
-    relayout();
+    relayout(zoom);
     if (page >= 0) {
         const QRect rect = contentRect(page);
         const qreal x = rect.left() + fraction.x() * rect.width() - anchor.x();
@@ -564,26 +538,14 @@ void PdfPageView::applyZoom(qreal zoom, QPointF anchor)
     viewport()->update();
 }
 
-void PdfPageView::relayout()
+void PdfPageView::relayout(qreal zoom)
 {
     const int count = m_engine->pageCount();
-    m_tops.resize(std::size_t(count));
-    m_heights.resize(std::size_t(count));
-    m_widths.resize(std::size_t(count));
-    int y = kPageMargin;
-    int widest = 0;
-    for (int page = 0; page < count; ++page) {
-        const QSizeF size = m_engine->displaySize(page);
-        const int width = std::max(1, int(std::lround(size.width() * m_zoom)));
-        const int height = std::max(1, int(std::lround(size.height() * m_zoom)));
-        m_tops[std::size_t(page)] = y;
-        m_widths[std::size_t(page)] = width;
-        m_heights[std::size_t(page)] = height;
-        widest = std::max(widest, width);
-        y += height + kPageSpacing;
-    }
-    m_contentWidth = count ? widest + 2 * kPageMargin : 0;
-    m_contentHeight = count ? y - kPageSpacing + kPageMargin : 0;
+    QList<QSizeF> sizes;
+    sizes.reserve(count);
+    for (int page = 0; page < count; ++page)
+        sizes.append(m_engine->displaySize(page));
+    m_layout.layOut(sizes, zoom);
     updateScrollBars();
     updateCurrentPage();
     Q_EMIT viewMoved();
@@ -592,27 +554,28 @@ void PdfPageView::relayout()
 void PdfPageView::updateScrollBars()
 {
     const QSize area = viewport()->size();
-    verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - area.height()));
+    verticalScrollBar()->setRange(0, std::max(0, m_layout.contentHeight() - area.height()));
     verticalScrollBar()->setPageStep(area.height());
     verticalScrollBar()->setSingleStep(kSingleStep);
-    horizontalScrollBar()->setRange(0, std::max(0, m_contentWidth - area.width()));
+    horizontalScrollBar()->setRange(0, std::max(0, m_layout.contentWidth() - area.width()));
     horizontalScrollBar()->setPageStep(area.width());
     horizontalScrollBar()->setSingleStep(kSingleStep);
 }
 
-QRect PdfPageView::contentRect(int page) const
+int PdfPageView::centringWidth() const
 {
-    if (page < 0 || page >= int(m_tops.size()))
-        return {};
-    const int width = m_widths[std::size_t(page)];
     // Narrower pages are centred in the wider of viewport and content. A vertical scroll bar
     // that is needed but not laid out yet is counted in, so pages do not jump sideways when it comes.
     int area = viewport()->width();
-    if (m_contentHeight > viewport()->height() && !verticalScrollBar()->isVisible()
+    if (m_layout.contentHeight() > viewport()->height() && !verticalScrollBar()->isVisible()
         && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         area -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const int span = std::max(m_contentWidth, area);
-    return QRect((span - width) / 2, m_tops[std::size_t(page)], width, m_heights[std::size_t(page)]);
+    return area;
+}
+
+QRect PdfPageView::contentRect(int page) const
+{
+    return m_layout.contentRect(page, centringWidth());
 }
 
 QRect PdfPageView::pageRect(int page) const
@@ -620,40 +583,23 @@ QRect PdfPageView::pageRect(int page) const
     return contentRect(page).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
 }
 
-int PdfPageView::pageAtContentY(int y) const
-{
-    if (m_tops.empty())
-        return -1;
-    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
-    return std::max(0, int(it - m_tops.begin()) - 1);
-}
-
 int PdfPageView::pageAt(QPointF viewportPos, QPointF* fraction) const
 {
-    const int page = pageAtContentY(int(std::floor(viewportPos.y())) + verticalScrollBar()->value());
-    if (page >= 0 && fraction) {
-        const QRect rect = pageRect(page);
-        *fraction = QPointF((viewportPos.x() - rect.left()) / rect.width(), (viewportPos.y() - rect.top()) / rect.height());
-    }
-    return page;
+    const QPoint origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return m_layout.pageAt(viewportPos, origin, fraction ? centringWidth() : 0, fraction);
 }
 
 QList<int> PdfPageView::visiblePages() const
 {
-    QList<int> pages;
-    const int top = verticalScrollBar()->value();
-    const int bottom = top + viewport()->height();
-    for (int page = std::max(0, pageAtContentY(top)); page < int(m_tops.size()) && m_tops[std::size_t(page)] < bottom; ++page) {
-        if (m_tops[std::size_t(page)] + m_heights[std::size_t(page)] > top)
-            pages.append(page);
-    }
-    return pages;
+    const QPoint origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return m_layout.visiblePages(QRect(origin, viewport()->size()));
 }
 
 QSize PdfPageView::pixelSizeFor(int page) const
 {
     const qreal ratio = viewport()->devicePixelRatioF();
-    return QSize(int(std::lround(m_widths[std::size_t(page)] * ratio)), int(std::lround(m_heights[std::size_t(page)] * ratio)));
+    const QSize size = m_layout.pageSize(page);
+    return QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
 }
 
 void PdfPageView::scheduleRequests()
@@ -833,7 +779,7 @@ void PdfPageView::wheelEvent(QWheelEvent* event)
     if (event->modifiers() & Qt::ControlModifier) {
         const qreal notches = event->angleDelta().y() / 120.0;
         if (notches != 0 && m_engine->isLoaded())
-            setZoomFactor(m_zoom * std::pow(kWheelZoomStep, notches), event->position());
+            setZoomFactor(zoomFactor() * std::pow(kWheelZoomStep, notches), event->position());
         event->accept();
         return;
     }

@@ -5,6 +5,9 @@
 // which pages it shows after every scroll, zoom or resize. It never renders itself.
 #pragma once
 
+#include "toolkit/pdfviewer/engine/PdfPageLayout.h"
+#include "toolkit/pdfviewer/engine/PdfReadingHistory.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
@@ -14,7 +17,6 @@
 #include <QRect>
 
 #include <algorithm>
-#include <vector>
 
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 
@@ -29,7 +31,7 @@ public:
     explicit PdfPageView(PdfEngine* engine, QWidget* parent = nullptr);
 
     // Device-independent pixels per point.
-    qreal zoomFactor() const { return m_zoom; }
+    qreal zoomFactor() const { return m_layout.zoom(); }
     // Sets the zoom, keeping the document point under viewport position anchor where it is.
     void setZoomFactor(qreal zoom, QPointF anchor);
     void setZoomFactor(qreal zoom) { setZoomFactor(zoom, QPointF(0, 0)); }
@@ -49,8 +51,8 @@ public:
     // Zoom levels, in percent of the printed size.
     static constexpr int kZoomLevels[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750};
 
-    static constexpr qreal kMinZoom = 0.1;
-    static constexpr qreal kMaxZoom = 10.0;
+    static constexpr qreal kMinZoom = PdfPageLayout::kMinZoom;
+    static constexpr qreal kMaxZoom = PdfPageLayout::kMaxZoom;
     // A page larger than this in pixels is never rendered whole, only the part in view: a huge
     // page at a high zoom would otherwise ask for gigabytes of image.
     static constexpr qint64 kMaxWholePagePixels = qint64(48) * 1024 * 1024;
@@ -58,10 +60,8 @@ public:
     // in view, a page or a screenful ahead and behind, and the last pages read), never less than
     // the pages in view need. Set on the engine whenever the view asks for pages.
     static constexpr int kScreensKept = 6;
-    // Image memory of a picture of that many device pixels, in KiB, as the engine's cache counts it.
-    static qint64 imageKiB(QSize pixels) { return ::imageKiB(pixels); }
-    static constexpr int kPageMargin = 10;  // around the pages
-    static constexpr int kPageSpacing = 10; // between two pages
+    static constexpr int kPageMargin = PdfPageLayout::kPageMargin;   // around the pages
+    static constexpr int kPageSpacing = PdfPageLayout::kPageSpacing; // between two pages
 
     // The page's rectangle in viewport coordinates.
     QRect pageRect(int page) const;
@@ -79,11 +79,11 @@ public:
     // Reading positions left by jumps (outline, search, pages): Alt+Left or the mouse's back
     // button returns to the one before, Alt+Right or the forward button goes forth again.
     void rememberPosition();
-    bool canGoBack() const { return !m_back.empty(); }
-    bool canGoForward() const { return !m_forward.empty(); }
+    bool canGoBack() const { return m_history.canGoBack(); }
+    bool canGoForward() const { return m_history.canGoForward(); }
     void goBack();
     void goForward();
-    static constexpr int kHistoryDepth = 100;
+    static constexpr int kHistoryDepth = PdfReadingHistory::kHistoryDepth;
     // The page the reader is on: the one a third of the way down the viewport.
     int currentPage() const;
 
@@ -147,7 +147,8 @@ protected:
 private:
     void onDocumentChanged();
     void onPageSizesChanged();
-    void relayout();
+    // Lays the pages out afresh from the engine's sizes.
+    void relayout(qreal zoom);
     void applyZoom(qreal zoom, QPointF anchor);
     void applyFitWidth();
     void updateScrollBars();
@@ -156,32 +157,23 @@ private:
     QSize pixelSizeFor(int page) const;
     // Content coordinates of page rectangles (before scrolling).
     QRect contentRect(int page) const;
-    int pageAtContentY(int y) const;
+    // The width the pages are centred in.
+    int centringWidth() const;
     // From points of the upright page to content (before scrolling) or viewport coordinates,
     // turned as the page is shown.
     QTransform contentTransform(int page) const;
     QTransform pageTransform(int page) const;
     const PdfTextSelection& selectionOn(int page);
-    // Where the viewport's top left lies: a page and the fraction of it above and beside.
-    struct ReadingPosition
-    {
-        int page = -1;
-        QPointF fraction;
-        friend bool operator==(const ReadingPosition&, const ReadingPosition&) = default;
-    };
     ReadingPosition readingPosition() const;
     void restore(const ReadingPosition& position);
 
     PdfEngine* m_engine; // owned by the viewer
-    qreal m_zoom = 1.0;
+    PdfPageLayout m_layout; // at the zoom factor
     bool m_fitPending = false; // a fit waits for the view to be shown
     bool m_fitWidthMode = false;
     bool m_firstPaintPending = false;
     bool m_requestsScheduled = false;
     QColor m_background;
-    std::vector<int> m_tops;    // content y of each page
-    std::vector<int> m_heights; // in device-independent pixels
-    std::vector<int> m_widths;
     void updateCurrentPage();
 
     int m_currentPage = -1;
@@ -202,8 +194,5 @@ private:
     bool m_panning = false;
     QPointF m_panFrom;
     QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
-    std::vector<ReadingPosition> m_back;    // most recent last
-    std::vector<ReadingPosition> m_forward; // most recent last
-    int m_contentWidth = 0;
-    int m_contentHeight = 0;
+    PdfReadingHistory m_history;
 };
