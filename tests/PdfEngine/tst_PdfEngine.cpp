@@ -1,0 +1,235 @@
+// The viewer's engine without a GUI: the one rule by which its worker takes jobs, the pdfium lock it
+// borrows from QtPdf, and thumbnails rendered by the worker for the current document only.
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
+#include "toolkit/pdfviewer/engine/PdfiumLock.h"
+#include "tests/support/PdfFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPdfDocument>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Kind = PdfWorkerTask::Kind;
+
+// Pages of one colour each (RGB 0..1), 200 x 300 points.
+QByteArray colouredPdf(const QList<QByteArray>& colours)
+{
+    QList<QByteArray> objects;
+    QByteArray kids;
+    for (int i = 0; i < colours.size(); ++i)
+        kids += QByteArray::number(3 + 2 * i) + " 0 R ";
+    objects << "<< /Type /Catalog /Pages 2 0 R >>"
+            << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(colours.size()) + " >>";
+    for (int i = 0; i < colours.size(); ++i) {
+        const QByteArray content = colours[i] + " rg 0 0 200 300 re f";
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Contents " + QByteArray::number(4 + 2 * i)
+                       + " 0 R >>"
+                << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    }
+    return buildPdf(objects);
+}
+
+QString kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::None: return u"none"_s;
+    case Kind::Labels: return u"labels"_s;
+    case Kind::Render: return u"render"_s;
+    case Kind::Bounds: return u"bounds"_s;
+    case Kind::WantedText: return u"wanted text"_s;
+    case Kind::Sizes: return u"sizes"_s;
+    case Kind::Thumbnail: return u"thumbnail"_s;
+    case Kind::BackgroundText: return u"background text"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_PdfEngine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void workerOrder_data();
+    void workerOrder();
+    void pdfiumLockShutsOutOtherThreads();
+    void thumbnailsOfCurrentDocumentOnly();
+    void thumbnailListReplacesEarlierOne();
+
+private:
+    QString write(const QString& name, const QByteArray& data);
+    QTemporaryDir m_dir;
+};
+
+void tst_PdfEngine::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString tst_PdfEngine::write(const QString& name, const QByteArray& data)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return {};
+    return path;
+}
+
+void tst_PdfEngine::workerOrder_data()
+{
+    // Which jobs wait (a letter each: l labels, r render, b bounds, w wanted text, s sizes,
+    // t thumbnail, x background text) and the kinds the worker takes, in order.
+    QTest::addColumn<QString>("queued");
+    QTest::addColumn<QStringList>("taken");
+    const QStringList all = {u"labels"_s, u"render"_s, u"render"_s, u"bounds"_s, u"wanted text"_s, u"sizes"_s,
+                             u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
+    QTest::newRow("everything") << u"lrbwstx"_s << all;
+    QTest::newRow("renders before thumbnails and texts")
+        << u"rtx"_s
+        << QStringList{u"render"_s, u"render"_s, u"sizes"_s, u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
+    QTest::newRow("sizes before thumbnails") << u"st"_s
+                                             << QStringList{u"sizes"_s, u"thumbnail"_s, u"thumbnail"_s};
+    QTest::newRow("the background waits for every page size") << u"x"_s << QStringList{u"sizes"_s, u"background text"_s};
+    QTest::newRow("a search's text before the sizes") << u"ws"_s << QStringList{u"wanted text"_s, u"sizes"_s};
+}
+
+void tst_PdfEngine::workerOrder()
+{
+    QFETCH(QString, queued);
+    QFETCH(QStringList, taken);
+    PdfRenderQueue queue;
+    queue.pageCount = 10; // one batch of sizes is left: pages 1 to 9
+    queue.textTaken.assign(10, false);
+    queue.textsLeft = 10;
+    queue.nextSizePage = queued.contains(u's') || queued.contains(u'x') ? 1 : 10;
+    queue.sizesEnabled = true;
+    queue.indexEnabled = queued.contains(u'x');
+    queue.labelsWanted = queued.contains(u'l');
+    if (queued.contains(u'r'))
+        queue.renders = {PdfRenderKey{0, QSize(100, 150)}, PdfRenderKey{1, QSize(100, 150)}};
+    if (queued.contains(u'b'))
+        queue.boundsJobs = {PdfBoundsJob{2, 0, 5, 0}};
+    if (queued.contains(u'w'))
+        queue.textPages = {4};
+    if (queued.contains(u't'))
+        queue.thumbnails = {PdfRenderKey{5, QSize(60, 90)}, PdfRenderKey{6, QSize(60, 90)}};
+
+    QStringList kinds;
+    while (queue.hasWork() && kinds.size() < 20) {
+        const PdfWorkerTask task = queue.takeNext();
+        QVERIFY(task.kind != Kind::None);
+        kinds << kindName(task.kind);
+        // The background goes on until every text is taken; one is enough here.
+        if (task.kind == Kind::BackgroundText)
+            queue.indexEnabled = false;
+    }
+    QCOMPARE(kinds, taken);
+    // A page whose text a search took is not extracted a second time.
+    if (queued.contains(u'w'))
+        QVERIFY(queue.textTaken[4]);
+}
+
+// While the task runs under the borrowed lock, another thread's QtPdf call must wait for it.
+void tst_PdfEngine::pdfiumLockShutsOutOtherThreads()
+{
+    const QString file = write(u"lock.pdf"_s, colouredPdf({"1 0 0"}));
+    QPdfDocument other;
+    QCOMPARE(other.load(file), QPdfDocument::Error::None);
+    std::atomic<bool> otherDone = false;
+    bool otherDoneDuringTask = true;
+    std::unique_ptr<QThread> thread;
+    const bool locked = runUnderPdfiumLock([&] {
+        QSemaphore started;
+        thread.reset(QThread::create([&] {
+            started.release();
+            // Takes pdfium's lock inside QtPdf.
+            (void)other.render(0, QSize(20, 30));
+            otherDone = true;
+        }));
+        thread->start();
+        started.acquire();
+        // Long enough for an unlocked render of a tiny page to finish many times over.
+        QElapsedTimer waited;
+        waited.start();
+        while (!otherDone && waited.elapsed() < 300)
+            QThread::msleep(10);
+        otherDoneDuringTask = otherDone;
+    });
+    QVERIFY2(locked, "QtPdf no longer reads the device inside load(): the task ran without pdfium's lock");
+    QVERIFY2(!otherDoneDuringTask, "another thread used pdfium while the task held the borrowed lock");
+    QVERIFY(thread->wait(10000));
+    QVERIFY(otherDone);
+}
+
+void tst_PdfEngine::thumbnailsOfCurrentDocumentOnly()
+{
+    const QString red = write(u"red.pdf"_s, colouredPdf({"1 0 0", "1 0 0", "1 0 0"}));
+    const QString blue = write(u"blue.pdf"_s, colouredPdf({"0 0 1", "0 0 1"}));
+    PdfEngine engine;
+    QSignalSpy rendered(&engine, &PdfEngine::thumbnailRendered);
+    QSignalSpy busy(&engine, &PdfEngine::thumbnailsBusyChanged);
+    engine.load(red);
+    engine.requestThumbnails({{0, QSize(40, 60), 0}, {1, QSize(40, 60), 0}, {2, QSize(40, 60), 0}});
+    QCOMPARE(engine.pendingThumbnailCount(), 3);
+    // Replaced before the worker is done: nothing of the red document may arrive from now on.
+    engine.load(blue);
+    QCOMPARE(engine.pendingThumbnailCount(), 0);
+    rendered.clear();
+    engine.requestThumbnails({{1, QSize(40, 60), 90}});
+    QTRY_COMPARE(engine.pendingThumbnailCount(), 0);
+    QCOMPARE(rendered.count(), 1);
+    QCOMPARE(rendered[0][0].toInt(), 1);
+    QCOMPARE(rendered[0][2].toInt(), 90);
+    const QImage image = rendered[0][3].value<QImage>();
+    // Turned a quarter: as wide as the page is tall.
+    QCOMPARE(image.size(), QSize(40, 60));
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY2(centre.blue() > 200 && centre.red() < 60, qPrintable(centre.name()));
+    // Busy and idle alternate, and the last word is idle.
+    QVERIFY(busy.count() >= 2);
+    for (int i = 0; i < busy.count(); ++i)
+        QCOMPARE(busy[i][0].toBool(), i % 2 == 0);
+    // Pages the document does not have are not asked for.
+    engine.requestThumbnails({{7, QSize(40, 60), 0}, {-1, QSize(40, 60), 0}, {0, QSize(), 0}});
+    QCOMPARE(engine.pendingThumbnailCount(), 0);
+}
+
+void tst_PdfEngine::thumbnailListReplacesEarlierOne()
+{
+    QList<QByteArray> colours(40, "0 1 0");
+    const QString file = write(u"green.pdf"_s, colouredPdf(colours));
+    PdfEngine engine;
+    engine.load(file);
+    QSignalSpy rendered(&engine, &PdfEngine::thumbnailRendered);
+    QList<PdfEngine::Thumbnail> first;
+    for (int page = 0; page < 40; ++page)
+        first.append({page, QSize(200, 300), 0});
+    engine.requestThumbnails(first);
+    // The user scrolled on: only the last pages are wanted now (and what the worker has already
+    // taken arrives anyway).
+    engine.requestThumbnails({{38, QSize(200, 300), 0}, {39, QSize(200, 300), 0}});
+    QTRY_COMPARE(engine.pendingThumbnailCount(), 0);
+    QSet<int> pages;
+    for (const QList<QVariant>& r : rendered)
+        pages.insert(r[0].toInt());
+    QVERIFY(pages.contains(38) && pages.contains(39));
+    QVERIFY2(pages.size() <= 4, qPrintable(QString::number(pages.size())));
+}
+
+QTEST_GUILESS_MAIN(tst_PdfEngine)
+#include "tst_PdfEngine.moc"
