@@ -133,7 +133,9 @@ private:
     // are offered, and chosen at the start when startWithSelection is set.
     void print(int page, const QList<int>& selectedPages, bool startWithSelection);
     void askRotatePages();
+    // Turns every page a further number of clockwise degrees.
     void rotateAllPages(int degrees);
+    // The pane's commands from their table, then the bar that shows them.
     void buildCommands();
     void buildCommandBar();
     void applyCommandIcons();
