@@ -96,6 +96,23 @@ void TdxStatusBar::SetPaintStyle(int style)
 
 // ---- tab sheet and page control --------------------------------------------------------------
 
+namespace {
+// With the parent's colour the control fills no background of its own and takes the palette it
+// inherits; else it fills its background with its Color.
+void applyWindowColor(QWidget* control, bool parentColor, TColor color)
+{
+    if (parentColor) {
+        control->setAutoFillBackground(false);
+        control->setPalette(QPalette());
+        return;
+    }
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Window, toQColor(color));
+    control->setPalette(pal);
+    control->setAutoFillBackground(true);
+}
+} // namespace
+
 TcxTabSheet::TcxTabSheet(QWidget* parent) : QWidget(parent)
 {
     applyColor();
@@ -124,18 +141,7 @@ void TcxTabSheet::SetColor(TColor color)
     applyColor();
 }
 
-void TcxTabSheet::applyColor()
-{
-    if (m_parentColor) {
-        setAutoFillBackground(false);
-        setPalette(QPalette());
-        return;
-    }
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(m_color));
-    setPalette(pal);
-    setAutoFillBackground(true);
-}
+void TcxTabSheet::applyColor() { applyWindowColor(this, m_parentColor, m_color); }
 
 TcxPageControl::TcxPageControl(QWidget* parent) : QTabWidget(parent)
 {
@@ -167,18 +173,7 @@ void TcxPageControl::SetStyle(int style)
     setDocumentMode(style != 0);
 }
 
-void TcxPageControl::applyColor()
-{
-    if (m_parentColor) {
-        setAutoFillBackground(false);
-        setPalette(QPalette());
-        return;
-    }
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(m_color));
-    setPalette(pal);
-    setAutoFillBackground(true);
-}
+void TcxPageControl::applyColor() { applyWindowColor(this, m_parentColor, m_color); }
 
 // ---- tree view -------------------------------------------------------------------------------
 

@@ -169,6 +169,7 @@ private Q_SLOTS:
 
     void germanTexts_data();
     void germanTexts();
+    void everyCommandIsComplete();
     void commands_data();
     void commands();
     void keys_data();
@@ -282,6 +283,36 @@ void tst_PdfViewerCommands::germanTexts()
     QToolButton* button = buttonFor(*m_viewer, a);
     QVERIFY(button);
     QVERIFY(button->isVisible());
+}
+
+// Each of the pane's commands (its own actions) has a name, a text and a picture, has a button on
+// the bar, and its keys, if any, work anywhere in the pane; the bar's fields are on it too.
+void tst_PdfViewerCommands::everyCommandIsComplete()
+{
+    QToolBar* bar = m_viewer->commandBar();
+    const QList<QAction*> commands = m_viewer->findChildren<QAction*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(!commands.isEmpty());
+    for (QAction* command : commands) {
+        const QByteArray name = command->objectName().toLatin1();
+        QVERIFY2(name.endsWith("Action") && name.size() > 6, name);
+        QVERIFY2(!command->text().isEmpty(), name);
+        QVERIFY2(!command->icon().isNull(), name);
+        QVERIFY2(bar->actions().contains(command), name);
+        QToolButton* button = buttonFor(*m_viewer, command);
+        QVERIFY2(button && button->isVisible(), name);
+        if (!command->shortcut().isEmpty()) {
+            QVERIFY2(m_viewer->actions().contains(command), name);
+            QVERIFY2(command->shortcutContext() == Qt::WidgetWithChildrenShortcut, name);
+        }
+    }
+    for (const char* field : {"PageNumber", "PageCount", "ZoomList"}) {
+        auto* widget = bar->findChild<QWidget*>(QLatin1StringView(field), Qt::FindDirectChildrenOnly);
+        QVERIFY2(widget, field);
+        const QList<QAction*> items = bar->actions();
+        QVERIFY2(std::any_of(items.begin(), items.end(), [&](QAction* item) { return bar->widgetForAction(item) == widget; }),
+                 field);
+        QVERIFY2(widget->isVisible(), field);
+    }
 }
 
 void tst_PdfViewerCommands::commands_data()

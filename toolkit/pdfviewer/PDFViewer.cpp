@@ -38,11 +38,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A text of the pane: its identity in the text lookup and its English default.
+struct PaneText
+{
+    const char16_t* identity = nullptr;
+    const char16_t* english = nullptr;
+};
+
+enum Checkable { notCheckable, checkable };
+enum NeedsDocument { noDocument, needsDocument };
+
+// One of the pane's commands, as TdxPDFViewer::buildCommands makes a QAction of it.
+struct ViewerCommand
+{
+    const char* name; // the action's object name
+    PaneText caption;
+    PaneText hint; // the tooltip
+    QKeySequence keys;
+    const char* picture; // ":/pdfviewer/commands/<picture>.svg"
+    Checkable check;
+    NeedsDocument needs; // switched off while the pane has no document
+    std::function<void(bool checked)> run; // on triggered; on toggled for a checkable command
+};
+
+// The command bar from left to right: commands and the bar's fields by object name, "|" for a
+// separator.
+constexpr const char* kCommandBarItems[] = {
+    "OpenDocumentAction", "CloseDocumentAction", "|",
+    "NavigationAction", "FindAction", "|",
+    "GoToFirstPageAction", "GoToPrevPageAction", "PageNumber", "PageCount", "GoToNextPageAction",
+    "GoToLastPageAction", "PreviousViewAction", "NextViewAction", "|",
+    "HandToolAction", "SelectToolAction", "SelectAllAction", "PrintAction", "|",
+    "RotateCounterclockwiseAction", "RotateClockwiseAction", "|",
+    "ZoomOutAction", "ZoomList", "ZoomInAction", "ZoomActualSizeAction", "ZoomToPageLevelAction", "ZoomFitWidthAction",
+};
+
+} // namespace
 
 TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfEngine(this))
 {
@@ -61,10 +101,9 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     row->addWidget(m_pageView, 1);
     layout->addLayout(row, 1);
 
-    // The engine swaps its document object on every load, so the pane takes it anew each time;
-    // only once the first page is on screen, as its thumbnails and outline would hold up pdfium.
-    // Until then it keeps showing the previous document (closing that one is safe for it), so
-    // nothing but the page view repaints before the first page.
+    // The navigation pane takes each new document only once its first page is on screen, as its
+    // thumbnails and outline would hold up pdfium. Until then it keeps showing the previous one and
+    // asks the engine for nothing, so nothing but the page view repaints before the first page.
     connect(m_pageView, &PdfPageView::firstPagePainted, this, [this] {
         // After everyone has heard of the first page: building the outline takes a moment.
         const quint64 epoch = m_engine->epoch();
@@ -92,72 +131,8 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
 
-    // "Alles auswählen" as a command for whoever offers it; Ctrl+A on the pages does the same.
-    m_selectAllAction = new QAction(cxGetResourceString(u"sdxPDFViewerActionSelectAllCaption", u"Select All"), this);
-    m_selectAllAction->setObjectName(QStringLiteral("SelectAllAction"));
-    m_selectAllAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionSelectAllHint", u"Select all text in a document"));
-    connect(m_selectAllAction, &QAction::triggered, m_pageView, &PdfPageView::selectAll);
-    // Back and forth between reading positions; Alt+Left and Alt+Right on the pages do the same.
-    m_previousViewAction = new QAction(cxGetResourceString(u"sdxPDFViewerActionGoToPrevViewCaption", u"Previous View"), this);
-    m_previousViewAction->setObjectName(QStringLiteral("PreviousViewAction"));
-    m_previousViewAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionGoToPrevViewHint", u"Return to the previous view"));
-    connect(m_previousViewAction, &QAction::triggered, m_pageView, &PdfPageView::goBack);
-    m_nextViewAction = new QAction(cxGetResourceString(u"sdxPDFViewerActionGoToNextViewCaption", u"Next View"), this);
-    m_nextViewAction->setObjectName(QStringLiteral("NextViewAction"));
-    m_nextViewAction->setToolTip(cxGetResourceString(u"sdxPDFViewerActionGoToNextViewHint", u"Go to the next view"));
-    connect(m_nextViewAction, &QAction::triggered, m_pageView, &PdfPageView::goForward);
-    // From anywhere in the pane: after a click in the outline its tree has the focus, and the way
-    // back must still be Alt+Left there.
-    for (auto [action, key] : {std::pair{m_previousViewAction, Qt::Key_Left}, std::pair{m_nextViewAction, Qt::Key_Right}}) {
-        action->setShortcut(QKeySequence(Qt::ALT | key));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-    }
-    auto updateHistoryActions = [this] {
-        m_previousViewAction->setEnabled(m_pageView->canGoBack());
-        m_nextViewAction->setEnabled(m_pageView->canGoForward());
-    };
-    connect(m_pageView, &PdfPageView::historyChanged, this, updateHistoryActions);
-    updateHistoryActions();
-    // The zoom commands; the page view has their keys.
-    auto zoomAction = [this](const char* name, const char16_t* caption, const char16_t* english, const char16_t* hint,
-                             const char16_t* englishHint, void (PdfPageView::*slot)()) {
-        auto* action = new QAction(cxGetResourceString(caption, english), this);
-        action->setObjectName(QLatin1StringView(name));
-        if (hint)
-            action->setToolTip(cxGetResourceString(hint, englishHint));
-        connect(action, &QAction::triggered, m_pageView, slot);
-        m_zoomActions.append(action);
-    };
-    zoomAction("ZoomInAction", u"sdxPDFViewerActionZoomInCaption", u"Zoom In", u"sdxPDFViewerActionZoomInHint",
-               u"Zoom in to get a close-up view of the PDF document", &PdfPageView::zoomIn);
-    zoomAction("ZoomOutAction", u"sdxPDFViewerActionZoomOutCaption", u"Zoom Out", u"sdxPDFViewerActionZoomOutHint",
-               u"Zoom out to see more of the page at a reduced size", &PdfPageView::zoomOut);
-    zoomAction("ZoomActualSizeAction", u"sdxPDFViewerActionZoomActualSizeCaption", u"Actual Size", nullptr, nullptr,
-               &PdfPageView::zoomActualSize);
-    zoomAction("ZoomToPageLevelAction", u"sdxPDFViewerActionZoomToPageLevelCaption", u"Zoom to Page Level", nullptr,
-               nullptr, &PdfPageView::zoomToPageLevel);
-    auto rotateAction = [this](const char* name, const char16_t* caption, const char16_t* english, const char16_t* hint,
-                               const char16_t* englishHint, int degrees) {
-        auto* action = new QAction(cxGetResourceString(caption, english), this);
-        action->setObjectName(QLatin1StringView(name));
-        action->setToolTip(cxGetResourceString(hint, englishHint));
-        connect(action, &QAction::triggered, this, [this, degrees] {
-            QList<int> pages(m_engine->pageCount());
-            std::iota(pages.begin(), pages.end(), 0);
-            rotatePages(pages, degrees);
-        });
-        return action;
-    };
-    m_rotateClockwiseAction = rotateAction("RotateClockwiseAction", u"sdxPDFViewerActionRotateClockwiseCaption",
-                                           u"Rotate Clockwise", u"sdxPDFViewerActionRotateClockwiseHint",
-                                           u"Rotate the current view clockwise", 90);
-    m_rotateCounterclockwiseAction = rotateAction(
-        "RotateCounterclockwiseAction", u"sdxPDFViewerActionRotateCounterclockwiseCaption", u"Rotate Counterclockwise",
-        u"sdxPDFViewerActionRotateCounterclockwiseHint", u"Rotate the current view counterclockwise", -90);
+    buildCommands();
     connect(m_navigationPane, &NavigationPane::rotatePagesRequested, this, &TdxPDFViewer::askRotatePages);
-    zoomAction("ZoomFitWidthAction", u"sdxPDFViewerActionZoomFitWidthCaption", u"Fit Width", nullptr, nullptr,
-               &PdfPageView::fitWidth);
     buildCommandBar();
     layout->insertWidget(0, m_commandBar);
     applyColor();
@@ -442,6 +417,127 @@ bool TdxPDFViewer::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TdxPDFViewer::rotateAllPages(int degrees)
+{
+    QList<int> pages(m_engine->pageCount());
+    std::iota(pages.begin(), pages.end(), 0);
+    rotatePages(pages, degrees);
+}
+
+// The pane's commands, one row each. A command's keys work anywhere in the pane: after a click in
+// the outline its tree has the focus, and Alt+Left must still go back from there. The zoom
+// commands have no keys here, the page view has them.
+void TdxPDFViewer::buildCommands()
+{
+    const ViewerCommand commands[] = {
+        // name, caption, hint (none: the tooltip is the caption), keys, picture, checkable, needs a document, handler
+        {"OpenDocumentAction", {u"sdxPDFViewerActionOpenDocumentCaption", u"Open"},
+         {u"sdxPDFViewerActionOpenDocumentHint", u"Open a PDF file"}, QKeySequence::Open, "open", notCheckable,
+         noDocument, [this](bool) { openDocumentFromDialog(); }},
+        {"CloseDocumentAction", {u"sdxPDFViewerActionCloseDocumentCaption", u"Close"},
+         {u"sdxPDFViewerActionCloseDocumentHint", u"Close a document"}, Qt::CTRL | Qt::Key_W, "close", notCheckable,
+         needsDocument, [this](bool) { CloseDocument(); }},
+        {"NavigationAction", {u"sdxPDFViewerActionNavigationCaption", u"Navigation"}, {}, Qt::Key_F4, "navigation",
+         checkable, noDocument, [this](bool checked) { SetNavigationPaneVisible(checked); }},
+        {"FindAction", {u"sdxPDFViewerActionFindCaption", u"Find"}, {u"sdxPDFViewerActionFindHint", u"Find text"},
+         QKeySequence::Find, "find", notCheckable, noDocument, [this](bool) { showFindPanel(); }},
+        {"GoToFirstPageAction", {u"sdxPDFViewerActionGoToFirstPageCaption", u"First Page"},
+         {u"sdxPDFViewerActionGoToFirstPageHint", u"Show first page"}, Qt::CTRL | Qt::Key_Home, "first", notCheckable,
+         needsDocument, [this](bool) { m_pageView->goToPage(0); }},
+        {"GoToPrevPageAction", {u"sdxPDFViewerActionGoToPrevPageCaption", u"Previous Page"},
+         {u"sdxPDFViewerActionGoToPrevPageHint", u"Show previous page"}, Qt::CTRL | Qt::Key_PageUp, "previous",
+         notCheckable, needsDocument,
+         [this](bool) { m_pageView->goToPage(std::max(0, m_pageView->currentPage() - 1)); }},
+        {"GoToNextPageAction", {u"sdxPDFViewerActionGoToNextPageCaption", u"Next Page"},
+         {u"sdxPDFViewerActionGoToNextPageHint", u"Show next page"}, Qt::CTRL | Qt::Key_PageDown, "next", notCheckable,
+         needsDocument,
+         [this](bool) { m_pageView->goToPage(std::min(m_engine->pageCount() - 1, m_pageView->currentPage() + 1)); }},
+        {"GoToLastPageAction", {u"sdxPDFViewerActionGoToLastPageCaption", u"Last Page"},
+         {u"sdxPDFViewerActionGoToLastPageHint", u"Show last page"}, Qt::CTRL | Qt::Key_End, "last", notCheckable,
+         needsDocument, [this](bool) { m_pageView->goToPage(m_engine->pageCount() - 1); }},
+        // Back and forth between reading positions; the page view answers the same keys and the mouse's side buttons.
+        {"PreviousViewAction", {u"sdxPDFViewerActionGoToPrevViewCaption", u"Previous View"},
+         {u"sdxPDFViewerActionGoToPrevViewHint", u"Return to the previous view"}, Qt::ALT | Qt::Key_Left,
+         "previous-view", notCheckable, noDocument, [this](bool) { m_pageView->goBack(); }},
+        {"NextViewAction", {u"sdxPDFViewerActionGoToNextViewCaption", u"Next View"},
+         {u"sdxPDFViewerActionGoToNextViewHint", u"Go to the next view"}, Qt::ALT | Qt::Key_Right, "next-view",
+         notCheckable, noDocument, [this](bool) { m_pageView->goForward(); }},
+        {"HandToolAction", {u"sdxPDFViewerActionHandToolCaption", u"Hand Tool"}, {}, {}, "hand", checkable,
+         noDocument, [this](bool checked) { m_pageView->setHandTool(checked); }},
+        {"SelectToolAction", {u"sdxPDFViewerActionSelectToolCaption", u"Select Tool"}, {}, {}, "select", checkable,
+         noDocument, {}},
+        // Ctrl+A on the pages does the same.
+        {"SelectAllAction", {u"sdxPDFViewerActionSelectAllCaption", u"Select All"},
+         {u"sdxPDFViewerActionSelectAllHint", u"Select all text in a document"}, {}, "select-all", notCheckable,
+         needsDocument, [this](bool) { m_pageView->selectAll(); }},
+        // The thumbnails' selection is offered beside all pages, the current page and page ranges.
+        {"PrintAction", {u"sdxPDFViewerActionPrintCaption", u"&Print"}, {u"sdxPDFViewerActionPrintHint", u"Print"},
+         QKeySequence::Print, "print", notCheckable, needsDocument,
+         [this](bool) {
+             const bool thumbnails = m_navigationPane->showsEngineDocument();
+             const QList<int> selected = thumbnails ? m_navigationPane->thumbnailsPage()->selectedPages() : QList<int>();
+             print(m_pageView->currentPage(), selected, false);
+         }},
+        {"RotateClockwiseAction", {u"sdxPDFViewerActionRotateClockwiseCaption", u"Rotate Clockwise"},
+         {u"sdxPDFViewerActionRotateClockwiseHint", u"Rotate the current view clockwise"},
+         Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, "rotate-clockwise", notCheckable, needsDocument,
+         [this](bool) { rotateAllPages(90); }},
+        {"RotateCounterclockwiseAction", {u"sdxPDFViewerActionRotateCounterclockwiseCaption", u"Rotate Counterclockwise"},
+         {u"sdxPDFViewerActionRotateCounterclockwiseHint", u"Rotate the current view counterclockwise"},
+         Qt::CTRL | Qt::SHIFT | Qt::Key_Minus, "rotate-counterclockwise", notCheckable, needsDocument,
+         [this](bool) { rotateAllPages(-90); }},
+        {"ZoomInAction", {u"sdxPDFViewerActionZoomInCaption", u"Zoom In"},
+         {u"sdxPDFViewerActionZoomInHint", u"Zoom in to get a close-up view of the PDF document"}, {}, "zoom-in",
+         notCheckable, needsDocument, [this](bool) { m_pageView->zoomIn(); }},
+        {"ZoomOutAction", {u"sdxPDFViewerActionZoomOutCaption", u"Zoom Out"},
+         {u"sdxPDFViewerActionZoomOutHint", u"Zoom out to see more of the page at a reduced size"}, {}, "zoom-out",
+         notCheckable, needsDocument, [this](bool) { m_pageView->zoomOut(); }},
+        {"ZoomActualSizeAction", {u"sdxPDFViewerActionZoomActualSizeCaption", u"Actual Size"}, {}, {}, "actual-size",
+         notCheckable, needsDocument, [this](bool) { m_pageView->zoomActualSize(); }},
+        {"ZoomToPageLevelAction", {u"sdxPDFViewerActionZoomToPageLevelCaption", u"Zoom to Page Level"}, {}, {},
+         "zoom-page-level", notCheckable, needsDocument, [this](bool) { m_pageView->zoomToPageLevel(); }},
+        {"ZoomFitWidthAction", {u"sdxPDFViewerActionZoomFitWidthCaption", u"Fit Width"}, {}, {}, "fit-width",
+         notCheckable, needsDocument, [this](bool) { m_pageView->fitWidth(); }},
+    };
+    for (const ViewerCommand& command : commands) {
+        auto* action = new QAction(cxGetResourceString(command.caption.identity, command.caption.english), this);
+        action->setObjectName(QLatin1StringView(command.name));
+        if (command.hint.identity)
+            action->setToolTip(cxGetResourceString(command.hint.identity, command.hint.english));
+        if (!command.keys.isEmpty()) {
+            action->setShortcut(command.keys);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
+        action->setCheckable(command.check == checkable);
+        if (command.run)
+            connect(action, command.check == checkable ? &QAction::toggled : &QAction::triggered, this, command.run);
+        if (command.needs == needsDocument)
+            m_documentCommands.append(action);
+        m_commandIcons.append({action, QString::fromLatin1(command.picture)});
+    }
+
+    m_selectAllAction = action(u"SelectAllAction"_s);
+    m_previousViewAction = action(u"PreviousViewAction"_s);
+    m_nextViewAction = action(u"NextViewAction"_s);
+    m_rotateClockwiseAction = action(u"RotateClockwiseAction"_s);
+    m_rotateCounterclockwiseAction = action(u"RotateCounterclockwiseAction"_s);
+    for (const char* name : {"ZoomInAction", "ZoomOutAction", "ZoomActualSizeAction", "ZoomToPageLevelAction",
+                             "ZoomFitWidthAction"})
+        m_zoomActions.append(action(QLatin1StringView(name)));
+    // The hand and the select tool take turns, the select tool first. The navigation command is
+    // checked with the pane's setting (applyNavigationPane).
+    auto* tools = new QActionGroup(this);
+    tools->addAction(action(u"HandToolAction"_s));
+    tools->addAction(action(u"SelectToolAction"_s))->setChecked(true);
+    auto updateHistoryActions = [this] {
+        m_previousViewAction->setEnabled(m_pageView->canGoBack());
+        m_nextViewAction->setEnabled(m_pageView->canGoForward());
+    };
+    connect(m_pageView, &PdfPageView::historyChanged, this, updateHistoryActions);
+    updateHistoryActions();
+}
+
 // The command bar: open and close, navigation pane, find, the pages, the tools, print, rotate
 // and zoom, with the page field and the zoom list between them.
 void TdxPDFViewer::buildCommandBar()
@@ -450,80 +546,6 @@ void TdxPDFViewer::buildCommandBar()
     m_commandBar->setObjectName(QStringLiteral("CommandBar"));
     m_commandBar->setIconSize(QSize(16, 16));
     m_commandBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto command = [this](const char* name, const char16_t* caption, const char16_t* english,
-                          const char16_t* hint = nullptr, const char16_t* englishHint = nullptr,
-                          const QKeySequence& keys = {}) {
-        auto* action = new QAction(cxGetResourceString(caption, english), this);
-        action->setObjectName(QLatin1StringView(name));
-        if (hint)
-            action->setToolTip(cxGetResourceString(hint, englishHint));
-        if (!keys.isEmpty()) {
-            action->setShortcut(keys);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(action);
-        }
-        return action;
-    };
-    auto withKeys = [this](QAction* action, const QKeySequence& keys) {
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-    };
-
-    QAction* open = command("OpenDocumentAction", u"sdxPDFViewerActionOpenDocumentCaption", u"Open",
-                            u"sdxPDFViewerActionOpenDocumentHint", u"Open a PDF file", QKeySequence::Open);
-    connect(open, &QAction::triggered, this, &TdxPDFViewer::openDocumentFromDialog);
-    QAction* close = command("CloseDocumentAction", u"sdxPDFViewerActionCloseDocumentCaption", u"Close",
-                             u"sdxPDFViewerActionCloseDocumentHint", u"Close a document",
-                             QKeySequence(Qt::CTRL | Qt::Key_W));
-    connect(close, &QAction::triggered, this, &TdxPDFViewer::CloseDocument);
-    QAction* navigation = command("NavigationAction", u"sdxPDFViewerActionNavigationCaption", u"Navigation", nullptr,
-                                  nullptr, QKeySequence(Qt::Key_F4));
-    navigation->setCheckable(true);
-    navigation->setChecked(m_navigationPaneVisible);
-    connect(navigation, &QAction::toggled, this, &TdxPDFViewer::SetNavigationPaneVisible);
-    QAction* find = command("FindAction", u"sdxPDFViewerActionFindCaption", u"Find", u"sdxPDFViewerActionFindHint",
-                            u"Find text", QKeySequence::Find);
-    connect(find, &QAction::triggered, this, &TdxPDFViewer::showFindPanel);
-
-    QAction* first = command("GoToFirstPageAction", u"sdxPDFViewerActionGoToFirstPageCaption", u"First Page",
-                             u"sdxPDFViewerActionGoToFirstPageHint", u"Show first page",
-                             QKeySequence(Qt::CTRL | Qt::Key_Home));
-    connect(first, &QAction::triggered, this, [this] { m_pageView->goToPage(0); });
-    QAction* previous = command("GoToPrevPageAction", u"sdxPDFViewerActionGoToPrevPageCaption", u"Previous Page",
-                                u"sdxPDFViewerActionGoToPrevPageHint", u"Show previous page",
-                                QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    connect(previous, &QAction::triggered, this, [this] { m_pageView->goToPage(std::max(0, m_pageView->currentPage() - 1)); });
-    QAction* next = command("GoToNextPageAction", u"sdxPDFViewerActionGoToNextPageCaption", u"Next Page",
-                            u"sdxPDFViewerActionGoToNextPageHint", u"Show next page",
-                            QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    connect(next, &QAction::triggered, this, [this] {
-        m_pageView->goToPage(std::min(m_engine->pageCount() - 1, m_pageView->currentPage() + 1));
-    });
-    QAction* last = command("GoToLastPageAction", u"sdxPDFViewerActionGoToLastPageCaption", u"Last Page",
-                            u"sdxPDFViewerActionGoToLastPageHint", u"Show last page",
-                            QKeySequence(Qt::CTRL | Qt::Key_End));
-    connect(last, &QAction::triggered, this, [this] { m_pageView->goToPage(m_engine->pageCount() - 1); });
-
-    QAction* hand = command("HandToolAction", u"sdxPDFViewerActionHandToolCaption", u"Hand Tool");
-    QAction* select = command("SelectToolAction", u"sdxPDFViewerActionSelectToolCaption", u"Select Tool");
-    auto* tools = new QActionGroup(this);
-    for (QAction* tool : {hand, select}) {
-        tool->setCheckable(true);
-        tools->addAction(tool);
-    }
-    select->setChecked(true);
-    connect(hand, &QAction::toggled, m_pageView, &PdfPageView::setHandTool);
-    QAction* printAction = command("PrintAction", u"sdxPDFViewerActionPrintCaption", u"&Print",
-                                   u"sdxPDFViewerActionPrintHint", u"Print", QKeySequence::Print);
-    // The thumbnails' selection is offered beside all pages, the current page and page ranges.
-    connect(printAction, &QAction::triggered, this, [this] {
-        const bool thumbnails = m_navigationPane->showsEngineDocument();
-        const QList<int> selected = thumbnails ? m_navigationPane->thumbnailsPage()->selectedPages() : QList<int>();
-        print(m_pageView->currentPage(), selected, false);
-    });
-    withKeys(m_rotateClockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
-    withKeys(m_rotateCounterclockwiseAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
 
     // The page field takes a page label where the document has them, else a page number.
     m_pageField = new QLineEdit(m_commandBar);
@@ -548,41 +570,19 @@ void TdxPDFViewer::buildCommandBar()
     });
     connect(m_zoomList->lineEdit(), &QLineEdit::returnPressed, this, &TdxPDFViewer::applyTypedZoom);
 
-    m_commandBar->addAction(open);
-    m_commandBar->addAction(close);
-    m_commandBar->addSeparator();
-    m_commandBar->addAction(navigation);
-    m_commandBar->addAction(find);
-    m_commandBar->addSeparator();
-    m_commandBar->addAction(first);
-    m_commandBar->addAction(previous);
-    m_commandBar->addWidget(m_pageField);
-    m_commandBar->addWidget(m_pageCountLabel);
-    m_commandBar->addAction(next);
-    m_commandBar->addAction(last);
-    m_commandBar->addAction(m_previousViewAction);
-    m_commandBar->addAction(m_nextViewAction);
-    m_commandBar->addSeparator();
-    m_commandBar->addAction(hand);
-    m_commandBar->addAction(select);
-    m_commandBar->addAction(m_selectAllAction);
-    m_commandBar->addAction(printAction);
-    m_commandBar->addSeparator();
-    m_commandBar->addAction(m_rotateCounterclockwiseAction);
-    m_commandBar->addAction(m_rotateClockwiseAction);
-    m_commandBar->addSeparator();
-    m_commandBar->addAction(m_zoomActions.value(1)); // out
-    m_commandBar->addWidget(m_zoomList);
-    m_commandBar->addAction(m_zoomActions.value(0)); // in
-    for (int i = 2; i < m_zoomActions.size(); ++i)
-        m_commandBar->addAction(m_zoomActions[i]);
+    for (const char* item : kCommandBarItems) {
+        const QLatin1StringView name(item);
+        if (name == "|"_L1)
+            m_commandBar->addSeparator();
+        else if (auto* field = m_commandBar->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            m_commandBar->addWidget(field);
+        else
+            m_commandBar->addAction(action(name));
+    }
 
     // Commands that need a document wait for one.
-    QList<QAction*> needDocument = {close, first, previous, next, last, printAction, m_selectAllAction,
-                                    m_rotateClockwiseAction, m_rotateCounterclockwiseAction};
-    needDocument += m_zoomActions;
-    auto update = [this, needDocument] {
-        for (QAction* action : needDocument)
+    auto update = [this] {
+        for (QAction* action : std::as_const(m_documentCommands))
             action->setEnabled(m_engine->isLoaded());
         m_pageField->setEnabled(m_engine->isLoaded());
         m_zoomList->setEnabled(m_engine->isLoaded());
@@ -594,27 +594,6 @@ void TdxPDFViewer::buildCommandBar()
     // Labels beyond the first page arrive from the worker after the load.
     connect(m_engine, &PdfEngine::pageLabelsChanged, this, &TdxPDFViewer::updatePageField);
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateZoomList);
-    m_commandIcons = {{open, u"open"_s},
-                      {close, u"close"_s},
-                      {navigation, u"navigation"_s},
-                      {find, u"find"_s},
-                      {first, u"first"_s},
-                      {previous, u"previous"_s},
-                      {next, u"next"_s},
-                      {last, u"last"_s},
-                      {m_previousViewAction, u"previous-view"_s},
-                      {m_nextViewAction, u"next-view"_s},
-                      {hand, u"hand"_s},
-                      {select, u"select"_s},
-                      {m_selectAllAction, u"select-all"_s},
-                      {printAction, u"print"_s},
-                      {m_rotateClockwiseAction, u"rotate-clockwise"_s},
-                      {m_rotateCounterclockwiseAction, u"rotate-counterclockwise"_s},
-                      {m_zoomActions.value(0), u"zoom-in"_s},
-                      {m_zoomActions.value(1), u"zoom-out"_s},
-                      {m_zoomActions.value(2), u"actual-size"_s},
-                      {m_zoomActions.value(3), u"zoom-page-level"_s},
-                      {m_zoomActions.value(4), u"fit-width"_s}};
     applyCommandIcons();
     m_commandBar->installEventFilter(this);
     update();

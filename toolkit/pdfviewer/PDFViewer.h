@@ -133,6 +133,10 @@ private:
     // are offered, and chosen at the start when startWithSelection is set.
     void print(int page, const QList<int>& selectedPages, bool startWithSelection);
     void askRotatePages();
+    // Turns every page a further number of clockwise degrees.
+    void rotateAllPages(int degrees);
+    // The pane's commands from their table, then the bar that shows them.
+    void buildCommands();
     void buildCommandBar();
     void applyCommandIcons();
     void showFindPanel();
@@ -159,6 +163,7 @@ private:
     QLineEdit* m_pageField = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     QList<std::pair<QAction*, QString>> m_commandIcons; // each command and its picture's name
+    QList<QAction*> m_documentCommands; // the commands that are off while there is no document
     std::unique_ptr<QPrinter> m_printer;
     QString m_printedDocument; // the document the printer last printed
     QString m_lastFolder; // of the last document loaded; the open dialog starts there
