@@ -69,6 +69,11 @@ PdfWorkerTask PdfRenderQueue::takeNext()
     return task;
 }
 
+bool PdfRenderQueue::isCurrent(quint64 jobEpoch) const
+{
+    return document && jobEpoch == epoch.load();
+}
+
 void PdfRenderQueue::clear()
 {
     renders.clear();
@@ -98,7 +103,7 @@ void PdfRenderWorker::process()
     if (task.kind != PdfWorkerTask::Kind::None) {
         QMutexLocker documentLock(&m_queue->documentMutex);
         // A load or close since the job was taken: it belongs to another document.
-        if (m_queue->document && task.epoch == m_queue->epoch.load()) {
+        if (m_queue->isCurrent(task.epoch)) {
             switch (task.kind) {
             case PdfWorkerTask::Kind::Labels: fetchLabels(task.epoch); break;
             case PdfWorkerTask::Kind::Render:

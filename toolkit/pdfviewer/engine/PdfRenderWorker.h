@@ -79,6 +79,8 @@ struct PdfRenderQueue
     // renders, outlines of matches, texts a search wants, a batch of page sizes, thumbnails, then
     // one more page's text for the background index.
     PdfWorkerTask takeNext();
+    // Whether a job taken in that epoch is for the open document (call with documentMutex held).
+    bool isCurrent(quint64 jobEpoch) const;
     // Forgets every job of the document (call with the mutex held).
     void clear();
 
