@@ -42,6 +42,14 @@ QByteArray colouredPdf(const QList<QByteArray>& colours)
     return buildPdf(objects);
 }
 
+PdfRenderKey job(int page, QSize pixelSize)
+{
+    PdfRenderKey key;
+    key.page = page;
+    key.pixelSize = pixelSize;
+    return key;
+}
+
 QString kindName(Kind kind)
 {
     switch (kind) {
@@ -121,13 +129,13 @@ void tst_PdfEngine::workerOrder()
     queue.indexEnabled = queued.contains(u'x');
     queue.labelsWanted = queued.contains(u'l');
     if (queued.contains(u'r'))
-        queue.renders = {PdfRenderKey{0, QSize(100, 150)}, PdfRenderKey{1, QSize(100, 150)}};
+        queue.renders = {job(0, QSize(100, 150)), job(1, QSize(100, 150))};
     if (queued.contains(u'b'))
         queue.boundsJobs = {PdfBoundsJob{2, 0, 5, 0}};
     if (queued.contains(u'w'))
         queue.textPages = {4};
     if (queued.contains(u't'))
-        queue.thumbnails = {PdfRenderKey{5, QSize(60, 90)}, PdfRenderKey{6, QSize(60, 90)}};
+        queue.thumbnails = {job(5, QSize(60, 90)), job(6, QSize(60, 90))};
 
     QStringList kinds;
     while (queue.hasWork() && kinds.size() < 20) {
