@@ -36,11 +36,8 @@ QString noMoreMatchesText()
 } // namespace
 
 PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent)
-    : QWidget(parent), m_engine(engine), m_view(view), m_prepareTimer(new QTimer(this)), m_markTimer(new QTimer(this))
+    : QWidget(parent), m_engine(engine), m_view(view), m_model(new PdfSearchModel(engine, this)), m_markTimer(new QTimer(this))
 {
-    m_prepareTimer->setSingleShot(true);
-    m_prepareTimer->setInterval(0);
-    connect(m_prepareTimer, &QTimer::timeout, this, &PdfFindPanel::prepare);
     m_markTimer->setSingleShot(true);
     m_markTimer->setInterval(0);
     connect(m_markTimer, &QTimer::timeout, this, &PdfFindPanel::markVisibleMatches);
@@ -98,10 +95,12 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
     connect(m_edit, &QLineEdit::textChanged, this, &PdfFindPanel::queryChanged);
     connect(m_caseSensitive, &QAction::toggled, this, &PdfFindPanel::queryChanged);
     connect(m_wholeWords, &QAction::toggled, this, &PdfFindPanel::queryChanged);
-    connect(m_engine, &PdfEngine::documentChanged, this, &PdfFindPanel::queryChanged);
-    connect(m_engine, &PdfEngine::pageTextReady, this, [this](int page) {
-        if (m_prepared)
-            searchPage(page);
+    // The model follows a new document by itself (it was made first, so it hears of it first).
+    connect(m_engine, &PdfEngine::documentChanged, this, &PdfFindPanel::reset);
+    connect(m_model, &PdfSearchModel::allMatchesFound, this, &PdfFindPanel::allMatchesFound);
+    // A search or a marking under way has started the model's search, so every page whose text
+    // arrives meanwhile is searched and comes here.
+    connect(m_model, &PdfSearchModel::pageSearched, this, [this] {
         if (m_scanning)
             step();
         else if (m_marking)
@@ -122,15 +121,6 @@ QString PdfFindPanel::message() const { return m_message->text(); }
 
 void PdfFindPanel::reset()
 {
-    m_prepareTimer->stop();
-    m_prepared = false;
-    m_needle.clear();
-    m_pageMatches.clear();
-    m_pageSearched.clear();
-    m_pagesSearched = 0;
-    m_matchCount = 0;
-    m_hits.clear();
-    m_allFound = false;
     m_currentHit = -1;
     m_hasCurrent = false;
     m_currentPage = -1;
@@ -148,53 +138,9 @@ void PdfFindPanel::reset()
 void PdfFindPanel::queryChanged()
 {
     reset();
-    if (PdfTextFinder::normalizeQuery(m_edit->text(), true).isEmpty() || m_engine->pageCount() == 0)
-        return;
-    // The texts are wanted soon: extract the missing ones from the page in view onwards.
-    if (!m_engine->allPageTextsKnown()) {
-        const QList<int> visible = m_view->visiblePages();
-        m_engine->requestTexts(visible.isEmpty() ? 0 : visible.front());
-    }
-    m_prepareTimer->start();
-}
-
-void PdfFindPanel::prepare()
-{
-    m_prepareTimer->stop();
-    if (m_prepared)
-        return;
-    const int count = m_engine->pageCount();
-    m_needle = PdfTextFinder::normalizeQuery(m_edit->text(), options().caseSensitive);
-    if (m_needle.isEmpty() || count == 0)
-        return;
-    m_prepared = true;
-    m_pageMatches.assign(std::size_t(count), {});
-    m_pageSearched.assign(std::size_t(count), false);
-    for (int page = 0; page < count; ++page) {
-        if (m_engine->hasPageText(page))
-            searchPage(page);
-    }
-}
-
-void PdfFindPanel::searchPage(int page)
-{
-    if (!m_prepared || page < 0 || page >= int(m_pageSearched.size()) || m_pageSearched[std::size_t(page)]
-        || !m_engine->hasPageText(page))
-        return;
-    QList<PdfTextMatch>& matches = m_pageMatches[std::size_t(page)];
-    matches = PdfTextFinder::findAll(m_engine->searchText(page), m_needle, options());
-    m_pageSearched[std::size_t(page)] = true;
-    ++m_pagesSearched;
-    m_matchCount += int(matches.size());
-    if (m_pagesSearched < int(m_pageSearched.size()))
-        return;
-    m_hits.reserve(std::size_t(m_matchCount));
-    for (int p = 0; p < int(m_pageMatches.size()); ++p) {
-        for (const PdfTextMatch& match : std::as_const(m_pageMatches[std::size_t(p)]))
-            m_hits.push_back({p, match});
-    }
-    m_allFound = true;
-    Q_EMIT allMatchesFound(m_matchCount);
+    // The texts are wanted from the page in view onwards.
+    const QList<int> visible = m_view->visiblePages();
+    m_model->setQuery(m_edit->text(), options(), visible.isEmpty() ? 0 : visible.front());
 }
 
 void PdfFindPanel::findNext() { start(true); }
@@ -202,12 +148,12 @@ void PdfFindPanel::findPrevious() { start(false); }
 
 void PdfFindPanel::start(bool forward)
 {
-    const int count = m_engine->pageCount();
-    if (count == 0 || PdfTextFinder::normalizeQuery(m_edit->text(), true).isEmpty())
+    if (!m_model->isActive())
         return;
+    const int count = m_engine->pageCount();
     m_message->clear();
-    prepare();
-    if (m_allFound) {
+    m_model->searchKnownPages();
+    if (m_model->allMatchesKnown()) {
         stepThroughList(forward);
         return;
     }
@@ -231,21 +177,22 @@ void PdfFindPanel::start(bool forward)
 
 void PdfFindPanel::stepThroughList(bool forward)
 {
-    if (m_hits.empty()) {
+    const std::vector<PdfSearchModel::Hit>& hits = m_model->hits();
+    if (hits.empty()) {
         m_hasCurrent = false;
         finishWithMessage(noMatchesText());
         return;
     }
-    const int last = int(m_hits.size()) - 1;
-    auto byPlace = [](const Hit& hit, std::pair<int, int> place) {
+    const int last = int(hits.size()) - 1;
+    auto byPlace = [](const PdfSearchModel::Hit& hit, std::pair<int, int> place) {
         return std::make_pair(hit.page, hit.match.start) < place;
     };
     int next = -1;
     if (m_hasCurrent) {
         if (m_currentHit < 0) {
             // Selected while pages were still being searched: look it up once.
-            const auto it = std::lower_bound(m_hits.begin(), m_hits.end(), std::make_pair(m_currentPage, m_current.start), byPlace);
-            m_currentHit = int(it - m_hits.begin());
+            const auto it = std::lower_bound(hits.begin(), hits.end(), std::make_pair(m_currentPage, m_current.start), byPlace);
+            m_currentHit = int(it - hits.begin());
         }
         next = forward ? m_currentHit + 1 : m_currentHit - 1;
     } else if (m_restartAtEdge) {
@@ -254,9 +201,9 @@ void PdfFindPanel::stepThroughList(bool forward)
         const QList<int> visible = m_view->visiblePages();
         const int origin = visible.isEmpty() ? 0 : visible.front();
         if (forward) {
-            next = int(std::lower_bound(m_hits.begin(), m_hits.end(), std::make_pair(origin, -1), byPlace) - m_hits.begin());
+            next = int(std::lower_bound(hits.begin(), hits.end(), std::make_pair(origin, -1), byPlace) - hits.begin());
         } else {
-            next = int(std::lower_bound(m_hits.begin(), m_hits.end(), std::make_pair(origin + 1, -1), byPlace) - m_hits.begin()) - 1;
+            next = int(std::lower_bound(hits.begin(), hits.end(), std::make_pair(origin + 1, -1), byPlace) - hits.begin()) - 1;
         }
     }
     m_restartAtEdge = false;
@@ -269,17 +216,7 @@ void PdfFindPanel::stepThroughList(bool forward)
         finishWithMessage(noMoreMatchesText());
         return;
     }
-    select(m_hits[std::size_t(next)].page, m_hits[std::size_t(next)].match, next);
-}
-
-const QList<PdfTextMatch>& PdfFindPanel::matchesOn(int page)
-{
-    static const QList<PdfTextMatch> none;
-    prepare();
-    searchPage(page);
-    if (!m_prepared || page < 0 || page >= int(m_pageMatches.size()))
-        return none;
-    return m_pageMatches[std::size_t(page)];
+    select(hits[std::size_t(next)].page, hits[std::size_t(next)].match, next);
 }
 
 void PdfFindPanel::step()
@@ -292,9 +229,9 @@ void PdfFindPanel::step()
                                    : (m_step < leg ? m_origin - m_step : count - 1 - (m_step - leg));
         if (!m_engine->hasPageText(page)) {
             m_engine->requestTexts(page);
-            return; // resumed by pageTextReady
+            return; // resumed once the model has searched a page
         }
-        const QList<PdfTextMatch>& matches = matchesOn(page);
+        const QList<PdfTextMatch>& matches = m_model->matchesOn(page);
         if (m_step < leg) {
             const PdfTextMatch* found = nullptr;
             if (m_forward) {
@@ -369,7 +306,7 @@ void PdfFindPanel::markVisibleMatches()
             }
             continue;
         }
-        for (const PdfTextMatch& match : matchesOn(page)) {
+        for (const PdfTextMatch& match : m_model->matchesOn(page)) {
             if (m_marksAsked.contains({page, match.start}))
                 continue;
             const auto outline = m_outlines.constFind({page, match.start});
@@ -389,19 +326,10 @@ void PdfFindPanel::finishWithMessage(const QString& message)
     Q_EMIT searchFinished();
 }
 
-bool PdfFindPanel::isCurrentQueryMatch(int page, int start, int length) const
-{
-    if (!m_prepared || page < 0 || page >= int(m_pageMatches.size()))
-        return false;
-    const QList<PdfTextMatch>& matches = m_pageMatches[std::size_t(page)];
-    const auto it = std::lower_bound(matches.begin(), matches.end(), start,
-                                     [](const PdfTextMatch& match, int at) { return match.start < at; });
-    return it != matches.end() && it->start == start && it->length == length;
-}
-
 void PdfFindPanel::onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds)
 {
-    if (!isCurrentQueryMatch(page, start, length))
+    // An outline may come for an earlier query's match.
+    if (!m_model->isMatch(page, start, length))
         return;
     m_outlines.insert({page, start}, bounds);
     if (m_hasCurrent && page == m_currentPage && start == m_current.start && length == m_current.length)

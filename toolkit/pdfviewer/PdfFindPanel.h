@@ -1,14 +1,14 @@
 // PdfFindPanel: the find panel above the pages.
 //
-// Knows every match of the query in the document: each page is searched once, as soon as its text
-// is known (the engine extracts the texts in the background, pages asked for by a search first),
-// so the window keeps answering while a long document is searched, and once every page is
-// searched Enter only steps through the list. Until then a search walks the pages from the
-// current match (or the page in view) onwards and shows the first match as soon as its page
-// arrives. The found text is marked on its page and scrolled into view; the other matches on the
-// pages in view are marked faintly.
+// The query's matches come from a search model (PdfSearchModel), which searches each page as soon
+// as its text is known, so the window keeps answering while a long document is searched; once
+// every page is searched Enter only steps through the list. Until then a search walks the pages
+// from the current match (or the page in view) onwards and shows the first match as soon as its
+// page arrives. The found text is marked on its page and scrolled into view; the other matches on
+// the pages in view are marked faintly.
 #pragma once
 
+#include "toolkit/pdfviewer/engine/PdfSearchModel.h"
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
 #include <QHash>
@@ -16,8 +16,6 @@
 #include <QPair>
 #include <QPolygonF>
 #include <QWidget>
-
-#include <vector>
 
 class PdfEngine;
 class PdfPageView;
@@ -47,8 +45,8 @@ public:
     PdfTextMatch currentMatch() const { return m_current; }
     bool isSearching() const { return m_scanning; }
     // The matches of the query known so far, and whether that is all of the document's.
-    int matchCount() const { return m_matchCount; }
-    bool allMatchesKnown() const { return m_allFound; }
+    int matchCount() const { return m_model->matchCount(); }
+    bool allMatchesKnown() const { return m_model->allMatchesKnown(); }
 
 Q_SIGNALS:
     // A search step came to rest: a match is selected or a message is shown.
@@ -59,18 +57,12 @@ Q_SIGNALS:
 private:
     void reset();
     void queryChanged();
-    // Searches every page whose text is known for the query (once per query).
-    void prepare();
-    void searchPage(int page);
     void start(bool forward);
     // Enter once every match is known: a step through the list.
     void stepThroughList(bool forward);
     void step();
     void select(int page, const PdfTextMatch& match, int hit = -1);
     void finishWithMessage(const QString& message);
-    const QList<PdfTextMatch>& matchesOn(int page);
-    // Whether the match is one of the current query's (an outline may come for an earlier one).
-    bool isCurrentQueryMatch(int page, int start, int length) const;
     void onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
     // Asks for the outlines of every match on the pages in view that are not marked yet.
     void markVisibleMatches();
@@ -85,23 +77,8 @@ private:
     QAction* m_wholeWords;
     QLabel* m_message;
 
-    // The current query's matches: the lists below belong to it once m_prepared is set.
-    QTimer* m_prepareTimer;  // owned as child; typing several keys searches once
-    bool m_prepared = false;
-    QString m_needle;        // the query as searched
-    std::vector<QList<PdfTextMatch>> m_pageMatches;
-    std::vector<bool> m_pageSearched;
-    int m_pagesSearched = 0;
-    int m_matchCount = 0;
-    // Once every page is searched: every match in document order.
-    struct Hit
-    {
-        int page;
-        PdfTextMatch match;
-    };
-    std::vector<Hit> m_hits;
-    bool m_allFound = false;
-    int m_currentHit = -1; // index in m_hits of the current match; -1: not looked up yet
+    PdfSearchModel* m_model; // owned as child; the current query's matches
+    int m_currentHit = -1;   // index in the model's hits of the current match; -1: not looked up yet
     // Once a search has found something, every match in view is marked until the query changes.
     bool m_marking = false;
     QHash<QPair<int, int>, bool> m_marksAsked; // (page, start) asked for -> marked already
