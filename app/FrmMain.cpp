@@ -1,8 +1,8 @@
 // FrmMain
 #include "app/FrmMain.h"
 
-#include "app/Global.h"
 #include "appearance/SkinHandler.h"
+#include "common/Global.h"
 #include "platform/FileSystem.h"
 #include "settings/IniAppDataLocal.h"
 #include "settings/SettingsKeys.h"

@@ -8,14 +8,17 @@ function(vexlo_warnings target)
   endif()
 endfunction()
 
-# vexlo_library(<name> [QT] LINK <targets...>)
-# Collects the folder's sources (platform-specific ones by their suffix: _win or _posix) into the
-# STATIC library vexlo_<name> with the alias vexlo::<name>. Without sources it is an INTERFACE library,
-# so a folder can exist before its first source file.
+# vexlo_library(<name> [LINK <targets...>] [EXCLUDE <files...>])
+# Collects the folder's sources (platform-specific ones by their suffix: _win or _posix), but for the
+# EXCLUDE'd file names, into the STATIC library vexlo_<name> with the alias vexlo::<name>.
+# Without sources it is an INTERFACE library, so a folder can exist before its first source file.
 function(vexlo_library name)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                                       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(f ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
   else()

@@ -1,7 +1,7 @@
 // FrmEinstellungen
 #include "ui/FrmEinstellungen.h"
 
-#include "app/Konstanten.h"
+#include "common/Konstanten.h"
 #include "platform/FileSystem.h"
 #include "settings/IniAppDataLocal.h"
 #include "settings/SettingsKeys.h"

@@ -1,5 +1,5 @@
 // Konstanten
-#include "app/Konstanten.h"
+#include "common/Konstanten.h"
 
 namespace {
 // Tag order; the large image of tag n is 4 + n.
