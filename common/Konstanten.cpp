@@ -1,6 +1,8 @@
 // Konstanten
 #include "common/Konstanten.h"
 
+#include "settings/SettingsKeys.h"
+
 namespace {
 // Tag order; the large image of tag n is 4 + n.
 constexpr TStateEntry States[StateCount] = {
@@ -23,6 +25,11 @@ constexpr TStateEntry States[StateCount] = {
     {"dxBarLargeButtonThueringen", "Thüringen", "Thüringen", 19, "th1.pdf"},
 };
 } // namespace
+
+TPDFAufruf ReadPDFAufruf(const TAppDataLocalIni& aIni)
+{
+    return static_cast<TPDFAufruf>(SettingsKeys::Read(aIni, SettingsKeys::Aufruf) & 0xFF);
+}
 
 const TStateEntry* StateEntry(int tag)
 {
