@@ -1,4 +1,5 @@
-# Shared build helpers: warnings, one library per folder, one test program per test folder.
+# Shared build helpers: warnings, one library per folder, one test program per test folder and one
+# benchmark program per benchmark folder.
 
 function(vexlo_warnings target)
   if(MSVC)
@@ -43,4 +44,19 @@ function(vexlo_add_qtest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
                                           TIMEOUT 600)
+endfunction()
+
+# vexlo_add_bench(<name> SOURCES <files...> LIBS <targets...> [DEPENDS <targets...>])
+# One benchmark program, run by hand from build/bench/. It finds the built program's folder as
+# VEXLO_BIN_DIR and its own as VEXLO_BENCH_DIR; the demo documents it reads by default are built first,
+# and so are the DEPENDS targets it starts.
+function(vexlo_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_compile_definitions(${name} PRIVATE VEXLO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                             VEXLO_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
+  add_dependencies(${name} vexlo_gesetze ${ARG_DEPENDS})
+  vexlo_warnings(${name})
 endfunction()
