@@ -1,8 +1,8 @@
 // FrmMain
 #include "app/FrmMain.h"
 
-#include "app/Global.h"
 #include "appearance/SkinHandler.h"
+#include "common/Global.h"
 #include "platform/FileSystem.h"
 #include "settings/IniAppDataLocal.h"
 #include "settings/SettingsKeys.h"
@@ -255,7 +255,8 @@ void TMainForm::LoadSettings(bool aWindowSettings)
             SetOuterWidth(readInt(SettingsKeys::WindowWidth));
         }
     }
-    FAufrufArt = static_cast<TPDFAufruf>(readInt(SettingsKeys::Aufruf) & 0xFF);
+    const TAppDataLocalIni* ini = AppDataLocalIni();
+    FAufrufArt = ini ? ReadPDFAufruf(*ini) : static_cast<TPDFAufruf>(SettingsKeys::Aufruf.Default);
     FPfadManuellesProgramm = readText(SettingsKeys::Pfad);
 }
 

@@ -2,7 +2,7 @@
 // below it either the background picture or the viewer pane with the state's document.
 #pragma once
 
-#include "app/Konstanten.h"
+#include "common/Konstanten.h"
 #include "toolkit/Forms.h"
 
 class TcxImageList;

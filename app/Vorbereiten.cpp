@@ -2,8 +2,8 @@
 #include "app/Vorbereiten.h"
 
 #include "app/FrmSplashScreen.h"
-#include "app/Global.h"
 #include "appearance/SkinHandler.h"
+#include "common/Global.h"
 #include "ui/Msg.h"
 
 void PrepareStart()

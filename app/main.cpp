@@ -2,9 +2,9 @@
 // loop, and the units' finalisation in reverse order.
 #include "app/FrmMain.h"
 #include "app/FrmSplashScreen.h"
-#include "app/Global.h"
 #include "app/Vorbereiten.h"
 #include "appearance/SkinHandler.h"
+#include "common/Global.h"
 #include "l10n/QtTranslations.h"
 #include "l10n/cxConstantsGerman.h"
 #include "settings/IniAppDataLocal.h"

@@ -1,46 +1,39 @@
-# Shared build helpers: warnings, one library per folder, one test program per test folder.
+# Shared build helpers: warnings, one library per folder, one test program per test folder and one
+# benchmark program per benchmark folder.
 
 function(vexlo_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive-)
+    if(VEXLO_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+    if(VEXLO_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
   endif()
 endfunction()
 
-# vexlo_library(<name> LINK <targets...> [EXCLUDE <files...>])
+# vexlo_library(<name> [LINK <targets...>] [EXCLUDE <files...>])
 # Collects the folder's sources (platform-specific ones by their suffix: _win or _posix), but for the
-# files named after EXCLUDE (which another library of the folder builds), into the
-# STATIC library vexlo_<name> with the alias vexlo::<name>. Without sources it is an INTERFACE library,
-# so a folder can exist before its first source file.
+# EXCLUDE'd file names, into the STATIC library vexlo_<name> with the alias vexlo::<name>.
 function(vexlo_library name)
   cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                                       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  foreach(excluded ${ARG_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  foreach(f ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
   endforeach()
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
   else()
     list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
   endif()
-  set(has_cpp FALSE)
-  foreach(s ${sources})
-    if(s MATCHES "\\.cpp$")
-      set(has_cpp TRUE)
-    endif()
-  endforeach()
-  if(has_cpp)
-    add_library(vexlo_${name} STATIC ${sources})
-    target_include_directories(vexlo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(vexlo_${name} PUBLIC ${ARG_LINK})
-    vexlo_warnings(vexlo_${name})
-  else()
-    add_library(vexlo_${name} INTERFACE)
-    target_include_directories(vexlo_${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(vexlo_${name} INTERFACE ${ARG_LINK})
-  endif()
+  add_library(vexlo_${name} STATIC ${sources})
+  target_include_directories(vexlo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vexlo_${name} PUBLIC ${ARG_LINK})
+  vexlo_warnings(vexlo_${name})
   add_library(vexlo::${name} ALIAS vexlo_${name})
 endfunction()
 
@@ -57,4 +50,19 @@ function(vexlo_add_qtest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
                                           TIMEOUT 600)
+endfunction()
+
+# vexlo_add_bench(<name> SOURCES <files...> LIBS <targets...> [DEPENDS <targets...>])
+# One benchmark program, run by hand from build/bench/. It finds the built program's folder as
+# VEXLO_BIN_DIR and its own as VEXLO_BENCH_DIR; the demo documents it reads by default are built first,
+# and so are the DEPENDS targets it starts.
+function(vexlo_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_compile_definitions(${name} PRIVATE VEXLO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                             VEXLO_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
+  add_dependencies(${name} vexlo_gesetze ${ARG_DEPENDS})
+  vexlo_warnings(${name})
 endfunction()

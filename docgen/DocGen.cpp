@@ -428,10 +428,16 @@ Document compose(int stateIndex, int pageLimit)
                 item.y = setter.cursor() + 14;
                 const int subsections = random.range(1, 5);
                 for (int absatz = 1; absatz <= subsections && !setter.full(); ++absatz) {
-                    std::string text = subsections > 1 ? "(" + std::to_string(absatz) + ") " : std::string();
+                    // Built by appending: GCC 12 at -O3 warns of a false overlap (-Wrestrict) in "literal" + string&&.
+                    std::string text;
+                    if (subsections > 1)
+                        text.append("(").append(std::to_string(absatz)).append(") ");
                     const int sentences = random.range(2, 6);
-                    for (int s = 0; s < sentences; ++s)
-                        text += (s ? " " : "") + sentence(random, stateName);
+                    for (int s = 0; s < sentences; ++s) {
+                        if (s)
+                            text += ' ';
+                        text += sentence(random, stateName);
+                    }
                     setter.paragraph(text, 4);
                 }
                 sectionItem.children.push_back(std::move(item));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (Ninja, RelWithDebInfo).
+# Configures and builds into ./build (Ninja, RelWithDebInfo); arguments go to cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

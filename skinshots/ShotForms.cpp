@@ -2,7 +2,7 @@
 
 #include "app/FrmMain.h"
 #include "app/FrmSplashScreen.h"
-#include "app/Global.h"
+#include "common/Global.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 #include "toolkit/ExtCtrls.h"

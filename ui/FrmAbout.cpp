@@ -1,7 +1,7 @@
 // FrmAbout
 #include "ui/FrmAbout.h"
 
-#include "app/Global.h"
+#include "common/Global.h"
 #include "toolkit/Editors.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/LayoutControl.h"

@@ -1,7 +1,7 @@
 // FrmEinstellungen
 #include "ui/FrmEinstellungen.h"
 
-#include "app/Konstanten.h"
+#include "common/Konstanten.h"
 #include "platform/FileSystem.h"
 #include "settings/IniAppDataLocal.h"
 #include "settings/SettingsKeys.h"
@@ -169,11 +169,10 @@ QString TFormEinstellungen::TrimmedPath() const
 
 void TFormEinstellungen::ReadSettings()
 {
-    const int mode = SettingsKeys::Read(Store(), SettingsKeys::Aufruf) & 0xFF;
-    switch (mode) {
-    case 0: cxRadioButtonStandardaufruf->SetChecked(true); break;
-    case 1: cxRadioButtonManuellerAufruf->SetChecked(true); break;
-    case 2: cxRadioButtonProgrammOberflaeche->SetChecked(true); break;
+    switch (ReadPDFAufruf(Store())) {
+    case pdfStandard: cxRadioButtonStandardaufruf->SetChecked(true); break;
+    case pdfManuell: cxRadioButtonManuellerAufruf->SetChecked(true); break;
+    case pdfProgramm: cxRadioButtonProgrammOberflaeche->SetChecked(true); break;
     default: break; // the description's choice stays
     }
     const QString path = QString::fromStdU16String(SettingsKeys::Read(Store(), SettingsKeys::Pfad));

@@ -4,7 +4,7 @@
 //     bare open and render of that page at the same width (goal: at most 1.3).
 // Usage: bench_startup [runs]   (the desktop's platform; offscreen when there is no display)
 #include "app/FrmMain.h"
-#include "app/Global.h"
+#include "common/Global.h"
 #include "settings/IniAppDataLocal.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"

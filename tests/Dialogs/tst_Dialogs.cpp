@@ -1,7 +1,7 @@
 // The dialogs: base frame and its deferred height step, the edit protocol, the settings dialog and
 // the about box, driven as a user drives them.
-#include "app/Global.h"
 #include "appearance/SkinHandler.h"
+#include "common/Global.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellOpen.h"
 #include "settings/IniAppDataLocal.h"

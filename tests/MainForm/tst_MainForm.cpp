@@ -1,7 +1,7 @@
 // Main window: state buttons in every display mode, missing documents, the commands, and the
 // window settings, driven through the ribbon with the settings file really written and read.
 #include "app/FrmMain.h"
-#include "app/Global.h"
+#include "common/Global.h"
 #include "platform/ShellOpen.h"
 #include "settings/IniAppDataLocal.h"
 #include "toolkit/ExtCtrls.h"

@@ -1,7 +1,7 @@
 // Splash screen and start-up preparation: bars, status text, layout, program folder.
 #include "app/FrmSplashScreen.h"
-#include "app/Global.h"
 #include "app/Vorbereiten.h"
+#include "common/Global.h"
 #include "toolkit/ExtCtrls.h"
 
 #include <QApplication>

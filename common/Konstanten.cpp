@@ -1,5 +1,7 @@
 // Konstanten
-#include "app/Konstanten.h"
+#include "common/Konstanten.h"
+
+#include "settings/SettingsKeys.h"
 
 namespace {
 // Tag order; the large image of tag n is 4 + n.
@@ -23,6 +25,11 @@ constexpr TStateEntry States[StateCount] = {
     {"dxBarLargeButtonThueringen", "Thüringen", "Thüringen", 19, "th1.pdf"},
 };
 } // namespace
+
+TPDFAufruf ReadPDFAufruf(const TAppDataLocalIni& aIni)
+{
+    return static_cast<TPDFAufruf>(SettingsKeys::Read(aIni, SettingsKeys::Aufruf) & 0xFF);
+}
 
 const TStateEntry* StateEntry(int tag)
 {

@@ -1,5 +1,5 @@
 // Global
-#include "app/Global.h"
+#include "common/Global.h"
 
 #include "platform/FileSystem.h"
 #include "platform/ShellOpen.h"

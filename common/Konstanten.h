@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+class TAppDataLocalIni;
+
 // How a state document is shown; stored in the settings as its ordinal ("Einstellungen"/"Aufruf").
 // Kept as one byte: a stored value is narrowed to its lowest byte, so values without a member can occur.
 enum TPDFAufruf : std::uint8_t {
@@ -14,6 +16,9 @@ enum TPDFAufruf : std::uint8_t {
     pdfManuell = 1,  // the program the user chose ("Einstellungen"/"Pfad")
     pdfProgramm = 2  // the main window's own viewer pane
 };
+
+// The display mode stored in the settings, narrowed to its lowest byte.
+TPDFAufruf ReadPDFAufruf(const TAppDataLocalIni& aIni);
 
 // One state of the ribbon: the button's tag is the index into the table.
 struct TStateEntry {
