@@ -39,15 +39,9 @@ namespace {
 // A one-page PDF with a line of text.
 QByteArray tinyPdf(const QByteArray& text)
 {
-    const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    return buildPdf(objects);
+    FixtureOptions options;
+    options.winAnsiFont = false;
+    return pagesPdf({{QSize(612, 792), "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET\n"}}, options);
 }
 
 struct ShellCall {

@@ -12,9 +12,9 @@
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 #include "toolkit/MessageDialog.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/PdfPassword.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QMenu>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -50,111 +50,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString stateDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR "/Gesetze/") + name + u".pdf"_s; }
-
-// A small PDF: one page per size (in points), each with a line of text; extra goes into the trailer.
-QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {},
-                   const QList<QStringList>& lines = {}, const QByteArray& extraCatalog = {})
-{
-    QList<QByteArray> objects;
-    auto object = [&](const QByteArray& body) { objects.append(body); };
-    const int firstPage = 4;
-    QByteArray kids;
-    for (int i = 0; i < pages.size(); ++i)
-        kids += QByteArray::number(firstPage + 2 * i) + " 0 R ";
-    object("<< /Type /Catalog /Pages 2 0 R " + extraCatalog + " >>");
-    object("<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    for (int i = 0; i < pages.size(); ++i) {
-        const QSize size = pages[i];
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(size.width()) + ' '
-               + QByteArray::number(size.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
-               + QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>");
-        // A thick black bar and a line of text, so a rendered page is plainly not blank.
-        QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
-                                   + QByteArray::number(size.width() - 40) + " 40 re f\nBT /F1 18 Tf 20 "
-                                   + QByteArray::number(size.height() - 40) + " Td (Seite " + QByteArray::number(i + 1)
-                                   + ") Tj ET\n";
-        QByteArray text;
-        int y = size.height() - 80;
-        for (const QString& line : i < lines.size() ? lines[i] : QStringList()) {
-            text += "BT /F1 12 Tf 20 " + QByteArray::number(y) + " Td (" + line.toLatin1() + ") Tj ET\n";
-            y -= 16;
-        }
-        content += text;
-        object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
-    }
-    if (!extraObject.isEmpty())
-        object(extraObject);
-    return buildPdf(objects, extraTrailer);
-}
-
-// Protected with the standard security handler; its check values match no empty user password,
-// so opening it without a password fails as a wrong password does.
-QByteArray makeProtectedPdf()
-{
-    const QByteArray o = QByteArray(32, '\x5A').toHex();
-    const QByteArray u = QByteArray(32, '\x3C').toHex();
-    const int encryptObject = 3 + 2 + 1; // after catalog, pages, font and one page with its content
-    return makePdf({QSize(200, 200)},
-                   "/Encrypt " + QByteArray::number(encryptObject) + " 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> <0123456789ABCDEF0123456789ABCDEF>]",
-                   "<< /Filter /Standard /V 1 /R 2 /O <" + o + "> /U <" + u + "> /P -4 >>");
-}
-
-QByteArray rc4(const QByteArray& key, const QByteArray& data)
-{
-    unsigned char state[256];
-    for (int i = 0; i < 256; ++i)
-        state[i] = static_cast<unsigned char>(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + state[i] + static_cast<unsigned char>(key[i % key.size()])) & 0xFF;
-        std::swap(state[i], state[j]);
-    }
-    QByteArray out(data.size(), Qt::Uninitialized);
-    for (int n = 0, i = 0, j = 0; n < data.size(); ++n) {
-        i = (i + 1) & 0xFF;
-        j = (j + state[i]) & 0xFF;
-        std::swap(state[i], state[j]);
-        out[n] = char(data[n] ^ state[(state[i] + state[j]) & 0xFF]);
-    }
-    return out;
-}
-
-// One page protected with the standard security handler (revision 2, 40-bit RC4) and a user
-// password, its content stream encrypted as the handler requires.
-QByteArray makePasswordPdf(const QByteArray& userPassword)
-{
-    const QByteArray pad = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
-    auto padded = [&](const QByteArray& password) { return (password + pad).left(32); };
-    const QByteArray id = QByteArray::fromHex("0123456789ABCDEF0123456789ABCDEF");
-    const qint32 permissions = -4;
-    const QByteArray ownerKey = QCryptographicHash::hash(padded("owner"), QCryptographicHash::Md5).left(5);
-    const QByteArray o = rc4(ownerKey, padded(userPassword));
-    QByteArray p(4, 0);
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((quint32(permissions) >> (8 * i)) & 0xFF);
-    const QByteArray key = QCryptographicHash::hash(padded(userPassword) + o + p + id, QCryptographicHash::Md5).left(5);
-    const QByteArray u = rc4(key, pad);
-
-    const QByteArray content = "0 0 0 rg 20 100 160 40 re f\nBT /F1 18 Tf 20 160 Td (Geheim) Tj ET\n";
-    const int contentObject = 5;
-    QByteArray objectKey = key;
-    objectKey += char(contentObject & 0xFF);
-    objectKey += char(0);
-    objectKey += char(0);
-    objectKey += char(0);
-    objectKey += char(0);
-    const QByteArray encrypted = rc4(QCryptographicHash::hash(objectKey, QCryptographicHash::Md5).left(10), content);
-
-    QList<QByteArray> objects;
-    auto object = [&](const QByteArray& body) { objects.append(body); };
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Count 1 /Kids [4 0 R] >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>");
-    object("<< /Length " + QByteArray::number(encrypted.size()) + " >>\nstream\n" + encrypted + "\nendstream");
-    object("<< /Filter /Standard /V 1 /R 2 /O <" + o.toHex() + "> /U <" + u.toHex() + "> /P " + QByteArray::number(permissions) + " >>");
-    return buildPdf(objects, "/Encrypt 6 0 R /ID [<" + id.toHex() + "> <" + id.toHex() + ">]");
-}
 
 // Answers the password dialogs as they come up: a password to type, or nothing to cancel.
 class PasswordAnswerer : public QObject
@@ -223,15 +118,6 @@ private:
     std::atomic<bool> m_released{false};
     std::unique_ptr<QThread> m_thread;
 };
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        return {};
-    return path;
-}
 
 // Pixels clearly darker than the paper inside the rectangle.
 int darkPixels(const QImage& image, const QRect& rect)
@@ -349,15 +235,15 @@ void TestPdfViewer::loadFails_data()
     const QString invalid = u"The document format is not recognized as valid PDF."_s;
     QTest::newRow("text file") << QByteArray("Dies ist keine PDF-Datei.\n") << invalid;
     QTest::newRow("empty file") << QByteArray() << invalid;
-    QTest::newRow("truncated PDF") << makePdf({QSize(200, 200)}).left(60) << invalid;
-    QTest::newRow("user password") << makeProtectedPdf() << u"The password you supplied is not correct."_s;
+    QTest::newRow("truncated PDF") << textPagesPdf({QSize(200, 200)}).left(60) << invalid;
+    QTest::newRow("user password") << protectedPdf({textPage(QSize(200, 200), 1)}) << u"The password you supplied is not correct."_s;
 }
 
 void TestPdfViewer::loadFails()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, message);
-    const QString path = writeFile(m_dir, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".pdf"_s, data);
+    const QString path = writeFixture(m_dir, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".pdf"_s, data);
     QVERIFY(!path.isEmpty());
 
     TdxPDFViewer viewer;
@@ -391,7 +277,7 @@ void TestPdfViewer::passwordAsked()
     QFETCH(QList<std::optional<QString>>, answers);
     QFETCH(bool, opens);
     QFETCH(int, wrongPasswordMessages);
-    const QString path = writeFile(m_dir, u"protected.pdf"_s, makePasswordPdf("geheim"));
+    const QString path = writeFixture(m_dir, u"protected.pdf"_s, passwordPdf("geheim"));
     QVERIFY(!path.isEmpty());
     QStringList messages;
     const MessageDialogHook previous = setMessageDialogHook([&](const MessageDialogRequest& request) {
@@ -663,7 +549,7 @@ void TestPdfViewer::wheelWithoutCtrlScrolls()
 
 void TestPdfViewer::pageSizesArriveInBackground()
 {
-    const QString path = writeFile(m_dir, u"mixed.pdf"_s, makePdf({QSize(300, 400), QSize(600, 300), QSize(300, 400), QSize(250, 250)}));
+    const QString path = writeFixture(m_dir, u"mixed.pdf"_s, textPagesPdf({QSize(300, 400), QSize(600, 300), QSize(300, 400), QSize(250, 250)}));
     QVERIFY(!path.isEmpty());
     PdfEngine engine;
     QSignalSpy sizes(&engine, &PdfEngine::pageSizesChanged);
@@ -803,7 +689,7 @@ void TestPdfViewer::navigationPaneFollowsDocument()
     QVERIFY(qAbs(view->pageRect(12).top() + view->pageRect(12).height() / 2) <= 1);
 
     // A failed load takes the document from the pane at once.
-    const QString broken = writeFile(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
+    const QString broken = writeFixture(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, viewer.LoadFromFile(broken));
     QCOMPARE(navigation->document(), nullptr);
 }
@@ -971,7 +857,7 @@ QString writeFindFixture(const QTemporaryDir& dir)
         {u"Hier steht nichts davon."_s},
         {u"Zum Schluss noch einmal §6 und Nordrhein-"_s, u"Westfalen."_s},
     };
-    return writeFile(dir, u"find.pdf"_s, makePdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, {}, {}, lines));
+    return writeFixture(dir, u"find.pdf"_s, textPagesPdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, lines));
 }
 
 } // namespace
@@ -1159,7 +1045,7 @@ void TestPdfViewer::allMatchesInViewMarked()
         {u"Hier steht nichts davon."_s},
         {u"Am Ende noch ein Bauantrag."_s},
     };
-    const QString path = writeFile(m_dir, u"marks.pdf"_s, makePdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, {}, {}, lines));
+    const QString path = writeFixture(m_dir, u"marks.pdf"_s, textPagesPdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, lines));
     TdxPDFViewer viewer;
     viewer.SetNavigationPaneVisible(false);
     viewer.resize(600, 500);
@@ -1276,8 +1162,8 @@ void TestPdfViewer::dragSelectsAndCopies()
     QFETCH(int, toPage);
     QFETCH(QString, toText);
     QFETCH(QString, expected);
-    const QString path = writeFile(m_dir, u"select.pdf"_s,
-                                   makePdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, {}, {}, selectionLines()));
+    const QString path = writeFixture(m_dir, u"select.pdf"_s,
+                                   textPagesPdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, selectionLines()));
     TdxPDFViewer viewer;
     viewer.SetNavigationPaneVisible(false);
     viewer.resize(600, 700);
@@ -1322,8 +1208,8 @@ void TestPdfViewer::dragSelectsAndCopies()
 // and is offered only when there is something to copy.
 void TestPdfViewer::selectAllAndMenuCopy()
 {
-    const QString path = writeFile(m_dir, u"selectall.pdf"_s,
-                                   makePdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, {}, {}, selectionLines()));
+    const QString path = writeFixture(m_dir, u"selectall.pdf"_s,
+                                   textPagesPdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, selectionLines()));
     TdxPDFViewer viewer;
     viewer.resize(600, 500);
     viewer.show();
@@ -1579,8 +1465,8 @@ void TestPdfViewer::zoomKeys()
 // "Ansicht drehen": the pages are drawn turned, and a found text is marked where it stands then.
 void TestPdfViewer::rotateView()
 {
-    const QString path = writeFile(m_dir, u"rotate.pdf"_s,
-                                   makePdf({QSize(400, 500), QSize(400, 500)}, {}, {}, {{u"Oben links."_s}}));
+    const QString path = writeFixture(m_dir, u"rotate.pdf"_s,
+                                   textPagesPdf({QSize(400, 500), QSize(400, 500)}, {{u"Oben links."_s}}));
     TdxPDFViewer viewer;
     viewer.SetNavigationPaneVisible(false);
     viewer.resize(700, 600);
@@ -1692,7 +1578,7 @@ QString writeCountFixture(const QTemporaryDir& dir)
         {u"Der Bau-"_s, u"antrag wird gestellt. Bau"_s},
         {u"Am Ende: bau."_s},
     };
-    return writeFile(dir, u"count.pdf"_s, makePdf(QList<QSize>(4, QSize(400, 500)), {}, {}, lines));
+    return writeFixture(dir, u"count.pdf"_s, textPagesPdf(QList<QSize>(4, QSize(400, 500)), lines));
 }
 
 } // namespace
@@ -1802,7 +1688,7 @@ void TestPdfViewer::backgroundTextsAfterFirstPage()
     QList<QStringList> lines;
     for (int page = 0; page < 30; ++page)
         lines.append({u"Text der Seite %1"_s.arg(page + 1)});
-    const QString path = writeFile(m_dir, u"thirty.pdf"_s, makePdf(QList<QSize>(30, QSize(300, 400)), {}, {}, lines));
+    const QString path = writeFixture(m_dir, u"thirty.pdf"_s, textPagesPdf(QList<QSize>(30, QSize(300, 400)), lines));
     PdfEngine engine;
     bool renderedFirst = false;
     bool sizesKnownFirst = false;
@@ -1865,9 +1751,9 @@ void TestPdfViewer::renderServedBeforeRemainingTexts()
 void TestPdfViewer::labelsAnsweredWithoutPdfium()
 {
     // Two front-matter pages numbered i, ii, then 1, 2, 3.
-    const QString path = writeFile(m_dir, u"labels.pdf"_s,
-                                   makePdf(QList<QSize>(5, QSize(200, 300)), {}, {}, {},
-                                           "/PageLabels << /Nums [0 << /S /r >> 2 << /S /D >>] >>"));
+    FixtureOptions pageLabels;
+    pageLabels.catalogExtra = "/PageLabels << /Nums [0 << /S /r >> 2 << /S /D >>] >>";
+    const QString path = writeFixture(m_dir, u"labels.pdf"_s, textPagesPdf(QList<QSize>(5, QSize(200, 300)), {}, pageLabels));
     PdfEngine engine;
     QSignalSpy labelled(&engine, &PdfEngine::pageLabelsChanged);
     engine.load(path);
