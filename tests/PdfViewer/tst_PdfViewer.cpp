@@ -13,6 +13,7 @@
 #include "toolkit/MessageDialog.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/PdfPassword.h"
+#include "tests/support/ViewerFixture.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -303,11 +304,7 @@ void TestPdfViewer::passwordAsked()
         QCOMPARE(messages.first(), u"The password you supplied is not correct."_s);
     if (opens) {
         // The decrypted page draws: its black bar is there.
-        viewer.SetNavigationPaneVisible(false);
-        viewer.resize(400, 400);
-        QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-        viewer.show();
-        QVERIFY(painted.wait(10000));
+        QVERIFY(showAndWaitForFirstPage(viewer, QSize(400, 400), ViewerPanes::PagesOnly));
         QVERIFY(darkPixels(grabViewport(viewer.pageView()), viewer.pageView()->pageRect(0)) > 300);
     }
 }
@@ -315,12 +312,8 @@ void TestPdfViewer::passwordAsked()
 void TestPdfViewer::firstPagePaintedWithImage()
 {
     TdxPDFViewer viewer;
-    viewer.resize(700, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(700, 600)));
     QCOMPARE(painted.size(), 1);
 
     PdfPageView* view = viewer.pageView();
@@ -339,10 +332,8 @@ void TestPdfViewer::firstPagePaintedWithImage()
 void TestPdfViewer::blankPageUntilRendered()
 {
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false); // the page view alone, pages large enough to read
-    viewer.resize(500, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    // The page view alone, pages large enough to read.
+    QVERIFY(showViewer(viewer, QSize(500, 500), ViewerPanes::PagesOnly));
     viewer.LoadFromFile(stateDocument(u"hh1"_s));
     // Rendering answers through the event loop, so right after loading only the paper shows.
     PdfPageView* view = viewer.pageView();
@@ -353,7 +344,7 @@ void TestPdfViewer::blankPageUntilRendered()
     QCOMPARE(blank.pixelColor(page.center()), QColor(Qt::white));
 
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(painted.wait(kFirstPageTimeoutMs));
     const QImage first = grabViewport(view);
     QVERIFY(darkPixels(first, page.adjusted(2, 2, -2, -2)) > 300);
 
@@ -371,13 +362,7 @@ void TestPdfViewer::blankPageUntilRendered()
 void TestPdfViewer::pageDrawnAtDevicePixels()
 {
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(500, 450);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"rp1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"rp1"_s), QSize(500, 450), ViewerPanes::PagesOnly));
     QTest::qWait(50); // the scroll bar's layout settles
     PdfPageView* view = viewer.pageView();
     const qreal ratio = view->viewport()->devicePixelRatioF();
@@ -417,7 +402,7 @@ void TestPdfViewer::hiddenPaneKeepsDocumentAndFitsWhenShown()
     viewer->show();
     viewer->EndUpdate();
     QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(painted.wait(kFirstPageTimeoutMs));
     const QRect page = viewer->pageView()->pageRect(0);
     QVERIFY(qAbs(page.width() - (viewer->pageView()->viewport()->width() - 2 * PdfPageView::kPageMargin)) <= 1);
 
@@ -462,9 +447,7 @@ void TestPdfViewer::keysScroll()
     QFETCH(int, key);
     QFETCH(QString, expected);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(stateDocument(u"mv1"_s));
     PdfPageView* view = viewer.pageView();
     QScrollBar* bar = view->verticalScrollBar();
@@ -507,9 +490,7 @@ void TestPdfViewer::ctrlWheelZoomKeepsPointUnderMouse()
     QFETCH(int, scroll);
     QFETCH(qreal, zoom);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(stateDocument(u"ns1"_s));
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(zoom);
@@ -534,9 +515,7 @@ void TestPdfViewer::ctrlWheelZoomKeepsPointUnderMouse()
 void TestPdfViewer::wheelWithoutCtrlScrolls()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(stateDocument(u"ns1"_s));
     PdfPageView* view = viewer.pageView();
     const qreal zoom = view->zoomFactor();
@@ -625,12 +604,7 @@ void TestPdfViewer::cacheStaysWithinBound()
 void TestPdfViewer::windowAnswersWhileRendering()
 {
     TdxPDFViewer viewer;
-    viewer.resize(800, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    viewer.LoadFromFile(stateDocument(u"nw1"_s));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"nw1"_s), QSize(800, 700)));
 
     // Large pages keep the worker busy for a while; the event loop must keep running meanwhile.
     PdfPageView* view = viewer.pageView();
@@ -662,17 +636,13 @@ void TestPdfViewer::windowAnswersWhileRendering()
 void TestPdfViewer::navigationPaneFollowsDocument()
 {
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(900, 600)));
     NavigationPane* navigation = viewer.navigationPane();
     QVERIFY(navigation->isVisible());
     QVERIFY(navigation->geometry().right() <= viewer.pageView()->geometry().left());
 
     for (const QString& name : {u"by1"_s, u"hh1"_s}) {
-        QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-        viewer.LoadFromFile(stateDocument(name));
-        QVERIFY(painted.wait(10000));
+        QVERIFY(loadAndWaitForFirstPage(viewer, stateDocument(name)));
         // The pane gets the new document once the first page is on screen.
         QTRY_COMPARE(navigation->document(), viewer.engine()->document());
         QCOMPARE(navigation->document()->pageCount(), viewer.PageCount());
@@ -697,13 +667,7 @@ void TestPdfViewer::navigationPaneFollowsDocument()
 void TestPdfViewer::pageMenu()
 {
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"brem1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"brem1"_s), QSize(600, 500), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
     const QRect page = view->pageRect(0);
     const qreal ratio = view->viewport()->devicePixelRatioF();
@@ -758,9 +722,7 @@ void TestPdfViewer::backgroundIsParentsColour()
     viewer->SetNavigationPaneVisible(false);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
-    viewer->LoadFromFile(stateDocument(u"bw1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(loadAndWaitForFirstPage(*viewer, stateDocument(u"bw1"_s)));
 
     // Beside and between the pages the parent's grey shows; the page itself is paper white.
     PdfPageView* view = viewer->pageView();
@@ -783,9 +745,7 @@ void TestPdfViewer::backgroundIsParentsColour()
 void TestPdfViewer::windowAnswersWhileSearching()
 {
     TdxPDFViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(800, 600)));
     viewer.LoadFromFile(stateDocument(u"nw1"_s));
     const int last = viewer.PageCount() - 1;
     PdfFindPanel* panel = viewer.findPanel();
@@ -865,10 +825,8 @@ QString writeFindFixture(const QTemporaryDir& dir)
 void TestPdfViewer::findPanelAboveThePages()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     PdfFindPanel* panel = viewer.findPanel();
     QVERIFY(panel->isVisible());
     QVERIFY(panel->geometry().bottom() <= viewer.pageView()->geometry().top());
@@ -893,10 +851,8 @@ void TestPdfViewer::findStepsThroughDocument()
     cxSetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage", u"Keine weiteren Treffer gefunden"_s);
     const QString path = writeFindFixture(m_dir);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(path);
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -939,10 +895,8 @@ void TestPdfViewer::findStepsThroughDocument()
 void TestPdfViewer::findPreviousGoesBack()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeFindFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -961,9 +915,7 @@ void TestPdfViewer::findNothing()
 {
     cxSetResourceString(u"sdxPDFViewerTextSearchingNoMatchesFoundMessage", u"Keine Treffer gefunden"_s);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeFindFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -1001,9 +953,7 @@ void TestPdfViewer::findAcrossLineBreaks()
     QFETCH(QString, query);
     QFETCH(int, page);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeFindFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -1047,10 +997,7 @@ void TestPdfViewer::allMatchesInViewMarked()
     };
     const QString path = writeFixture(m_dir, u"marks.pdf"_s, textPagesPdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, lines));
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500), ViewerPanes::PagesOnly));
     viewer.LoadFromFile(path);
     PdfPageView* view = viewer.pageView();
     PdfFindPanel* panel = viewer.findPanel();
@@ -1165,10 +1112,7 @@ void TestPdfViewer::dragSelectsAndCopies()
     const QString path = writeFixture(m_dir, u"select.pdf"_s,
                                    textPagesPdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, selectionLines()));
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(600, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 700), ViewerPanes::PagesOnly));
     viewer.LoadFromFile(path);
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(0.9);
@@ -1211,9 +1155,7 @@ void TestPdfViewer::selectAllAndMenuCopy()
     const QString path = writeFixture(m_dir, u"selectall.pdf"_s,
                                    textPagesPdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, selectionLines()));
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(path);
     PdfPageView* view = viewer.pageView();
     const QPoint onPage = view->pageRect(0).center();
@@ -1264,12 +1206,7 @@ void TestPdfViewer::jumpsUndoneAndRedone()
     QFETCH(QString, jump);
     QFETCH(bool, mouse);
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(900, 600)));
     QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
     PdfPageView* view = viewer.pageView();
     QVERIFY(!viewer.previousViewAction()->isEnabled());
@@ -1354,12 +1291,7 @@ void TestPdfViewer::jumpsUndoneAndRedone()
 void TestPdfViewer::outlineMarksSectionBeingRead()
 {
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(900, 600)));
     QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
     BookmarksPage* bookmarks = viewer.navigationPane()->bookmarksPage();
     bookmarks->ensureLoaded();
@@ -1424,13 +1356,7 @@ void TestPdfViewer::zoomKeys()
     QFETCH(double, startPercent);
     QFETCH(QString, expected);
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(700, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"bw1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"bw1"_s), QSize(700, 600), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(startPercent / 100 * PdfPageView::kActualSize);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(3).top() + 200);
@@ -1468,13 +1394,7 @@ void TestPdfViewer::rotateView()
     const QString path = writeFixture(m_dir, u"rotate.pdf"_s,
                                    textPagesPdf({QSize(400, 500), QSize(400, 500)}, {{u"Oben links."_s}}));
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(700, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, path, QSize(700, 600), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(1.0);
     const QSize upright = view->pageRect(0).size();
@@ -1532,12 +1452,7 @@ void TestPdfViewer::rotateView()
 void TestPdfViewer::rotatePagesFromThumbnails()
 {
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(900, 600)));
     QTRY_COMPARE(viewer.navigationPane()->document(), viewer.engine()->document());
     PdfPageView* view = viewer.pageView();
     const QSize upright = view->pageRect(0).size();
@@ -1607,9 +1522,7 @@ void TestPdfViewer::allMatchesOfDocument()
     cxSetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage", u"Keine weiteren Treffer gefunden"_s);
     cxSetResourceString(u"sdxPDFViewerTextSearchingNoMatchesFoundMessage", u"Keine Treffer gefunden"_s);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeCountFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     panel->setOptions({caseSensitive, wholeWords});
@@ -1648,9 +1561,7 @@ void TestPdfViewer::allMatchesOfDocument()
 void TestPdfViewer::laterQueryAnsweredFromKeptText()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeCountFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy all(panel, &PdfFindPanel::allMatchesFound);

@@ -7,6 +7,7 @@
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/PdfPassword.h"
+#include "tests/support/ViewerFixture.h"
 
 #include <QListView>
 #include <QScrollBar>
@@ -117,9 +118,7 @@ void tst_PdfViewerCorpus::loadsOrFails()
     QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
     viewer.SetPasswordPrompt(false);
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(800, 600)));
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
     QString message;
     try {
@@ -135,7 +134,7 @@ void tst_PdfViewerCorpus::loadsOrFails()
         viewer.repaint();
         return;
     }
-    QVERIFY(painted.count() > 0 || painted.wait(20000));
+    QVERIFY(painted.count() > 0 || painted.wait(kFirstPageTimeoutMs));
     // The first page really is on screen: its black fill, not the empty pane's background.
     const QImage shot = viewer.pageView()->viewport()->grab().toImage();
     const QRect first = viewer.pageView()->pageRect(0).intersected(viewer.pageView()->viewport()->rect());
@@ -150,12 +149,7 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
     const QString path = writeFixture(m_dir, u"huge.pdf"_s, makePdf({QSize(14400, 14400)}));
     QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(800, 600)));
     PdfPageView* view = viewer.pageView();
     PdfEngine* engine = viewer.engine();
     // At 100 % the whole page would be an image of well over a gigabyte, one that can still be
@@ -207,12 +201,7 @@ void tst_PdfViewerCorpus::scrollingKeepsImagesBounded()
     const QString path = writeFixture(m_dir, u"long%1.pdf"_s.arg(pages), makePdf(QList<QSize>(pages, QSize(300, 400))));
     QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(800, 600)));
     PdfPageView* view = viewer.pageView();
     PdfEngine* engine = viewer.engine();
     if (zoom > 0)
@@ -276,12 +265,7 @@ void tst_PdfViewerCorpus::thumbnailsKeepBoundedWhileScrolling()
     const QString path = writeFixture(m_dir, u"thumbnails.pdf"_s, makePdf(QList<QSize>(2000, QSize(300, 400))));
     QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(900, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(900, 700)));
     viewer.navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
     viewer.navigationPane()->setExpanded(true);
     ThumbnailsPage* page = viewer.navigationPane()->thumbnailsPage();
@@ -334,12 +318,7 @@ void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction()
     const QString path = writeFixture(m_dir, u"index.pdf"_s, makePdf(QList<QSize>(300, QSize(300, 400))));
     QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(900, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(900, 700)));
     PdfEngine* engine = viewer.engine();
     engine->setBackgroundIndexing(indexing);
     ThumbnailsPage* page = viewer.navigationPane()->thumbnailsPage();
