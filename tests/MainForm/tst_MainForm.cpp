@@ -267,8 +267,10 @@ void tst_MainForm::ribbonLayout()
     // The background picture sits in the middle of the panel.
     auto* picture = m_form->findChild<TImage*>(u"ImageHintergrund"_qs);
     QCOMPARE(picture->size(), QSize(640, 480));
+    const QSize besidePanel = m_form->size() - panel->size();
     m_form->resize(1200, 900);
-    QTest::qWait(20);
+    // The layouts may follow through the event loop.
+    QTRY_COMPARE(panel->size(), m_form->size() - besidePanel);
     const QPoint centre = picture->mapTo(panel, picture->rect().center());
     QVERIFY(qAbs(centre.x() - panel->width() / 2) <= 2);
     QVERIFY(qAbs(centre.y() - panel->height() / 2) <= 2);
@@ -540,7 +542,8 @@ void tst_MainForm::closeWritesWindowSettings()
     createForm();
     if (maximise) {
         m_form->showMaximized();
-        QTest::qWait(20);
+        // The window system answers with the new geometry through the event loop.
+        QTRY_COMPARE(m_form->frameGeometry(), m_form->screen()->availableGeometry());
     }
     const QSize size = m_form->frameGeometry().size();
     click(m_form->findChild<TdxBarLargeButton*>(u"MenuProgrammEnde"_qs));

@@ -363,8 +363,10 @@ void TestPdfViewer::pageDrawnAtDevicePixels()
 {
     TdxPDFViewer viewer;
     QVERIFY(showAndLoad(viewer, stateDocument(u"rp1"_s), QSize(500, 450), ViewerPanes::PagesOnly));
-    QTest::qWait(50); // the scroll bar's layout settles
     PdfPageView* view = viewer.pageView();
+    // The vertical scroll bar comes and narrows the viewport through the event loop.
+    QScrollBar* bar = view->verticalScrollBar();
+    QTRY_COMPARE(bar->isVisible(), bar->maximum() > 0);
     const qreal ratio = view->viewport()->devicePixelRatioF();
     const QRect page = view->pageRect(0);
     const QSize pixels(qRound(page.width() * ratio), qRound(page.height() * ratio));
@@ -608,9 +610,12 @@ void TestPdfViewer::windowAnswersWhileRendering()
 
     // Large pages keep the worker busy for a while; the event loop must keep running meanwhile.
     PdfPageView* view = viewer.pageView();
-    view->setZoomFactor(6.0);
-    QTest::qWait(20); // the view's own requests for the new zoom go out first
     PdfEngine* engine = viewer.engine();
+    // The view's own requests for the new zoom go out first, or they would replace the ones
+    // below: with the first page's renders done, the new zoom's are the only ones pending.
+    QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
+    view->setZoomFactor(6.0);
+    QTRY_VERIFY(engine->pendingRenderCount() > 0);
     QList<PdfEngine::Request> heavy;
     for (int page = 20; page < 40; ++page)
         heavy.append({page, QSize(3500, 4950), {}});

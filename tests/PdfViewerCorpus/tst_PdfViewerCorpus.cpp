@@ -160,11 +160,16 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
         return qint64(usage.ru_maxrss);
     };
     const qint64 before = peakKiB();
+    auto pixels = [&] {
+        const QRect rect = view->pageRect(0);
+        return QSize(qRound(rect.width() * view->viewport()->devicePixelRatioF()),
+                     qRound(rect.height() * view->viewport()->devicePixelRatioF()));
+    };
     for (int percent : {100, PdfPageView::kZoomLevels[std::size(PdfPageView::kZoomLevels) - 1]}) {
         view->setZoomFactor(percent / 100.0);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
-        QTest::qWait(50);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
+        // The view asks for the part in view once the zoom has settled; wait until it is drawn.
+        QRect clip;
+        QTRY_VERIFY_WITH_TIMEOUT(engine->pendingRenderCount() == 0 && !engine->partPixmap(0, pixels(), &clip).isNull(), 30000);
     }
     QVERIFY2(peakKiB() - before < 512 * 1024, qPrintable(QString::number((peakKiB() - before) / 1024) + u" MiB more"_s));
     const qint64 limit = PdfPageView::kMaxWholePagePixels;
@@ -173,9 +178,7 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
     const QPixmap latest = engine->latestPixmap(0);
     QVERIFY(qint64(latest.width()) * latest.height() <= limit);
     QRect clip;
-    const QPixmap part = engine->partPixmap(0, QSize(qRound(rect.width() * view->viewport()->devicePixelRatioF()),
-                                                     qRound(rect.height() * view->viewport()->devicePixelRatioF())),
-                                            &clip);
+    const QPixmap part = engine->partPixmap(0, pixels(), &clip);
     QVERIFY(!part.isNull());
     QVERIFY(qint64(part.width()) * part.height() <= limit);
     // What is in view is the page's black fill, sharp, not the pane's background.
