@@ -39,15 +39,9 @@ namespace {
 // A one-page PDF with a line of text.
 QByteArray tinyPdf(const QByteArray& text)
 {
-    const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    return buildPdf(objects);
+    FixtureOptions options;
+    options.winAnsiFont = false;
+    return pagesPdf({{QSize(612, 792), "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET\n"}}, options);
 }
 
 struct ShellCall {
@@ -273,8 +267,10 @@ void tst_MainForm::ribbonLayout()
     // The background picture sits in the middle of the panel.
     auto* picture = m_form->findChild<TImage*>(u"ImageHintergrund"_qs);
     QCOMPARE(picture->size(), QSize(640, 480));
+    const QSize besidePanel = m_form->size() - panel->size();
     m_form->resize(1200, 900);
-    QTest::qWait(20);
+    // The layouts may follow through the event loop.
+    QTRY_COMPARE(panel->size(), m_form->size() - besidePanel);
     const QPoint centre = picture->mapTo(panel, picture->rect().center());
     QVERIFY(qAbs(centre.x() - panel->width() / 2) <= 2);
     QVERIFY(qAbs(centre.y() - panel->height() / 2) <= 2);
@@ -546,7 +542,8 @@ void tst_MainForm::closeWritesWindowSettings()
     createForm();
     if (maximise) {
         m_form->showMaximized();
-        QTest::qWait(20);
+        // The window system answers with the new geometry through the event loop.
+        QTRY_COMPARE(m_form->frameGeometry(), m_form->screen()->availableGeometry());
     }
     const QSize size = m_form->frameGeometry().size();
     click(m_form->findChild<TdxBarLargeButton*>(u"MenuProgrammEnde"_qs));

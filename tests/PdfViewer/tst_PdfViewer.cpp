@@ -13,9 +13,10 @@
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 #include "toolkit/MessageDialog.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/PdfPassword.h"
+#include "tests/support/ViewerFixture.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QMenu>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -52,111 +53,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString stateDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR "/Gesetze/") + name + u".pdf"_s; }
-
-// A small PDF: one page per size (in points), each with a line of text; extra goes into the trailer.
-QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {},
-                   const QList<QStringList>& lines = {}, const QByteArray& extraCatalog = {})
-{
-    QList<QByteArray> objects;
-    auto object = [&](const QByteArray& body) { objects.append(body); };
-    const int firstPage = 4;
-    QByteArray kids;
-    for (int i = 0; i < pages.size(); ++i)
-        kids += QByteArray::number(firstPage + 2 * i) + " 0 R ";
-    object("<< /Type /Catalog /Pages 2 0 R " + extraCatalog + " >>");
-    object("<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    for (int i = 0; i < pages.size(); ++i) {
-        const QSize size = pages[i];
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(size.width()) + ' '
-               + QByteArray::number(size.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
-               + QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>");
-        // A thick black bar and a line of text, so a rendered page is plainly not blank.
-        QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
-                                   + QByteArray::number(size.width() - 40) + " 40 re f\nBT /F1 18 Tf 20 "
-                                   + QByteArray::number(size.height() - 40) + " Td (Seite " + QByteArray::number(i + 1)
-                                   + ") Tj ET\n";
-        QByteArray text;
-        int y = size.height() - 80;
-        for (const QString& line : i < lines.size() ? lines[i] : QStringList()) {
-            text += "BT /F1 12 Tf 20 " + QByteArray::number(y) + " Td (" + line.toLatin1() + ") Tj ET\n";
-            y -= 16;
-        }
-        content += text;
-        object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
-    }
-    if (!extraObject.isEmpty())
-        object(extraObject);
-    return buildPdf(objects, extraTrailer);
-}
-
-// Protected with the standard security handler; its check values match no empty user password,
-// so opening it without a password fails as a wrong password does.
-QByteArray makeProtectedPdf()
-{
-    const QByteArray o = QByteArray(32, '\x5A').toHex();
-    const QByteArray u = QByteArray(32, '\x3C').toHex();
-    const int encryptObject = 3 + 2 + 1; // after catalog, pages, font and one page with its content
-    return makePdf({QSize(200, 200)},
-                   "/Encrypt " + QByteArray::number(encryptObject) + " 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> <0123456789ABCDEF0123456789ABCDEF>]",
-                   "<< /Filter /Standard /V 1 /R 2 /O <" + o + "> /U <" + u + "> /P -4 >>");
-}
-
-QByteArray rc4(const QByteArray& key, const QByteArray& data)
-{
-    unsigned char state[256];
-    for (int i = 0; i < 256; ++i)
-        state[i] = static_cast<unsigned char>(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + state[i] + static_cast<unsigned char>(key[i % key.size()])) & 0xFF;
-        std::swap(state[i], state[j]);
-    }
-    QByteArray out(data.size(), Qt::Uninitialized);
-    for (int n = 0, i = 0, j = 0; n < data.size(); ++n) {
-        i = (i + 1) & 0xFF;
-        j = (j + state[i]) & 0xFF;
-        std::swap(state[i], state[j]);
-        out[n] = char(data[n] ^ state[(state[i] + state[j]) & 0xFF]);
-    }
-    return out;
-}
-
-// One page protected with the standard security handler (revision 2, 40-bit RC4) and a user
-// password, its content stream encrypted as the handler requires.
-QByteArray makePasswordPdf(const QByteArray& userPassword)
-{
-    const QByteArray pad = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
-    auto padded = [&](const QByteArray& password) { return (password + pad).left(32); };
-    const QByteArray id = QByteArray::fromHex("0123456789ABCDEF0123456789ABCDEF");
-    const qint32 permissions = -4;
-    const QByteArray ownerKey = QCryptographicHash::hash(padded("owner"), QCryptographicHash::Md5).left(5);
-    const QByteArray o = rc4(ownerKey, padded(userPassword));
-    QByteArray p(4, 0);
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((quint32(permissions) >> (8 * i)) & 0xFF);
-    const QByteArray key = QCryptographicHash::hash(padded(userPassword) + o + p + id, QCryptographicHash::Md5).left(5);
-    const QByteArray u = rc4(key, pad);
-
-    const QByteArray content = "0 0 0 rg 20 100 160 40 re f\nBT /F1 18 Tf 20 160 Td (Geheim) Tj ET\n";
-    const int contentObject = 5;
-    QByteArray objectKey = key;
-    objectKey += char(contentObject & 0xFF);
-    objectKey += char(0);
-    objectKey += char(0);
-    objectKey += char(0);
-    objectKey += char(0);
-    const QByteArray encrypted = rc4(QCryptographicHash::hash(objectKey, QCryptographicHash::Md5).left(10), content);
-
-    QList<QByteArray> objects;
-    auto object = [&](const QByteArray& body) { objects.append(body); };
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Count 1 /Kids [4 0 R] >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>");
-    object("<< /Length " + QByteArray::number(encrypted.size()) + " >>\nstream\n" + encrypted + "\nendstream");
-    object("<< /Filter /Standard /V 1 /R 2 /O <" + o.toHex() + "> /U <" + u.toHex() + "> /P " + QByteArray::number(permissions) + " >>");
-    return buildPdf(objects, "/Encrypt 6 0 R /ID [<" + id.toHex() + "> <" + id.toHex() + ">]");
-}
 
 // Answers the password dialogs as they come up: a password to type, or nothing to cancel.
 class PasswordAnswerer : public QObject
@@ -225,15 +121,6 @@ private:
     std::atomic<bool> m_released{false};
     std::unique_ptr<QThread> m_thread;
 };
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        return {};
-    return path;
-}
 
 // Pixels clearly darker than the paper inside the rectangle.
 int darkPixels(const QImage& image, const QRect& rect)
@@ -351,15 +238,15 @@ void TestPdfViewer::loadFails_data()
     const QString invalid = u"The document format is not recognized as valid PDF."_s;
     QTest::newRow("text file") << QByteArray("Dies ist keine PDF-Datei.\n") << invalid;
     QTest::newRow("empty file") << QByteArray() << invalid;
-    QTest::newRow("truncated PDF") << makePdf({QSize(200, 200)}).left(60) << invalid;
-    QTest::newRow("user password") << makeProtectedPdf() << u"The password you supplied is not correct."_s;
+    QTest::newRow("truncated PDF") << textPagesPdf({QSize(200, 200)}).left(60) << invalid;
+    QTest::newRow("user password") << protectedPdf({textPage(QSize(200, 200), 1)}) << u"The password you supplied is not correct."_s;
 }
 
 void TestPdfViewer::loadFails()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, message);
-    const QString path = writeFile(m_dir, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".pdf"_s, data);
+    const QString path = writeFixture(m_dir, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".pdf"_s, data);
     QVERIFY(!path.isEmpty());
 
     TdxPDFViewer viewer;
@@ -393,7 +280,7 @@ void TestPdfViewer::passwordAsked()
     QFETCH(QList<std::optional<QString>>, answers);
     QFETCH(bool, opens);
     QFETCH(int, wrongPasswordMessages);
-    const QString path = writeFile(m_dir, u"protected.pdf"_s, makePasswordPdf("geheim"));
+    const QString path = writeFixture(m_dir, u"protected.pdf"_s, passwordPdf("geheim"));
     QVERIFY(!path.isEmpty());
     QStringList messages;
     const MessageDialogHook previous = setMessageDialogHook([&](const MessageDialogRequest& request) {
@@ -419,11 +306,7 @@ void TestPdfViewer::passwordAsked()
         QCOMPARE(messages.first(), u"The password you supplied is not correct."_s);
     if (opens) {
         // The decrypted page draws: its black bar is there.
-        viewer.SetNavigationPaneVisible(false);
-        viewer.resize(400, 400);
-        QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-        viewer.show();
-        QVERIFY(painted.wait(10000));
+        QVERIFY(showAndWaitForFirstPage(viewer, QSize(400, 400), ViewerPanes::PagesOnly));
         QVERIFY(darkPixels(grabViewport(viewer.pageView()), viewer.pageView()->pageRect(0)) > 300);
     }
 }
@@ -431,12 +314,8 @@ void TestPdfViewer::passwordAsked()
 void TestPdfViewer::firstPagePaintedWithImage()
 {
     TdxPDFViewer viewer;
-    viewer.resize(700, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(700, 600)));
     QCOMPARE(painted.size(), 1);
 
     PdfPageView* view = viewer.pageView();
@@ -455,10 +334,8 @@ void TestPdfViewer::firstPagePaintedWithImage()
 void TestPdfViewer::blankPageUntilRendered()
 {
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false); // the page view alone, pages large enough to read
-    viewer.resize(500, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    // The page view alone, pages large enough to read.
+    QVERIFY(showViewer(viewer, QSize(500, 500), ViewerPanes::PagesOnly));
     viewer.LoadFromFile(stateDocument(u"hh1"_s));
     // Rendering answers through the event loop, so right after loading only the paper shows.
     PdfPageView* view = viewer.pageView();
@@ -469,7 +346,7 @@ void TestPdfViewer::blankPageUntilRendered()
     QCOMPARE(blank.pixelColor(page.center()), QColor(Qt::white));
 
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(painted.wait(kFirstPageTimeoutMs));
     const QImage first = grabViewport(view);
     QVERIFY(darkPixels(first, page.adjusted(2, 2, -2, -2)) > 300);
 
@@ -487,15 +364,11 @@ void TestPdfViewer::blankPageUntilRendered()
 void TestPdfViewer::pageDrawnAtDevicePixels()
 {
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(500, 450);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"rp1"_s));
-    QVERIFY(painted.wait(10000));
-    QTest::qWait(50); // the scroll bar's layout settles
+    QVERIFY(showAndLoad(viewer, stateDocument(u"rp1"_s), QSize(500, 450), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
+    // The vertical scroll bar comes and narrows the viewport through the event loop.
+    QScrollBar* bar = view->verticalScrollBar();
+    QTRY_COMPARE(bar->isVisible(), bar->maximum() > 0);
     const qreal ratio = view->viewport()->devicePixelRatioF();
     const QRect page = view->pageRect(0);
     const QSize pixels(qRound(page.width() * ratio), qRound(page.height() * ratio));
@@ -533,7 +406,7 @@ void TestPdfViewer::hiddenPaneKeepsDocumentAndFitsWhenShown()
     viewer->show();
     viewer->EndUpdate();
     QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(painted.wait(kFirstPageTimeoutMs));
     const QRect page = viewer->pageView()->pageRect(0);
     QVERIFY(qAbs(page.width() - (viewer->pageView()->viewport()->width() - 2 * PdfPageView::kPageMargin)) <= 1);
 
@@ -578,9 +451,7 @@ void TestPdfViewer::keysScroll()
     QFETCH(int, key);
     QFETCH(QString, expected);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(stateDocument(u"mv1"_s));
     PdfPageView* view = viewer.pageView();
     QScrollBar* bar = view->verticalScrollBar();
@@ -623,9 +494,7 @@ void TestPdfViewer::ctrlWheelZoomKeepsPointUnderMouse()
     QFETCH(int, scroll);
     QFETCH(qreal, zoom);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(stateDocument(u"ns1"_s));
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(zoom);
@@ -650,9 +519,7 @@ void TestPdfViewer::ctrlWheelZoomKeepsPointUnderMouse()
 void TestPdfViewer::wheelWithoutCtrlScrolls()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(stateDocument(u"ns1"_s));
     PdfPageView* view = viewer.pageView();
     const qreal zoom = view->zoomFactor();
@@ -665,7 +532,7 @@ void TestPdfViewer::wheelWithoutCtrlScrolls()
 
 void TestPdfViewer::pageSizesArriveInBackground()
 {
-    const QString path = writeFile(m_dir, u"mixed.pdf"_s, makePdf({QSize(300, 400), QSize(600, 300), QSize(300, 400), QSize(250, 250)}));
+    const QString path = writeFixture(m_dir, u"mixed.pdf"_s, textPagesPdf({QSize(300, 400), QSize(600, 300), QSize(300, 400), QSize(250, 250)}));
     QVERIFY(!path.isEmpty());
     PdfEngine engine;
     QSignalSpy sizes(&engine, &PdfEngine::pageSizesChanged);
@@ -741,18 +608,16 @@ void TestPdfViewer::cacheStaysWithinBound()
 void TestPdfViewer::windowAnswersWhileRendering()
 {
     TdxPDFViewer viewer;
-    viewer.resize(800, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    viewer.LoadFromFile(stateDocument(u"nw1"_s));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"nw1"_s), QSize(800, 700)));
 
     // Large pages keep the worker busy for a while; the event loop must keep running meanwhile.
     PdfPageView* view = viewer.pageView();
-    view->setZoomFactor(6.0);
-    QTest::qWait(20); // the view's own requests for the new zoom go out first
     PdfEngine* engine = viewer.engine();
+    // The view's own requests for the new zoom go out first, or they would replace the ones
+    // below: with the first page's renders done, the new zoom's are the only ones pending.
+    QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
+    view->setZoomFactor(6.0);
+    QTRY_VERIFY(engine->pendingRenderCount() > 0);
     QList<PdfEngine::Request> heavy;
     for (int page = 20; page < 40; ++page)
         heavy.append({page, QSize(3500, 4950), {}});
@@ -778,17 +643,13 @@ void TestPdfViewer::windowAnswersWhileRendering()
 void TestPdfViewer::navigationPaneFollowsDocument()
 {
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(900, 600)));
     NavigationPane* navigation = viewer.navigationPane();
     QVERIFY(navigation->isVisible());
     QVERIFY(navigation->geometry().right() <= viewer.pageView()->geometry().left());
 
     for (const QString& name : {u"by1"_s, u"hh1"_s}) {
-        QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-        viewer.LoadFromFile(stateDocument(name));
-        QVERIFY(painted.wait(10000));
+        QVERIFY(loadAndWaitForFirstPage(viewer, stateDocument(name)));
         // The pane gets the new document once the first page is on screen.
         QTRY_VERIFY(navigation->showsEngineDocument());
         QCOMPARE(navigation->thumbnailsPage()->view()->model()->rowCount(), viewer.PageCount());
@@ -805,7 +666,7 @@ void TestPdfViewer::navigationPaneFollowsDocument()
     QVERIFY(qAbs(view->pageRect(12).top() + view->pageRect(12).height() / 2) <= 1);
 
     // A failed load takes the document from the pane at once.
-    const QString broken = writeFile(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
+    const QString broken = writeFixture(m_dir, u"broken.pdf"_s, QByteArray("kein PDF"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, viewer.LoadFromFile(broken));
     QVERIFY(!navigation->showsEngineDocument());
     QCOMPARE(navigation->thumbnailsPage()->view()->model()->rowCount(), 0);
@@ -814,13 +675,7 @@ void TestPdfViewer::navigationPaneFollowsDocument()
 void TestPdfViewer::pageMenu()
 {
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"brem1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"brem1"_s), QSize(600, 500), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
     const QRect page = view->pageRect(0);
     const qreal ratio = view->viewport()->devicePixelRatioF();
@@ -875,9 +730,7 @@ void TestPdfViewer::backgroundIsParentsColour()
     viewer->SetNavigationPaneVisible(false);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
-    viewer->LoadFromFile(stateDocument(u"bw1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(loadAndWaitForFirstPage(*viewer, stateDocument(u"bw1"_s)));
 
     // Beside and between the pages the parent's grey shows; the page itself is paper white.
     PdfPageView* view = viewer->pageView();
@@ -900,9 +753,7 @@ void TestPdfViewer::backgroundIsParentsColour()
 void TestPdfViewer::windowAnswersWhileSearching()
 {
     TdxPDFViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(800, 600)));
     viewer.LoadFromFile(stateDocument(u"nw1"_s));
     const int last = viewer.PageCount() - 1;
     PdfFindPanel* panel = viewer.findPanel();
@@ -974,7 +825,7 @@ QString writeFindFixture(const QTemporaryDir& dir)
         {u"Hier steht nichts davon."_s},
         {u"Zum Schluss noch einmal §6 und Nordrhein-"_s, u"Westfalen."_s},
     };
-    return writeFile(dir, u"find.pdf"_s, makePdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, {}, {}, lines));
+    return writeFixture(dir, u"find.pdf"_s, textPagesPdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, lines));
 }
 
 } // namespace
@@ -982,10 +833,8 @@ QString writeFindFixture(const QTemporaryDir& dir)
 void TestPdfViewer::findPanelAboveThePages()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     PdfFindPanel* panel = viewer.findPanel();
     QVERIFY(panel->isVisible());
     QVERIFY(panel->geometry().bottom() <= viewer.pageView()->geometry().top());
@@ -1010,10 +859,8 @@ void TestPdfViewer::findStepsThroughDocument()
     cxSetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage", u"Keine weiteren Treffer gefunden"_s);
     const QString path = writeFindFixture(m_dir);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(path);
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -1056,10 +903,8 @@ void TestPdfViewer::findStepsThroughDocument()
 void TestPdfViewer::findPreviousGoesBack()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeFindFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -1078,9 +923,7 @@ void TestPdfViewer::findNothing()
 {
     cxSetResourceString(u"sdxPDFViewerTextSearchingNoMatchesFoundMessage", u"Keine Treffer gefunden"_s);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeFindFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -1118,9 +961,7 @@ void TestPdfViewer::findAcrossLineBreaks()
     QFETCH(QString, query);
     QFETCH(int, page);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeFindFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
@@ -1162,12 +1003,9 @@ void TestPdfViewer::allMatchesInViewMarked()
         {u"Hier steht nichts davon."_s},
         {u"Am Ende noch ein Bauantrag."_s},
     };
-    const QString path = writeFile(m_dir, u"marks.pdf"_s, makePdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, {}, {}, lines));
+    const QString path = writeFixture(m_dir, u"marks.pdf"_s, textPagesPdf({QSize(400, 500), QSize(400, 500), QSize(400, 500)}, lines));
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500), ViewerPanes::PagesOnly));
     viewer.LoadFromFile(path);
     PdfPageView* view = viewer.pageView();
     PdfFindPanel* panel = viewer.findPanel();
@@ -1279,13 +1117,10 @@ void TestPdfViewer::dragSelectsAndCopies()
     QFETCH(int, toPage);
     QFETCH(QString, toText);
     QFETCH(QString, expected);
-    const QString path = writeFile(m_dir, u"select.pdf"_s,
-                                   makePdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, {}, {}, selectionLines()));
+    const QString path = writeFixture(m_dir, u"select.pdf"_s,
+                                   textPagesPdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, selectionLines()));
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(600, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 700), ViewerPanes::PagesOnly));
     viewer.LoadFromFile(path);
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(0.9);
@@ -1325,12 +1160,10 @@ void TestPdfViewer::dragSelectsAndCopies()
 // and is offered only when there is something to copy.
 void TestPdfViewer::selectAllAndMenuCopy()
 {
-    const QString path = writeFile(m_dir, u"selectall.pdf"_s,
-                                   makePdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, {}, {}, selectionLines()));
+    const QString path = writeFixture(m_dir, u"selectall.pdf"_s,
+                                   textPagesPdf({QSize(400, 300), QSize(400, 300), QSize(400, 300)}, selectionLines()));
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(path);
     PdfPageView* view = viewer.pageView();
     const QPoint onPage = view->pageRect(0).center();
@@ -1381,12 +1214,7 @@ void TestPdfViewer::jumpsUndoneAndRedone()
     QFETCH(QString, jump);
     QFETCH(bool, mouse);
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(900, 600)));
     QTRY_VERIFY(viewer.navigationPane()->showsEngineDocument());
     PdfPageView* view = viewer.pageView();
     QVERIFY(!viewer.previousViewAction()->isEnabled());
@@ -1471,12 +1299,7 @@ void TestPdfViewer::jumpsUndoneAndRedone()
 void TestPdfViewer::outlineMarksSectionBeingRead()
 {
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(900, 600)));
     QTRY_VERIFY(viewer.navigationPane()->showsEngineDocument());
     BookmarksPage* bookmarks = viewer.navigationPane()->bookmarksPage();
     bookmarks->ensureLoaded();
@@ -1541,13 +1364,7 @@ void TestPdfViewer::zoomKeys()
     QFETCH(double, startPercent);
     QFETCH(QString, expected);
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(700, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"bw1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"bw1"_s), QSize(700, 600), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(startPercent / 100 * PdfPageView::kActualSize);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(3).top() + 200);
@@ -1582,16 +1399,10 @@ void TestPdfViewer::zoomKeys()
 // "Ansicht drehen": the pages are drawn turned, and a found text is marked where it stands then.
 void TestPdfViewer::rotateView()
 {
-    const QString path = writeFile(m_dir, u"rotate.pdf"_s,
-                                   makePdf({QSize(400, 500), QSize(400, 500)}, {}, {}, {{u"Oben links."_s}}));
+    const QString path = writeFixture(m_dir, u"rotate.pdf"_s,
+                                   textPagesPdf({QSize(400, 500), QSize(400, 500)}, {{u"Oben links."_s}}));
     TdxPDFViewer viewer;
-    viewer.SetNavigationPaneVisible(false);
-    viewer.resize(700, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, path, QSize(700, 600), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
     view->setZoomFactor(1.0);
     const QSize upright = view->pageRect(0).size();
@@ -1649,12 +1460,7 @@ void TestPdfViewer::rotateView()
 void TestPdfViewer::rotatePagesFromThumbnails()
 {
     TdxPDFViewer viewer;
-    viewer.resize(900, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(stateDocument(u"by1"_s));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(showAndLoad(viewer, stateDocument(u"by1"_s), QSize(900, 600)));
     QTRY_VERIFY(viewer.navigationPane()->showsEngineDocument());
     PdfPageView* view = viewer.pageView();
     const QSize upright = view->pageRect(0).size();
@@ -1695,7 +1501,7 @@ QString writeCountFixture(const QTemporaryDir& dir)
         {u"Der Bau-"_s, u"antrag wird gestellt. Bau"_s},
         {u"Am Ende: bau."_s},
     };
-    return writeFile(dir, u"count.pdf"_s, makePdf(QList<QSize>(4, QSize(400, 500)), {}, {}, lines));
+    return writeFixture(dir, u"count.pdf"_s, textPagesPdf(QList<QSize>(4, QSize(400, 500)), lines));
 }
 
 } // namespace
@@ -1724,9 +1530,7 @@ void TestPdfViewer::allMatchesOfDocument()
     cxSetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage", u"Keine weiteren Treffer gefunden"_s);
     cxSetResourceString(u"sdxPDFViewerTextSearchingNoMatchesFoundMessage", u"Keine Treffer gefunden"_s);
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeCountFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     panel->setOptions({caseSensitive, wholeWords});
@@ -1765,9 +1569,7 @@ void TestPdfViewer::allMatchesOfDocument()
 void TestPdfViewer::laterQueryAnsweredFromKeptText()
 {
     TdxPDFViewer viewer;
-    viewer.resize(600, 500);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(writeCountFixture(m_dir));
     PdfFindPanel* panel = viewer.findPanel();
     QSignalSpy all(panel, &PdfFindPanel::allMatchesFound);
@@ -1805,7 +1607,7 @@ void TestPdfViewer::backgroundTextsAfterFirstPage()
     QList<QStringList> lines;
     for (int page = 0; page < 30; ++page)
         lines.append({u"Text der Seite %1"_s.arg(page + 1)});
-    const QString path = writeFile(m_dir, u"thirty.pdf"_s, makePdf(QList<QSize>(30, QSize(300, 400)), {}, {}, lines));
+    const QString path = writeFixture(m_dir, u"thirty.pdf"_s, textPagesPdf(QList<QSize>(30, QSize(300, 400)), lines));
     PdfEngine engine;
     bool renderedFirst = false;
     bool sizesKnownFirst = false;
@@ -1868,9 +1670,9 @@ void TestPdfViewer::renderServedBeforeRemainingTexts()
 void TestPdfViewer::labelsAnsweredWithoutPdfium()
 {
     // Two front-matter pages numbered i, ii, then 1, 2, 3.
-    const QString path = writeFile(m_dir, u"labels.pdf"_s,
-                                   makePdf(QList<QSize>(5, QSize(200, 300)), {}, {}, {},
-                                           "/PageLabels << /Nums [0 << /S /r >> 2 << /S /D >>] >>"));
+    FixtureOptions pageLabels;
+    pageLabels.catalogExtra = "/PageLabels << /Nums [0 << /S /r >> 2 << /S /D >>] >>";
+    const QString path = writeFixture(m_dir, u"labels.pdf"_s, textPagesPdf(QList<QSize>(5, QSize(200, 300)), {}, pageLabels));
     PdfEngine engine;
     QSignalSpy labelled(&engine, &PdfEngine::pageLabelsChanged);
     engine.load(path);

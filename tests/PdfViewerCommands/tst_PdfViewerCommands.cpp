@@ -11,6 +11,7 @@
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/TextLookup.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/ViewerFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -223,18 +224,14 @@ void tst_PdfViewerCommands::initTestCase()
 void tst_PdfViewerCommands::init()
 {
     m_viewer = std::make_unique<TdxPDFViewer>();
-    m_viewer->resize(1000, 500);
-    m_viewer->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
+    QVERIFY(showViewer(*m_viewer, QSize(1000, 500)));
 }
 
 void tst_PdfViewerCommands::cleanup() { m_viewer.reset(); }
 
 void tst_PdfViewerCommands::loadShown(const QString& file)
 {
-    QSignalSpy painted(m_viewer.get(), &TdxPDFViewer::firstPagePainted);
-    m_viewer->LoadFromFile(path(file));
-    QVERIFY(painted.wait(10000));
+    QVERIFY(loadAndWaitForFirstPage(*m_viewer, path(file)));
 }
 
 void tst_PdfViewerCommands::germanTexts_data()

@@ -7,8 +7,9 @@
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/PdfPassword.h"
+#include "tests/support/ViewerFixture.h"
 
-#include <QFile>
 #include <QListView>
 #include <QScrollBar>
 #include <QRandomGenerator>
@@ -25,41 +26,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A small PDF: one page per size (in points), each with a black bar and a line of text.
-QByteArray makePdf(const QList<QSize>& pages, const QByteArray& extraTrailer = {}, const QByteArray& extraObject = {})
+// Pages of those sizes (in points), each filled black: whatever part of a page is drawn shows dark.
+QList<FixturePage> filledPages(const QList<QSize>& sizes)
 {
-    QList<QByteArray> objects;
-    auto object = [&](const QByteArray& body) { objects.append(body); };
-    const int firstPage = 4;
-    QByteArray kids;
-    for (int i = 0; i < pages.size(); ++i)
-        kids += QByteArray::number(firstPage + 2 * i) + " 0 R ";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    for (int i = 0; i < pages.size(); ++i) {
-        const QSize size = pages[i];
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(size.width()) + ' '
-               + QByteArray::number(size.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
-               + QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>");
-        const QByteArray content = "0 0 0 rg 0 0 " + QByteArray::number(size.width()) + ' '
-                                   + QByteArray::number(size.height()) + " re f\nBT /F1 8 Tf 1 1 Td (S) Tj ET\n";
-        object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
-    }
-    if (!extraObject.isEmpty())
-        object(extraObject);
-    return buildPdf(objects, extraTrailer);
+    QList<FixturePage> pages;
+    for (QSize size : sizes)
+        pages.append(filledPage(size));
+    return pages;
 }
 
-// Protected with the standard security handler; no empty user password opens it.
-QByteArray makeProtectedPdf()
+FixtureOptions helveticaOwnEncoding()
 {
-    const QByteArray o = QByteArray(32, '\x5A').toHex();
-    const QByteArray u = QByteArray(32, '\x3C').toHex();
-    return makePdf({QSize(200, 200)},
-                   "/Encrypt 6 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> <0123456789ABCDEF0123456789ABCDEF>]",
-                   "<< /Filter /Standard /V 1 /R 2 /O <" + o + "> /U <" + u + "> /P -4 >>");
+    FixtureOptions options;
+    options.winAnsiFont = false;
+    return options;
 }
+
+QByteArray makePdf(const QList<QSize>& sizes) { return pagesPdf(filledPages(sizes), helveticaOwnEncoding()); }
+
+// Protected with the standard security handler; no empty user password opens it.
+QByteArray makeProtectedPdf() { return protectedPdf(filledPages({QSize(200, 200)}), helveticaOwnEncoding()); }
 
 // Every offset in the cross-reference table points into nowhere, and startxref past the end.
 QByteArray brokenXref()
@@ -129,17 +115,11 @@ void tst_PdfViewerCorpus::loadsOrFails()
     QFETCH(QByteArray, bytes);
     QFETCH(int, pages);
     QFETCH(QString, error);
-    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    const QString path = writeFixture(m_dir, QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s, bytes);
+    QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
     viewer.SetPasswordPrompt(false);
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(showViewer(viewer, QSize(800, 600)));
     QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
     QString message;
     try {
@@ -155,7 +135,7 @@ void tst_PdfViewerCorpus::loadsOrFails()
         viewer.repaint();
         return;
     }
-    QVERIFY(painted.count() > 0 || painted.wait(20000));
+    QVERIFY(painted.count() > 0 || painted.wait(kFirstPageTimeoutMs));
     // The first page really is on screen: its black fill, not the empty pane's background.
     const QImage shot = viewer.pageView()->viewport()->grab().toImage();
     const QRect first = viewer.pageView()->pageRect(0).intersected(viewer.pageView()->viewport()->rect());
@@ -167,19 +147,10 @@ void tst_PdfViewerCorpus::loadsOrFails()
 // the pane renders no more than a bounded image of it and still shows what is in view.
 void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
 {
-    const QString path = m_dir.filePath(u"huge.pdf"_s);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(makePdf({QSize(14400, 14400)}));
-    }
+    const QString path = writeFixture(m_dir, u"huge.pdf"_s, makePdf({QSize(14400, 14400)}));
+    QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(800, 600)));
     PdfPageView* view = viewer.pageView();
     PdfEngine* engine = viewer.engine();
     // At 100 % the whole page would be an image of well over a gigabyte, one that can still be
@@ -190,11 +161,16 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
         return qint64(usage.ru_maxrss);
     };
     const qint64 before = peakKiB();
+    auto pixels = [&] {
+        const QRect rect = view->pageRect(0);
+        return QSize(qRound(rect.width() * view->viewport()->devicePixelRatioF()),
+                     qRound(rect.height() * view->viewport()->devicePixelRatioF()));
+    };
     for (int percent : {100, PdfPageView::kZoomLevels[std::size(PdfPageView::kZoomLevels) - 1]}) {
         view->setZoomFactor(percent / 100.0);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
-        QTest::qWait(50);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->pendingRenderCount(), 0, 30000);
+        // The view asks for the part in view once the zoom has settled; wait until it is drawn.
+        QRect clip;
+        QTRY_VERIFY_WITH_TIMEOUT(engine->pendingRenderCount() == 0 && !engine->partPixmap(0, pixels(), &clip).isNull(), 30000);
     }
     QVERIFY2(peakKiB() - before < 512 * 1024, qPrintable(QString::number((peakKiB() - before) / 1024) + u" MiB more"_s));
     const qint64 limit = PdfPageView::kMaxWholePagePixels;
@@ -203,9 +179,7 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
     const QPixmap latest = engine->latestPixmap(0);
     QVERIFY(qint64(latest.width()) * latest.height() <= limit);
     QRect clip;
-    const QPixmap part = engine->partPixmap(0, QSize(qRound(rect.width() * view->viewport()->devicePixelRatioF()),
-                                                     qRound(rect.height() * view->viewport()->devicePixelRatioF())),
-                                            &clip);
+    const QPixmap part = engine->partPixmap(0, pixels(), &clip);
     QVERIFY(!part.isNull());
     QVERIFY(qint64(part.width()) * part.height() <= limit);
     // What is in view is the page's black fill, sharp, not the pane's background.
@@ -228,19 +202,10 @@ void tst_PdfViewerCorpus::scrollingKeepsImagesBounded()
 {
     QFETCH(qreal, zoom);
     QFETCH(int, pages);
-    const QString path = m_dir.filePath(u"long%1.pdf"_s.arg(pages));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(makePdf(QList<QSize>(pages, QSize(300, 400))));
-    }
+    const QString path = writeFixture(m_dir, u"long%1.pdf"_s.arg(pages), makePdf(QList<QSize>(pages, QSize(300, 400))));
+    QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(800, 600)));
     PdfPageView* view = viewer.pageView();
     PdfEngine* engine = viewer.engine();
     if (zoom > 0)
@@ -301,19 +266,10 @@ void tst_PdfViewerCorpus::scrollingKeepsImagesBounded()
 // ones in view are there.
 void tst_PdfViewerCorpus::thumbnailsKeepBoundedWhileScrolling()
 {
-    const QString path = m_dir.filePath(u"thumbnails.pdf"_s);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(makePdf(QList<QSize>(2000, QSize(300, 400))));
-    }
+    const QString path = writeFixture(m_dir, u"thumbnails.pdf"_s, makePdf(QList<QSize>(2000, QSize(300, 400))));
+    QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(900, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(900, 700)));
     viewer.navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
     viewer.navigationPane()->setExpanded(true);
     ThumbnailsPage* page = viewer.navigationPane()->thumbnailsPage();
@@ -364,19 +320,10 @@ void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction_data()
 void tst_PdfViewerCorpus::thumbnailsHoldBackTextExtraction()
 {
     QFETCH(bool, indexing);
-    const QString path = m_dir.filePath(u"index.pdf"_s);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(makePdf(QList<QSize>(300, QSize(300, 400))));
-    }
+    const QString path = writeFixture(m_dir, u"index.pdf"_s, makePdf(QList<QSize>(300, QSize(300, 400))));
+    QVERIFY(!path.isEmpty());
     TdxPDFViewer viewer;
-    viewer.resize(900, 700);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QSignalSpy painted(&viewer, &TdxPDFViewer::firstPagePainted);
-    viewer.LoadFromFile(path);
-    QVERIFY(painted.wait(20000));
+    QVERIFY(showAndLoad(viewer, path, QSize(900, 700)));
     PdfEngine* engine = viewer.engine();
     engine->setBackgroundIndexing(indexing);
     ThumbnailsPage* page = viewer.navigationPane()->thumbnailsPage();

@@ -1296,10 +1296,12 @@ void tst_PdfViewerPanes::thumbnailsFollowDocumentSwaps()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSignalSpy started(&engine, &PdfEngine::thumbnailRendered);
+    QSignalSpy asked(&engine, &PdfEngine::thumbnailsBusyChanged);
     for (int round = 0; round < 15; ++round) {
         engine.load(path(round % 2 ? u"many.pdf"_qs : u"colours.pdf"_qs));
         page.setEngine(&engine);
-        QTRY_VERIFY(page.isRendering());
+        asked.clear();
+        QTRY_VERIFY(!asked.isEmpty()); // thumbnails of this document are on their way
         QTest::qWait(5);
         if (round % 3 == 0)
             engine.close(); // mid-render

@@ -1,9 +1,18 @@
 // Small PDF files the tests write themselves: numbered object bodies (1..n) put together with a
-// correct cross-reference table, so each fixture shows only what it is about.
+// correct cross-reference table, so each fixture shows only what it is about. On top of it, pages
+// of text and outlines, the shapes most tests need.
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
 
 inline QByteArray buildPdf(const QList<QByteArray>& objects, const QByteArray& trailerExtra = {},
                            const QByteArray& version = "1.6")
@@ -21,4 +30,167 @@ inline QByteArray buildPdf(const QList<QByteArray>& objects, const QByteArray& t
     out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " + trailerExtra
            + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
+}
+
+// Writes a fixture into the folder; its path, or an empty string when it could not be written.
+inline QString writeFixture(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return {};
+    return path;
+}
+
+// One page of a fixture: its size in points and its content stream, which may draw with the font /F1.
+struct FixturePage
+{
+    QSize size;
+    QByteArray content;
+};
+
+// A thick black bar across the middle and the heading "Seite n" at the top, so a rendered page is
+// plainly not blank; below the heading the lines, one under the other (Latin-1).
+inline FixturePage textPage(QSize size, int number, const QStringList& lines = {})
+{
+    QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
+                         + QByteArray::number(size.width() - 40) + " 40 re f\nBT /F1 18 Tf 20 "
+                         + QByteArray::number(size.height() - 40) + " Td (Seite " + QByteArray::number(number)
+                         + ") Tj ET\n";
+    int y = size.height() - 80;
+    for (const QString& line : lines) {
+        content += "BT /F1 12 Tf 20 " + QByteArray::number(y) + " Td (" + line.toLatin1() + ") Tj ET\n";
+        y -= 16;
+    }
+    return {size, content};
+}
+
+// The whole page black, with a tiny letter: whatever part of it is drawn shows dark.
+inline FixturePage filledPage(QSize size)
+{
+    return {size, "0 0 0 rg 0 0 " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height())
+                      + " re f\nBT /F1 8 Tf 1 1 Td (S) Tj ET\n"};
+}
+
+struct FixtureOptions
+{
+    QByteArray catalogExtra;         // entries added to the catalog
+    QByteArray trailerExtra;         // entries added to the trailer
+    QList<QByteArray> extraObjects;  // numbered after the pages, from firstObjectAfterPages on
+    bool winAnsiFont = true;         // /F1 decodes WinAnsi (umlauts, §); else Helvetica's own encoding
+};
+
+// The number pagesPdf gives the first of the extra objects.
+constexpr int firstObjectAfterPages(qsizetype pageCount) { return 4 + 2 * int(pageCount); }
+
+// Objects: 1 the catalog, 2 the page tree, 3 the font /F1 (Helvetica), then each page followed by
+// its content, then the extra objects.
+inline QByteArray pagesPdf(const QList<FixturePage>& pages, const FixtureOptions& options = {})
+{
+    const int firstPage = 4;
+    QList<QByteArray> objects;
+    QByteArray kids;
+    for (int i = 0; i < pages.size(); ++i)
+        kids += QByteArray::number(firstPage + 2 * i) + " 0 R ";
+    objects.append("<< /Type /Catalog /Pages 2 0 R "
+                   + (options.catalogExtra.isEmpty() ? QByteArray() : options.catalogExtra + ' ') + ">>");
+    objects.append("<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
+    objects.append(options.winAnsiFont
+                       ? QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+                       : QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    for (int i = 0; i < pages.size(); ++i) {
+        const FixturePage& page = pages[i];
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(page.size.width()) + ' '
+                       + QByteArray::number(page.size.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
+                       + QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>");
+        objects.append("<< /Length " + QByteArray::number(page.content.size()) + " >>\nstream\n" + page.content
+                       + "endstream");
+    }
+    objects.append(options.extraObjects);
+    return buildPdf(objects, options.trailerExtra);
+}
+
+// Text pages of those sizes: textPage's bar and heading on each, and the page's lines.
+inline QByteArray textPagesPdf(const QList<QSize>& sizes, const QList<QStringList>& lines = {},
+                               const FixtureOptions& options = {})
+{
+    QList<FixturePage> pages;
+    for (int i = 0; i < sizes.size(); ++i)
+        pages.append(textPage(sizes[i], i + 1, i < lines.size() ? lines[i] : QStringList()));
+    return pagesPdf(pages, options);
+}
+
+// An entry of a fixture's outline: the title as the bytes of a PDF string (octal escapes such as
+// \247 for the paragraph sign), the page it leads to (from 0) with the /XYZ destination's left,
+// top and zoom, and the entries below it, shown or folded.
+struct FixtureOutlineEntry
+{
+    FixtureOutlineEntry(QByteArray entryTitle, int entryPage, std::vector<FixtureOutlineEntry> entryKids = {},
+                        QByteArray xyz = "0 842 0")
+        : title(std::move(entryTitle)), page(entryPage), kids(std::move(entryKids)), destination(std::move(xyz))
+    {
+    }
+    QByteArray title;
+    int page;
+    std::vector<FixtureOutlineEntry> kids;
+    QByteArray destination;
+    bool folded = false;
+};
+
+// Pages of 595 by 842 points without content and the outline. Objects: 1 the catalog, 2 the page
+// tree, the pages, the outline's root, then its entries in reading order. Every /Count holds all
+// the entries below (negative for folded ones), the root's all the entries.
+inline QByteArray outlinePdf(int pageCount, const std::vector<FixtureOutlineEntry>& outline)
+{
+    struct Flat
+    {
+        const FixtureOutlineEntry* entry;
+        int parent; // index into the list, -1 for the root
+        QList<int> kids;
+        int below = 0;
+    };
+    QList<Flat> flat;
+    QList<int> top;
+    const auto add = [&flat](const auto& self, const FixtureOutlineEntry& entry, int parent) -> int {
+        const int index = int(flat.size());
+        flat.append({&entry, parent, {}, 0});
+        for (const FixtureOutlineEntry& kid : entry.kids) {
+            const int k = self(self, kid, index);
+            flat[index].kids.append(k);
+            flat[index].below += 1 + flat[k].below;
+        }
+        return index;
+    };
+    for (const FixtureOutlineEntry& entry : outline)
+        top.append(add(add, entry, -1));
+
+    const int firstPage = 3, root = firstPage + pageCount, firstEntry = root + 1;
+    const auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
+    QList<QByteArray> objects;
+    objects.append("<< /Type /Catalog /Pages 2 0 R /Outlines " + ref(root) + " >>");
+    QByteArray kids;
+    for (int i = 0; i < pageCount; ++i)
+        kids += (i ? " " : "") + ref(firstPage + i);
+    objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
+    for (int i = 0; i < pageCount; ++i)
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+    objects.append("<< /Type /Outlines /First " + ref(firstEntry + top.first()) + " /Last " + ref(firstEntry + top.last())
+                   + " /Count " + QByteArray::number(flat.size()) + " >>");
+    for (int i = 0; i < flat.size(); ++i) {
+        const Flat& item = flat[i];
+        const QList<int>& siblings = item.parent < 0 ? top : flat[item.parent].kids;
+        const qsizetype at = siblings.indexOf(i);
+        QByteArray body = "<< /Title (" + item.entry->title + ") /Parent "
+                          + ref(item.parent < 0 ? root : firstEntry + item.parent);
+        if (at > 0)
+            body += " /Prev " + ref(firstEntry + siblings[at - 1]);
+        if (at + 1 < siblings.size())
+            body += " /Next " + ref(firstEntry + siblings[at + 1]);
+        if (!item.kids.isEmpty())
+            body += " /First " + ref(firstEntry + item.kids.first()) + " /Last " + ref(firstEntry + item.kids.last())
+                    + " /Count " + (item.entry->folded ? "-" : "") + QByteArray::number(item.below);
+        body += " /Dest [" + ref(firstPage + item.entry->page) + " /XYZ " + item.entry->destination + "] >>";
+        objects.append(body);
+    }
+    return buildPdf(objects);
 }
