@@ -27,19 +27,10 @@ using Kind = PdfWorkerTask::Kind;
 // Pages of one colour each (RGB 0..1), 200 x 300 points.
 QByteArray colouredPdf(const QList<QByteArray>& colours)
 {
-    QList<QByteArray> objects;
-    QByteArray kids;
-    for (int i = 0; i < colours.size(); ++i)
-        kids += QByteArray::number(3 + 2 * i) + " 0 R ";
-    objects << "<< /Type /Catalog /Pages 2 0 R >>"
-            << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(colours.size()) + " >>";
-    for (int i = 0; i < colours.size(); ++i) {
-        const QByteArray content = colours[i] + " rg 0 0 200 300 re f";
-        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Contents " + QByteArray::number(4 + 2 * i)
-                       + " 0 R >>"
-                << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
-    }
-    return buildPdf(objects);
+    QList<FixturePage> pages;
+    for (const QByteArray& rgb : colours)
+        pages.append(colourPage(QSize(200, 300), rgb));
+    return pagesPdf(pages);
 }
 
 PdfRenderKey job(int page, QSize pixelSize)

@@ -20,25 +20,10 @@ namespace {
 // One page per entry, each with its lines of text (Latin-1) from the top down.
 QByteArray pdfWithTexts(const QList<QStringList>& pages)
 {
-    QList<QByteArray> objects;
-    QByteArray kids;
-    for (int i = 0; i < pages.size(); ++i)
-        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
-    objects.append("<< /Type /Catalog /Pages 2 0 R >>");
-    objects.append("<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
-    objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    for (int i = 0; i < pages.size(); ++i) {
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 3 0 R >> >> "
-                       "/Contents " + QByteArray::number(5 + 2 * i) + " 0 R >>");
-        QByteArray content;
-        int y = 460;
-        for (const QString& line : pages[i]) {
-            content += "BT /F1 12 Tf 20 " + QByteArray::number(y) + " Td (" + line.toLatin1() + ") Tj ET\n";
-            y -= 16;
-        }
-        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
-    }
-    return buildPdf(objects);
+    QList<FixturePage> fixture;
+    for (const QStringList& lines : pages)
+        fixture.append({QSize(400, 500), textLines(lines, 460)});
+    return pagesPdf(fixture);
 }
 
 // Four pages with "abstand" in different cases, inside words and across a line break.

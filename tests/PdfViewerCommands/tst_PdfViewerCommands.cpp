@@ -49,22 +49,15 @@ const QColor kPageColours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::mag
 // Pages of 300 by 400 points with a wide coloured bar each; extraCatalog goes into the catalog.
 QByteArray makePdf(int pageCount, const QByteArray& extraCatalog = {})
 {
-    QList<QByteArray> objects;
-    auto object = [&](const QByteArray& body) { objects.append(body); };
-    QByteArray kids;
-    for (int i = 0; i < pageCount; ++i)
-        kids += QByteArray::number(3 + 2 * i) + " 0 R ";
-    object("<< /Type /Catalog /Pages 2 0 R " + extraCatalog + " >>");
-    object("<< /Type /Pages /Count " + QByteArray::number(pageCount) + " /Kids [" + kids + "] >>");
+    QList<FixturePage> pages;
     for (int i = 0; i < pageCount; ++i) {
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents " + QByteArray::number(4 + 2 * i)
-               + " 0 R >>");
         const QColor c = kPageColours[i % std::size(kPageColours)];
-        const QByteArray content = QByteArray::number(c.redF()) + ' ' + QByteArray::number(c.greenF()) + ' '
-                                   + QByteArray::number(c.blueF()) + " rg 20 180 260 40 re f\n";
-        object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+        pages.append({QSize(300, 400), QByteArray::number(c.redF()) + ' ' + QByteArray::number(c.greenF()) + ' '
+                                           + QByteArray::number(c.blueF()) + " rg 20 180 260 40 re f\n"});
     }
-    return buildPdf(objects);
+    FixtureOptions options;
+    options.catalogExtra = extraCatalog;
+    return pagesPdf(pages, options);
 }
 
 QToolButton* buttonFor(TdxPDFViewer& viewer, QAction* action)

@@ -62,25 +62,12 @@ bool writeFile(const QString& path, const QByteArray& data)
 
 // Five pages; outline: "Teil 1" (page 1) with "§ 1" (2) and "§ 2" (3); "Teil 2" (4) with "§ 3" (5,
 // at x 50, top 600, zoom 2).
-QByteArray outlinePdf()
+QByteArray fiveEntryOutlinePdf()
 {
-    QList<QByteArray> o;
-    o << "<< /Type /Catalog /Pages 2 0 R /Outlines 8 0 R >>"
-      << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>";
-    for (int i = 0; i < 5; ++i)
-        o << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
-    o << "<< /Type /Outlines /First 9 0 R /Last 12 0 R /Count 5 >>"
-      << "<< /Title (Teil 1) /Parent 8 0 R /Next 12 0 R /First 10 0 R /Last 11 0 R /Count 2 "
-         "/Dest [3 0 R /XYZ 0 842 0] >>"
-      << "<< /Title (\\247 1) /Parent 9 0 R /Next 11 0 R /Dest [4 0 R /XYZ 0 842 0] >>"
-      << "<< /Title (\\247 2) /Parent 9 0 R /Prev 10 0 R /Dest [5 0 R /XYZ 0 842 0] >>"
-      << "<< /Title (Teil 2) /Parent 8 0 R /Prev 9 0 R /First 13 0 R /Last 13 0 R /Count 1 "
-         "/Dest [6 0 R /XYZ 0 842 0] >>"
-      << "<< /Title (\\247 3) /Parent 12 0 R /Dest [7 0 R /XYZ 50 600 2] >>";
-    return buildPdf(o);
+    return outlinePdf(5, {{"Teil 1", 0, {{"\\247 1", 1}, {"\\247 2", 2}}}, {"Teil 2", 3, {{"\\247 3", 4, {}, "50 600 2"}}}});
 }
 
-// The outline of outlinePdf(), one entry a line: level, title, page, location, zoom.
+// The outline of fiveEntryOutlinePdf(), one entry a line: level, title, page, location, zoom.
 const QString kOutlineOfOutlinePdf = u"0 Teil 1 p0 (0,0) z0\n1 \u00a7 1 p1 (0,0) z0\n1 \u00a7 2 p2 (0,0) z0\n"
                                      u"0 Teil 2 p3 (0,0) z0\n1 \u00a7 3 p4 (50,242) z2\n"_qs;
 
@@ -100,60 +87,25 @@ constexpr int kBigEntries = kParts * (1 + kSections * (1 + kParagraphs));
 
 QByteArray bigOutlinePdf()
 {
-    struct Item { QByteArray title; int page; int parent; QList<int> kids; };
-    QList<Item> items;
-    QList<int> top;
+    // Folded, as a law text's outline usually comes.
+    std::vector<FixtureOutlineEntry> parts;
     for (int t = 0; t < kParts; ++t) {
-        const int ti = int(items.size());
-        items.append({"Teil " + QByteArray::number(t + 1), (t * kBigPages) / kParts, -1, {}});
-        top.append(ti);
+        const int partPage = (t * kBigPages) / kParts;
+        FixtureOutlineEntry part("Teil " + QByteArray::number(t + 1), partPage);
+        part.folded = true;
         for (int a = 0; a < kSections; ++a) {
-            const int ai = int(items.size());
-            items.append({"Abschnitt " + QByteArray::number(t + 1) + "." + QByteArray::number(a + 1), items[ti].page, ti, {}});
-            items[ti].kids.append(ai);
-            for (int p = 0; p < kParagraphs; ++p) {
-                items[ai].kids.append(int(items.size()));
-                items.append({"Paragraf " + QByteArray::number(t + 1) + "." + QByteArray::number(a + 1) + "."
-                                  + QByteArray::number(p + 1),
-                              (t * kBigPages) / kParts + (a * kParagraphs + p) % (kBigPages / kParts), ai, {}});
-            }
+            FixtureOutlineEntry section("Abschnitt " + QByteArray::number(t + 1) + "." + QByteArray::number(a + 1),
+                                        partPage);
+            section.folded = true;
+            for (int p = 0; p < kParagraphs; ++p)
+                section.kids.emplace_back("Paragraf " + QByteArray::number(t + 1) + "." + QByteArray::number(a + 1) + "."
+                                              + QByteArray::number(p + 1),
+                                          partPage + (a * kParagraphs + p) % (kBigPages / kParts));
+            part.kids.push_back(std::move(section));
         }
+        parts.push_back(std::move(part));
     }
-    // Objects: 1 catalog, 2 page tree, 3.. pages, then the outline root and its items.
-    const int firstPage = 3, root = firstPage + kBigPages, firstItem = root + 1;
-    const auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
-    std::function<int(int)> below = [&](int i) {
-        int n = 0;
-        for (int k : items[i].kids)
-            n += 1 + below(k);
-        return n;
-    };
-    QList<QByteArray> o;
-    o << "<< /Type /Catalog /Pages 2 0 R /Outlines " + ref(root) + " >>";
-    QByteArray kids;
-    for (int i = 0; i < kBigPages; ++i)
-        kids += ref(firstPage + i) + " ";
-    o << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(kBigPages) + " >>";
-    for (int i = 0; i < kBigPages; ++i)
-        o << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
-    o << "<< /Type /Outlines /First " + ref(firstItem + top.first()) + " /Last " + ref(firstItem + top.last())
-             + " /Count " + QByteArray::number(items.size()) + " >>";
-    for (int i = 0; i < items.size(); ++i) {
-        const Item& it = items[i];
-        const QList<int>& siblings = it.parent < 0 ? top : items[it.parent].kids;
-        const qsizetype at = siblings.indexOf(i);
-        QByteArray body = "<< /Title (" + it.title + ") /Parent " + ref(it.parent < 0 ? root : firstItem + it.parent);
-        if (at > 0)
-            body += " /Prev " + ref(firstItem + siblings[at - 1]);
-        if (at + 1 < siblings.size())
-            body += " /Next " + ref(firstItem + siblings[at + 1]);
-        if (!it.kids.isEmpty())
-            body += " /First " + ref(firstItem + it.kids.first()) + " /Last " + ref(firstItem + it.kids.last())
-                    + " /Count -" + QByteArray::number(below(i));
-        body += " /Dest [" + ref(firstPage + it.page) + " /XYZ 0 842 0] >>";
-        o << body;
-    }
-    return buildPdf(o);
+    return outlinePdf(kBigPages, parts);
 }
 
 // Whether a process with that id still runs (or is left unreaped).
@@ -337,7 +289,7 @@ void tst_PdfViewerPanes::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     InitializeCxConstantsGerman();
-    QVERIFY(writeFile(path(u"outline.pdf"_qs), outlinePdf()));
+    QVERIFY(writeFile(path(u"outline.pdf"_qs), fiveEntryOutlinePdf()));
     QVERIFY(writeFile(path(u"big-outline.pdf"_qs), bigOutlinePdf()));
     // The outline reader program is built beside the program, not beside the tests.
     QVERIFY(QFileInfo(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline")).isExecutable());

@@ -49,20 +49,34 @@ struct FixturePage
     QByteArray content;
 };
 
-// A thick black bar across the middle and the heading "Seite n" at the top, so a rendered page is
-// plainly not blank; below the heading the lines, one under the other (Latin-1).
-inline FixturePage textPage(QSize size, int number, const QStringList& lines = {})
+// Lines of text in 12 points of /F1 (Latin-1), one under the other from the baseline at top down.
+inline QByteArray textLines(const QStringList& lines, int top)
 {
-    QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
-                         + QByteArray::number(size.width() - 40) + " 40 re f\nBT /F1 18 Tf 20 "
-                         + QByteArray::number(size.height() - 40) + " Td (Seite " + QByteArray::number(number)
-                         + ") Tj ET\n";
-    int y = size.height() - 80;
+    QByteArray content;
+    int y = top;
     for (const QString& line : lines) {
         content += "BT /F1 12 Tf 20 " + QByteArray::number(y) + " Td (" + line.toLatin1() + ") Tj ET\n";
         y -= 16;
     }
-    return {size, content};
+    return content;
+}
+
+// A thick black bar across the middle and the heading "Seite n" at the top, so a rendered page is
+// plainly not blank; below the heading the lines, one under the other (Latin-1).
+inline FixturePage textPage(QSize size, int number, const QStringList& lines = {})
+{
+    const QByteArray content = "0 0 0 rg 20 " + QByteArray::number(size.height() / 2) + ' '
+                               + QByteArray::number(size.width() - 40) + " 40 re f\nBT /F1 18 Tf 20 "
+                               + QByteArray::number(size.height() - 40) + " Td (Seite " + QByteArray::number(number)
+                               + ") Tj ET\n";
+    return {size, content + textLines(lines, size.height() - 80)};
+}
+
+// The whole page in one colour ("r g b", each 0 to 1).
+inline FixturePage colourPage(QSize size, const QByteArray& rgb)
+{
+    return {size, rgb + " rg 0 0 " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height())
+                      + " re f\n"};
 }
 
 // The whole page black, with a tiny letter: whatever part of it is drawn shows dark.
