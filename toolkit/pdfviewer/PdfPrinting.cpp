@@ -92,7 +92,7 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
         }
         first = false;
         const QRectF area = printer->pageLayout().paintRectPixels(dpi);
-        const int rotation = ((rotations.value(page) % 360) + 360) % 360 / 90 * 90;
+        const int rotation = quarterTurn(rotations.value(page));
         QSizeF points = document->pagePointSize(page);
         if (points.isEmpty() || area.isEmpty())
             continue;

@@ -154,7 +154,7 @@ void ThumbnailModel::setRotation(int page, int degrees)
 {
     if (page < 0 || page >= m_pageCount)
         return;
-    degrees = ((degrees % 360) + 360) % 360 / 90 * 90;
+    degrees = quarterTurn(degrees);
     if (degrees == rotation(page))
         return;
     if (degrees == 0)
@@ -304,7 +304,6 @@ void ThumbnailsPage::setEngine(PdfEngine* engine)
     if (m_engine != engine) {
         if (m_engine) {
             disconnect(m_engine, nullptr, this, nullptr);
-            disconnect(m_engine, nullptr, m_model, nullptr);
             m_engine->requestThumbnails({});
         }
         m_engine = engine;

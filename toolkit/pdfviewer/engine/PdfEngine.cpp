@@ -230,7 +230,7 @@ void PdfEngine::rotatePages(const QList<int>& pages, int degrees)
     for (int page : pages) {
         if (page < 0 || page >= m_pageCount)
             continue;
-        const int turned = ((pageRotation(page) + degrees) % 360 + 360) % 360 / 90 * 90;
+        const int turned = quarterTurn(pageRotation(page) + degrees);
         if (turned == pageRotation(page))
             continue;
         if (turned == 0)

@@ -114,9 +114,9 @@ public:
     // The page's size as shown, turned, in points.
     QSizeF displaySize(int page) const;
 
-    // The document for models that read it on this thread (bookmarks, search). Each load opens
-    // the new file in a second document object and swaps, so the pointer changes with every
-    // documentChanged; models take it again then.
+    // The document, for the one-off readers on this thread (the properties and rotate dialogs,
+    // printing); the panes ask the engine instead. Each load opens the new file in a second document
+    // object and swaps, so the pointer changes with every documentChanged: never keep it.
     QPdfDocument* document() const { return m_document; }
 
     // The pages wanted now, visible ones first, then prefetch. Replaces every earlier wish, so

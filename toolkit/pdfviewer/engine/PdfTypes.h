@@ -42,6 +42,13 @@ size_t qHash(const PdfRenderKey& key, size_t seed = 0) noexcept;
 // How the viewer's pages are drawn (thumbnails are drawn plainly, without annotations).
 inline constexpr QPdfDocumentRenderOptions::RenderFlags kPageRenderFlags{QPdfDocumentRenderOptions::RenderFlag::Annotations};
 
+// Any turn in degrees (negative: counter-clockwise) as the clockwise quarter turn it comes to:
+// 0, 90, 180 or 270.
+constexpr int quarterTurn(int degrees)
+{
+    return (degrees % 360 + 360) % 360 / 90 * 90;
+}
+
 // QtPdf's rotation for clockwise degrees (0, 90, 180, 270; anything else: upright).
 inline QPdfDocumentRenderOptions::Rotation pdfRotation(int degrees)
 {
