@@ -610,6 +610,10 @@ TdxRibbon::TdxRibbon(QWidget* parent, const QString& name)
     column->addWidget(m_scroll, 1);
     // A window narrower than the groups scrolls them; the arrows at the ends show that more follows.
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // A click or a key on the ribbon leaves the focus where it was, so the document keeps the
+    // keyboard and PageDown never scrolls the groups.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
