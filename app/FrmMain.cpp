@@ -285,6 +285,8 @@ void TMainForm::showBackground()
 {
     dxPDFViewer->setVisible(false);
     dxLayoutControlHintergrund->setVisible(true);
+    // The window itself holds the keyboard, so no hidden widget keeps it.
+    setFocus();
 }
 
 void TMainForm::ShowStateDocument(int aIndex)
@@ -332,6 +334,8 @@ void TMainForm::OpenInViewer(const QString& aPath)
     dxLayoutControlHintergrund->setVisible(false);
     dxPDFViewer->setVisible(true);
     dxPDFViewer->EndUpdate();
+    // Keys reach the document at once, without a click into the page first.
+    dxPDFViewer->setFocus();
     if (loadError)
         std::rethrow_exception(loadError);
 }

@@ -628,6 +628,8 @@ void TdxPDFViewer::openDocumentFromDialog()
     } catch (const std::runtime_error& error) {
         MessageDlg(QString(), QString::fromUtf8(error.what()), TMsgDlgType::mtError, MB_OK);
     }
+    // Whatever held the focus before the dialog, the keys now belong to the document's pages.
+    m_pageView->setFocus();
 }
 
 void TdxPDFViewer::updateReadingPosition()
