@@ -11,6 +11,8 @@
 #include "toolkit/Ribbon.h"
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/PdfFindPanel.h"
+#include "toolkit/pdfviewer/PdfPageView.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
@@ -24,15 +26,20 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -74,6 +81,12 @@ private Q_SLOTS:
     void secondStateMovesDownAndLoads();
     void releasingShowsBackground_data();
     void releasingShowsBackground();
+    void keysReachTheDocumentAtOnce_data();
+    void keysReachTheDocumentAtOnce();
+    void pageDownStepsAScreenAndLeavesTheRibbon();
+    void ribbonTakesNoFocus();
+    void releasingGivesTheFocusToTheWindow();
+    void openCommandGivesThePagesTheFocus();
     void settingsCommandRereadsDisplayMode();
     void windowSettings_data();
     void windowSettings();
@@ -113,6 +126,10 @@ private:
     QString docPath(const QString& file) const { return m_programFolder + u"Gesetze/"_qs + file; }
     bool backgroundShown() const;
     bool viewerShown() const;
+    void activate();
+    void showLongDocument();
+    TdxPDFViewer* pdfViewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
+    QScrollBar* ribbonScrollBar(Qt::Orientation orientation) const;
     void writeSetting(const char16_t* section, const char16_t* key, int value);
 
     QTemporaryDir m_config;
@@ -133,6 +150,12 @@ void tst_MainForm::initTestCase()
     // A program folder with blanks in its name, so every path handed on contains them.
     m_programFolder = m_root.filePath(u"Kalvung aktuell"_qs) + u'/';
     QVERIFY(QDir().mkpath(m_programFolder + u"Gesetze"_qs));
+    {
+        // Nordrhein-Westfalen: pages enough to scroll through.
+        QFile f(docPath(u"nw1.pdf"_qs));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(textPagesPdf(QList<QSize>(8, QSize(612, 792))));
+    }
     for (const char* name : {"bw1.pdf", "by1.pdf", "bln1.pdf", "th1.pdf"}) {
         QFile f(docPath(QString::fromLatin1(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -217,6 +240,31 @@ bool tst_MainForm::backgroundShown() const
 bool tst_MainForm::viewerShown() const
 {
     return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs)->isVisible();
+}
+
+// The focus follows only in the active window, on the offscreen platform too.
+void tst_MainForm::activate()
+{
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+// The active window showing the long document in the viewer, laid out for scrolling.
+void tst_MainForm::showLongDocument()
+{
+    createForm();
+    activate();
+    if (QTest::currentTestFailed())
+        return;
+    click(state(9));
+    QVERIFY(pdfViewer()->isVisible());
+    QTRY_VERIFY(pdfViewer()->pageView()->verticalScrollBar()->maximum() > 0);
+}
+
+QScrollBar* tst_MainForm::ribbonScrollBar(Qt::Orientation orientation) const
+{
+    auto* area = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs)->findChild<QScrollArea*>();
+    return orientation == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
 }
 
 void tst_MainForm::writeSetting(const char16_t* section, const char16_t* key, int value)
@@ -439,6 +487,162 @@ void tst_MainForm::releasingShowsBackground()
     QVERIFY(!viewerShown());
     // Releasing opens nothing.
     QCOMPARE(m_shellCalls.size(), calls);
+}
+
+namespace {
+enum KeyEffect { PageDown, PageUp, LineDown, LineUp, ToTop, ToBottom, ZoomIn, ZoomOut, ZoomPage, FindField };
+}
+
+void tst_MainForm::keysReachTheDocumentAtOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("effect");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << int(PageDown);
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << int(PageUp);
+    QTest::newRow("Down") << int(Qt::Key_Down) << none << int(LineDown);
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << int(LineUp);
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << int(ToTop);
+    QTest::newRow("End") << int(Qt::Key_End) << none << int(ToBottom);
+    QTest::newRow("Ctrl+plus") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ControlModifier) << int(ZoomIn);
+    QTest::newRow("Ctrl+minus") << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::ControlModifier) << int(ZoomOut);
+    QTest::newRow("Ctrl+0") << int(Qt::Key_0) << Qt::KeyboardModifiers(Qt::ControlModifier) << int(ZoomPage);
+    QTest::newRow("Ctrl+F") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << int(FindField);
+}
+
+// Right after the state button, without a click into the page, the keys work on the document.
+void tst_MainForm::keysReachTheDocumentAtOnce()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, effect);
+    showLongDocument();
+    if (QTest::currentTestFailed())
+        return;
+    TdxPDFViewer* viewer = pdfViewer();
+    PdfPageView* pages = viewer->pageView();
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY2(focus == pages || viewer->isAncestorOf(focus), focus->metaObject()->className());
+    QScrollBar* bar = pages->verticalScrollBar();
+    // Half-way down, so that the keys upwards have somewhere to go.
+    bar->setValue(bar->maximum() / 2);
+    const int before = bar->value();
+    const qreal zoom = pages->zoomFactor();
+
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+
+    switch (effect) {
+    case PageDown: QCOMPARE(bar->value(), before + bar->pageStep()); break;
+    case PageUp: QCOMPARE(bar->value(), before - bar->pageStep()); break;
+    case LineDown: QCOMPARE(bar->value(), before + bar->singleStep()); break;
+    case LineUp: QCOMPARE(bar->value(), before - bar->singleStep()); break;
+    case ToTop: QCOMPARE(bar->value(), 0); break;
+    case ToBottom: QCOMPARE(bar->value(), bar->maximum()); break;
+    case ZoomIn: QVERIFY(pages->zoomFactor() > zoom); break;
+    case ZoomOut: QVERIFY(pages->zoomFactor() < zoom); break;
+    case ZoomPage: {
+        QVERIFY(pages->zoomFactor() != zoom);
+        const qreal keyed = pages->zoomFactor();
+        pages->zoomToPageLevel();
+        QCOMPARE(pages->zoomFactor(), keyed);
+        break;
+    }
+    case FindField:
+        QCOMPARE(QApplication::focusWidget(), viewer->findPanel()->searchField());
+        break;
+    }
+}
+
+void tst_MainForm::pageDownStepsAScreenAndLeavesTheRibbon()
+{
+    showLongDocument();
+    if (QTest::currentTestFailed())
+        return;
+    TdxPDFViewer* viewer = pdfViewer();
+    QScrollBar* bar = viewer->pageView()->verticalScrollBar();
+    const int screen = viewer->pageView()->viewport()->height();
+    QVERIFY(bar->maximum() > 3 * screen);
+    const int ribbonTop = ribbonScrollBar(Qt::Vertical)->value();
+    const int ribbonLeft = ribbonScrollBar(Qt::Horizontal)->value();
+    for (int i = 1; i <= 3; ++i) {
+        const int before = bar->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        const int moved = bar->value() - before;
+        QVERIFY2(moved > screen * 3 / 4 && moved <= screen, qPrintable(QString::number(moved)));
+    }
+    QCOMPARE(ribbonScrollBar(Qt::Vertical)->value(), ribbonTop);
+    QCOMPARE(ribbonScrollBar(Qt::Horizontal)->value(), ribbonLeft);
+}
+
+// A click on the ribbon that shows nothing new leaves the keyboard with the document, and no part
+// of the ribbon would take the focus from a click or the wheel either.
+void tst_MainForm::ribbonTakesNoFocus()
+{
+    showLongDocument();
+    if (QTest::currentTestFailed())
+        return;
+    TdxPDFViewer* viewer = pdfViewer();
+    QCOMPARE(QApplication::focusWidget(), viewer->pageView());
+    click(state(5)); // Hamburg is missing: the error box, and the viewer stays
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), viewer->pageView());
+    auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
+    QWidget* groups = ribbon->findChild<QScrollArea*>()->viewport();
+    QTest::mouseClick(groups, Qt::LeftButton, {}, QPoint(groups->width() - 5, groups->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), viewer->pageView());
+    for (QWidget* w : ribbon->findChildren<QWidget*>())
+        QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName() + u' ' + w->metaObject()->className()));
+}
+
+void tst_MainForm::releasingGivesTheFocusToTheWindow()
+{
+    showLongDocument();
+    if (QTest::currentTestFailed())
+        return;
+    TdxPDFViewer* viewer = pdfViewer();
+    QCOMPARE(QApplication::focusWidget(), viewer->pageView());
+    click(state(9));
+    QVERIFY(!viewerShown());
+    QCOMPARE(QApplication::focusWidget(), m_form.get());
+    // Keys now go to the window, and the ribbon stays as it is.
+    const int ribbonTop = ribbonScrollBar(Qt::Vertical)->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QCOMPARE(ribbonScrollBar(Qt::Vertical)->value(), ribbonTop);
+}
+
+// The viewer's own Open command: the pages have the keys once the file dialog is gone.
+void tst_MainForm::openCommandGivesThePagesTheFocus()
+{
+    showLongDocument();
+    if (QTest::currentTestFailed())
+        return;
+    TdxPDFViewer* viewer = pdfViewer();
+    QLineEdit* field = viewer->findPanel()->searchField();
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+    const QString path = docPath(u"bw1.pdf"_qs);
+    bool shown = false;
+    QObject waiting; // ends the polling with this test
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(20, &waiting, answer);
+            return;
+        }
+        shown = true;
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    QTimer::singleShot(0, &waiting, answer);
+    viewer->findChild<QAction*>(u"OpenDocumentAction"_qs)->trigger();
+    QVERIFY(shown);
+    QCOMPARE(viewer->DocumentFileName(), path);
+    // The window gets the keyboard back with the dialog gone, to the widget that it kept for it.
+    QCOMPARE(m_form->focusWidget(), viewer->pageView());
+    activate();
+    QCOMPARE(QApplication::focusWidget(), viewer->pageView());
 }
 
 void tst_MainForm::settingsCommandRereadsDisplayMode()
