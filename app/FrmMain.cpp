@@ -17,12 +17,14 @@
 #include "ui/Msg.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 TMainForm* MainForm = nullptr;
@@ -228,6 +230,7 @@ void TMainForm::FormShow(QObject*)
 
 void TMainForm::FormClose(QObject*, TCloseAction&)
 {
+    SaveStatePlace();
     SaveWindowSettings();
 }
 
@@ -270,11 +273,41 @@ void TMainForm::SaveWindowSettings()
     SettingsKeys::Write(*ini, SettingsKeys::WindowWidth, OuterWidth());
 }
 
+void TMainForm::SaveStatePlace()
+{
+    if (dxPDFViewer->isHidden() || !dxPDFViewer->IsDocumentLoaded())
+        return;
+    const QString fileName = QFileInfo(dxPDFViewer->DocumentFileName()).fileName();
+    const PdfViewerPlace place = dxPDFViewer->ViewPlace();
+    FStatePlaces.insert(fileName, place);
+    if (TAppDataLocalIni* ini = AppDataLocalIni())
+        SettingsKeys::Write(*ini, SettingsKeys::Leseposition, fileName.toStdU16String(),
+                            place.toSetting().toStdU16String());
+}
+
+void TMainForm::RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath)
+{
+    const QString fileName = QFileInfo(aPath).fileName();
+    std::optional<PdfViewerPlace> place;
+    if (const auto kept = FStatePlaces.constFind(fileName); kept != FStatePlaces.constEnd())
+        place = *kept;
+    else if (const TAppDataLocalIni* ini = AppDataLocalIni()) {
+        const std::u16string stored = SettingsKeys::Read(*ini, SettingsKeys::Leseposition, fileName.toStdU16String());
+        // Nothing stored, or nothing readable (the default place): the document opens as always.
+        if (const PdfViewerPlace read = PdfViewerPlace::fromSetting(QString::fromStdU16String(stored));
+            read != PdfViewerPlace())
+            place = read;
+    }
+    if (place)
+        aViewer->SetViewPlace(*place);
+}
+
 void TMainForm::MenuKalvungenClick(QObject* Sender)
 {
     auto* button = qobject_cast<TdxBarLargeButton*>(Sender);
     if (!button)
         return;
+    SaveStatePlace();
     if (button->Down())
         ShowStateDocument(button->Tag());
     else
@@ -327,6 +360,7 @@ void TMainForm::OpenInViewer(const QString& aPath)
     std::exception_ptr loadError;
     try {
         dxPDFViewer->LoadFromFile(aPath);
+        RestoreStatePlace(dxPDFViewer, aPath);
     } catch (...) {
         loadError = std::current_exception();
     }

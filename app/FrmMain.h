@@ -4,6 +4,10 @@
 
 #include "common/Konstanten.h"
 #include "toolkit/Forms.h"
+#include "toolkit/pdfviewer/PdfViewerPlace.h"
+
+#include <QHash>
+#include <QString>
 
 class TcxImageList;
 class TdxBarLargeButton;
@@ -48,6 +52,10 @@ private:
     void OpenInViewer(const QString& aPath);
     void LoadSettings(bool aWindowSettings);
     void SaveWindowSettings();
+    // Where the reader is in each state document, by file name: kept while the program runs and in
+    // the settings, saved when a state is left and when the program closes, restored after a load.
+    void SaveStatePlace();
+    void RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath);
 
     void showBackground();
     void centreOnScreen();
@@ -56,6 +64,7 @@ private:
 
     TPDFAufruf FAufrufArt = pdfProgramm;
     QString FPfadManuellesProgramm;
+    QHash<QString, PdfViewerPlace> FStatePlaces; // by document file name
 
     // Controls; all owned through the widget and object tree.
     TcxImageList* cxImageList16;

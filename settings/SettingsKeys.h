@@ -26,6 +26,12 @@ struct TTextSetting {
 
 inline constexpr const char16_t* SectionStyleWindow = u"StyleWindow";
 inline constexpr const char16_t* SectionEinstellungen = u"Einstellungen";
+inline constexpr const char16_t* SectionLeseposition = u"Leseposition";
+
+// A setting per file: the key is the file's name ("by1.pdf"), the value text, empty when missing.
+struct TFileSetting {
+    const char16_t* Section;
+};
 
 // Main window state: 0 normal, 1 minimised, 2 maximised.
 inline constexpr TIntSetting WindowMode{SectionStyleWindow, u"WindowMode", 2};
@@ -36,6 +42,9 @@ inline constexpr TIntSetting WindowWidth{SectionStyleWindow, u"WindowWidth", 900
 inline constexpr TIntSetting Aufruf{SectionEinstellungen, u"Aufruf", 2};
 // Program that opens the documents in display mode 1.
 inline constexpr TTextSetting Pfad{SectionEinstellungen, u"Pfad", u""};
+// Where the reader left each state document, keyed by its file name; the value as the viewer's
+// PdfViewerPlace writes it ("1;p=40;y=0.2500;..."), anything unreadable meaning the document's start.
+inline constexpr TFileSetting Leseposition{SectionLeseposition};
 
 inline constexpr std::array<TIntSetting, 4> IntSettings{WindowMode, WindowHeight, WindowWidth,
                                                         Aufruf};
@@ -60,6 +69,18 @@ inline void Write(TAppDataLocalIni& aIni, const TTextSetting& aSetting,
                   const std::u16string& aValue)
 {
     aIni.WriteString(aSetting.Section, aSetting.Key, aValue);
+}
+
+inline std::u16string Read(const TAppDataLocalIni& aIni, const TFileSetting& aSetting,
+                           const std::u16string& aFileName)
+{
+    return aIni.ReadString(aSetting.Section, aFileName, u"");
+}
+
+inline void Write(TAppDataLocalIni& aIni, const TFileSetting& aSetting, const std::u16string& aFileName,
+                  const std::u16string& aValue)
+{
+    aIni.WriteString(aSetting.Section, aFileName, aValue);
 }
 
 } // namespace SettingsKeys

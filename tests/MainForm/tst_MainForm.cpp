@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +50,17 @@ QByteArray tinyPdf(const QByteArray& text)
     FixtureOptions options;
     options.winAnsiFont = false;
     return pagesPdf({{QSize(612, 792), "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET\n"}}, options);
+}
+
+// A state document of many pages, its first with a line of text.
+QByteArray longPdf(const QByteArray& text, int pageCount)
+{
+    FixtureOptions options;
+    options.winAnsiFont = false;
+    QList<FixturePage> pages{{QSize(612, 792), "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET\n"}};
+    for (int page = 2; page <= pageCount; ++page)
+        pages.append(textPage(QSize(612, 792), page));
+    return pagesPdf(pages, options);
 }
 
 struct ShellCall {
@@ -92,6 +104,8 @@ private Q_SLOTS:
     void windowSettings();
     void closeWritesWindowSettings_data();
     void closeWritesWindowSettings();
+    void statePlacesKept();
+    void unreadableStatePlaces();
     void orderAndMailCommands();
     void aboutCommandShowsAboutBox();
     void titleBar();
@@ -131,6 +145,9 @@ private:
     TdxPDFViewer* pdfViewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
     QScrollBar* ribbonScrollBar(Qt::Orientation orientation) const;
     void writeSetting(const char16_t* section, const char16_t* key, int value);
+    TdxPDFViewer* viewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
+    // The page number the viewer's page field shows, as the reader sees it (from 1).
+    QString shownPage() const { return viewer()->findChild<QLineEdit*>(u"PageNumber"_qs)->text(); }
 
     QTemporaryDir m_config;
     QTemporaryDir m_root;
@@ -159,7 +176,9 @@ void tst_MainForm::initTestCase()
     for (const char* name : {"bw1.pdf", "by1.pdf", "bln1.pdf", "th1.pdf"}) {
         QFile f(docPath(QString::fromLatin1(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(tinyPdf(QByteArray("Landeskalvung ") + name));
+        // Bayern and Berlin are long enough to be read somewhere in the middle.
+        const QByteArray text = QByteArray("Landeskalvung ") + name;
+        f.write(qstrcmp(name, "by1.pdf") == 0 ? longPdf(text, 60) : qstrcmp(name, "bln1.pdf") == 0 ? longPdf(text, 12) : tinyPdf(text));
     }
     QFile broken(docPath(u"sh1.pdf"_qs));
     QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -761,6 +780,86 @@ void tst_MainForm::closeWritesWindowSettings()
     QVERIFY(text.contains(u"WindowWidth=%1"_qs.arg(size.width())));
     if (!maximise)
         QCOMPARE(size, QSize(780, 620));
+}
+
+// Each state document opens where the reader left it, across state switches and a restart.
+void tst_MainForm::statePlacesKept()
+{
+    createForm();
+    PdfPageView* view = viewer()->pageView();
+    auto wholePage = [&view] { return view->viewport()->rect().contains(view->pageRect(view->currentPage())); };
+    click(state(1)); // Bayern, to page 40, the whole page in view
+    QCOMPARE(shownPage(), u"1"_qs);
+    view->goToPage(39);
+    view->zoomToPageLevel();
+    QCOMPARE(shownPage(), u"40"_qs);
+    click(state(2)); // Berlin opens at its start, as a document without a place always does
+    QCOMPARE(viewer()->DocumentFileName(), docPath(u"bln1.pdf"_qs));
+    QCOMPARE(shownPage(), u"1"_qs);
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+    view->setZoomFactor(1.5);
+    view->goToPage(6);
+    QCOMPARE(shownPage(), u"7"_qs);
+
+    click(state(1));
+    QCOMPARE(viewer()->DocumentFileName(), docPath(u"by1.pdf"_qs));
+    QCOMPARE(shownPage(), u"40"_qs);
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QVERIFY(wholePage());
+    // Released and pressed again: the same place.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 200);
+    const int scrolled = view->verticalScrollBar()->value();
+    click(state(1));
+    QVERIFY(!viewerShown());
+    click(state(1));
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+    view->verticalScrollBar()->setValue(scrolled - 200);
+
+    click(m_form->findChild<TdxBarLargeButton*>(u"MenuProgrammEnde"_qs));
+    QFile file(QString::fromStdU16String(AppDataLocalIni()->FileName()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(u"[Leseposition]"_qs), qPrintable(text));
+    QVERIFY2(text.contains(u"by1.pdf=1;p=39;"_qs) && text.contains(u"bln1.pdf=1;p=6;"_qs), qPrintable(text));
+    QVERIFY2(text.contains(u"z=page"_qs) && text.contains(u"z=1.5000"_qs), qPrintable(text));
+
+    // As after a restart: only the settings file knows the places.
+    m_form.reset();
+    createForm();
+    view = viewer()->pageView();
+    click(state(2));
+    QCOMPARE(shownPage(), u"7"_qs);
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::Factor);
+    QCOMPARE(view->zoomFactor(), 1.5);
+    click(state(1));
+    QCOMPARE(shownPage(), u"40"_qs);
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QVERIFY(wholePage());
+    QCOMPARE(m_messages.size(), 0);
+}
+
+// Whatever the settings file holds as places, every state opens without an error: at its start
+// where the place cannot be read, at its last page where the document has no page of that number.
+void tst_MainForm::unreadableStatePlaces()
+{
+    AppDataLocalIni()->WriteString(u"Leseposition", u"bw1.pdf", u"Quatsch");
+    AppDataLocalIni()->WriteString(u"Leseposition", u"by1.pdf", u"7;p=40;z=page");
+    AppDataLocalIni()->WriteString(u"Leseposition", u"bln1.pdf", u"1;p=-3;y=nan;x=;z=riesig;r=45;;=");
+    AppDataLocalIni()->WriteString(u"Leseposition", u"th1.pdf", u"1;p=999;z=page");
+    createForm();
+    PdfPageView* view = viewer()->pageView();
+    for (int tag : {0, 1, 2}) {
+        click(state(tag));
+        QVERIFY(viewerShown());
+        QCOMPARE(shownPage(), u"1"_qs);
+        QCOMPARE(view->currentPage(), 0);
+        QVERIFY(view->pageRect(0).top() > 0); // the first page's top edge in view
+        QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+    }
+    click(state(15)); // Thüringen has one page
+    QCOMPARE(shownPage(), u"1"_qs);
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QCOMPARE(m_messages.size(), 0);
 }
 
 void tst_MainForm::orderAndMailCommands()

@@ -8,6 +8,7 @@
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/PdfViewerPlace.h"
 #include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
@@ -193,6 +194,7 @@ private Q_SLOTS:
     void zoomKeys();
     void rotateView();
     void rotatePagesFromThumbnails();
+    void placeKeptAcrossLoads();
     void allMatchesOfDocument_data();
     void allMatchesOfDocument();
     void laterQueryAnsweredFromKeptText();
@@ -1324,6 +1326,80 @@ void TestPdfViewer::zoomKeys()
                 || page.width() >= view->viewport()->width() - 2 * PdfPageView::kPageMargin - 2);
         QCOMPARE(view->currentPage(), 3);
     }
+}
+
+// The place a reader left is found again after another document was read: restored right after
+// the load, while the later pages' sizes are still estimated from a first page of another shape,
+// and before the viewer is shown; a shorter document opens at its last page.
+void TestPdfViewer::placeKeptAcrossLoads()
+{
+    QList<QSize> sizes(60, QSize(595, 842));
+    sizes[0] = QSize(420, 300); // a landscape title page
+    const QString law = writeFixture(m_dir, u"law.pdf"_s, textPagesPdf(sizes));
+    const QString shorter = writeFixture(m_dir, u"short.pdf"_s, textPagesPdf(QList<QSize>(5, QSize(595, 842))));
+    QVERIFY(!law.isEmpty() && !shorter.isEmpty());
+    TdxPDFViewer viewer;
+    QVERIFY(showAndLoad(viewer, law, QSize(700, 600)));
+    PdfPageView* view = viewer.pageView();
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+    QTRY_VERIFY(viewer.engine()->allPageSizesKnown());
+    view->goToPage(40);
+    view->zoomToPageLevel();
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QCOMPARE(view->currentPage(), 40);
+    const PdfViewerPlace left = viewer.ViewPlace();
+    QCOMPARE(left.page, 40);
+    QCOMPARE(left.zoomMode, PdfViewerPlace::ZoomMode::PageLevel);
+
+    QVERIFY(loadAndWaitForFirstPage(viewer, stateDocument(u"bw1"_s)));
+    QCOMPARE(viewer.ViewPlace().page, 0);
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+
+    auto wholePageInView = [view](int page) {
+        const QRect rect = view->pageRect(page);
+        return view->viewport()->rect().contains(rect)
+               && (rect.height() >= view->viewport()->height() - 2 * PdfPageView::kPageMargin - 2
+                   || rect.width() >= view->viewport()->width() - 2 * PdfPageView::kPageMargin - 2);
+    };
+    QVERIFY(firstPagePaintedAfter(viewer, [&] {
+        viewer.LoadFromFile(law);
+        QVERIFY(!viewer.engine()->isPageSizeKnown(40));
+        viewer.SetViewPlace(left);
+        QCOMPARE(view->currentPage(), 40);
+        QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    }));
+    // The real sizes move every page below the first; page 41 stays where the reader left it, whole.
+    QTRY_VERIFY(viewer.engine()->allPageSizesKnown());
+    QCOMPARE(view->currentPage(), 40);
+    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QVERIFY2(wholePageInView(40), qPrintable(u"%1 in %2"_s.arg(view->pageRect(40).height()).arg(view->viewport()->height())));
+    QCOMPARE(viewer.ViewPlace().page, 40);
+    // The page it opened at counts as the first page painted: the navigation pane takes the document.
+    QTRY_VERIFY(viewer.navigationPane()->showsEngineDocument());
+
+    // A viewer not shown yet waits with the place until it is; the shorter document has no page 41.
+    TdxPDFViewer hidden;
+    hidden.LoadFromFile(shorter);
+    PdfViewerPlace turned = left;
+    turned.rotation = 90;
+    turned.navigationPage = PdfViewerPlace::NavigationPage::Thumbnails;
+    turned.bookmarkTextSize = PdfViewerPlace::TextSize::Large;
+    hidden.SetViewPlace(turned);
+    QCOMPARE(hidden.ViewPlace().page, 4);
+    QVERIFY(showAndWaitForFirstPage(hidden, QSize(700, 600)));
+    PdfPageView* hiddenView = hidden.pageView();
+    // Turned a quarter, the last page lies across, whole in the viewport, at the document's end.
+    QCOMPARE(hiddenView->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QVERIFY(hiddenView->pageRect(4).width() > hiddenView->pageRect(4).height());
+    QVERIFY(hiddenView->viewport()->rect().contains(hiddenView->pageRect(4)));
+    QCOMPARE(hiddenView->verticalScrollBar()->value(), hiddenView->verticalScrollBar()->maximum());
+    QVERIFY(hiddenView->pageRect(4).width() >= hiddenView->viewport()->width() - 2 * PdfPageView::kPageMargin - 2);
+    const PdfViewerPlace shown = hidden.ViewPlace();
+    QCOMPARE(shown.rotation, 90);
+    QCOMPARE(shown.navigationPage, PdfViewerPlace::NavigationPage::Thumbnails);
+    QCOMPARE(shown.bookmarkTextSize, PdfViewerPlace::TextSize::Large);
+    QTRY_VERIFY(hidden.navigationPane()->showsEngineDocument());
+    QCOMPARE(hidden.navigationPane()->thumbnailsPage()->pageRotation(4), 90);
 }
 
 // "Ansicht drehen": the pages are drawn turned, and a found text is marked where it stands then.

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
@@ -110,6 +111,11 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
         QTimer::singleShot(0, this, [this, epoch] {
             if (m_engine->isLoaded() && m_engine->epoch() == epoch) {
                 m_navigationPane->setEngine(m_engine);
+                // Pages turned before the pane had the document (a restored place) show turned there too.
+                for (int page = 0; page < m_engine->pageCount(); ++page) {
+                    if (const int degrees = m_engine->pageRotation(page))
+                        m_navigationPane->thumbnailsPage()->setPageRotation(page, degrees);
+                }
                 // The page view told its first page before the pane had the document.
                 updateReadingPosition();
             }
@@ -325,6 +331,74 @@ QPrinter* TdxPDFViewer::printer()
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return m_printer.get();
+}
+
+PdfViewerPlace TdxPDFViewer::ViewPlace() const
+{
+    PdfViewerPlace place;
+    if (!m_engine->isLoaded() || m_engine->pageCount() == 0)
+        return place;
+    const PdfPageView::Place view = m_pageView->place();
+    place.page = std::max(0, view.position.page);
+    place.fraction = view.position.fraction;
+    switch (view.zoomMode) {
+    case PdfPageView::ZoomMode::Factor: place.zoomMode = PdfViewerPlace::ZoomMode::Factor; break;
+    case PdfPageView::ZoomMode::FitWidth: place.zoomMode = PdfViewerPlace::ZoomMode::FitWidth; break;
+    case PdfPageView::ZoomMode::PageLevel: place.zoomMode = PdfViewerPlace::ZoomMode::PageLevel; break;
+    }
+    place.zoomFactor = view.zoom;
+    // The view's turn is the one most pages have; a few pages turned on their own do not count.
+    QHash<int, int> turns; // degrees -> pages
+    for (int page = 0; page < m_engine->pageCount(); ++page)
+        ++turns[m_engine->pageRotation(page)];
+    for (auto it = turns.cbegin(); it != turns.cend(); ++it) {
+        if (it.value() > turns.value(place.rotation) || (it.value() == turns.value(place.rotation) && it.key() < place.rotation))
+            place.rotation = it.key();
+    }
+    place.navigationExpanded = m_navigationPane->isExpanded();
+    place.navigationPage = m_navigationPane->activePage() == NavigationPane::Page::Thumbnails
+                               ? PdfViewerPlace::NavigationPage::Thumbnails
+                               : PdfViewerPlace::NavigationPage::Bookmarks;
+    switch (m_navigationPane->bookmarksPage()->textSize()) {
+    case BookmarksPage::TextSize::Small: place.bookmarkTextSize = PdfViewerPlace::TextSize::Small; break;
+    case BookmarksPage::TextSize::Medium: place.bookmarkTextSize = PdfViewerPlace::TextSize::Medium; break;
+    case BookmarksPage::TextSize::Large: place.bookmarkTextSize = PdfViewerPlace::TextSize::Large; break;
+    }
+    return place;
+}
+
+void TdxPDFViewer::SetViewPlace(const PdfViewerPlace& place)
+{
+    if (!m_engine->isLoaded() || m_engine->pageCount() == 0)
+        return;
+    m_navigationPane->setActivePage(place.navigationPage == PdfViewerPlace::NavigationPage::Thumbnails
+                                        ? NavigationPane::Page::Thumbnails
+                                        : NavigationPane::Page::Bookmarks);
+    m_navigationPane->setExpanded(place.navigationExpanded);
+    switch (place.bookmarkTextSize) {
+    case PdfViewerPlace::TextSize::Small: m_navigationPane->bookmarksPage()->setTextSize(BookmarksPage::TextSize::Small); break;
+    case PdfViewerPlace::TextSize::Medium: m_navigationPane->bookmarksPage()->setTextSize(BookmarksPage::TextSize::Medium); break;
+    case PdfViewerPlace::TextSize::Large: m_navigationPane->bookmarksPage()->setTextSize(BookmarksPage::TextSize::Large); break;
+    }
+    // Turned first: the zoom fits the pages as they are shown. One turn per group of pages that
+    // stand alike, so the view lays out once per group, not once per page.
+    QHash<int, QList<int>> byTurn;
+    for (int page = 0; page < m_engine->pageCount(); ++page) {
+        if (m_engine->pageRotation(page) != place.rotation)
+            byTurn[m_engine->pageRotation(page)].append(page);
+    }
+    for (auto it = byTurn.cbegin(); it != byTurn.cend(); ++it)
+        rotatePages(it.value(), place.rotation - it.key());
+
+    PdfPageView::Place view;
+    switch (place.zoomMode) {
+    case PdfViewerPlace::ZoomMode::Factor: view.zoomMode = PdfPageView::ZoomMode::Factor; break;
+    case PdfViewerPlace::ZoomMode::FitWidth: view.zoomMode = PdfPageView::ZoomMode::FitWidth; break;
+    case PdfViewerPlace::ZoomMode::PageLevel: view.zoomMode = PdfPageView::ZoomMode::PageLevel; break;
+    }
+    view.zoom = place.zoomFactor;
+    view.position = {place.page, place.fraction};
+    m_pageView->setPlace(view);
 }
 
 bool TdxPDFViewer::IsDocumentLoaded() const { return m_engine->isLoaded(); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "toolkit/Graphics.h"
+#include "toolkit/pdfviewer/PdfViewerPlace.h"
 
 #include <QList>
 #include <QPoint>
@@ -61,6 +62,12 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool IsUpdateLocked() const { return m_updateCount > 0; }
+
+    // Where the reader is in the shown document and how it is shown (the default place without
+    // a document). SetViewPlace returns to such a place after a load, also in a changed document
+    // (a page past its end: its last page), fitting the zoom to the window as it is now.
+    PdfViewerPlace ViewPlace() const;
+    void SetViewPlace(const PdfViewerPlace& place);
 
     bool IsDocumentLoaded() const;
     QString DocumentFileName() const;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,7 +55,9 @@ void PdfPageView::setBackground(const QColor& color)
 void PdfPageView::onDocumentChanged()
 {
     m_fitPending = m_engine->isLoaded();
-    m_fitWidthMode = m_engine->isLoaded();
+    m_zoomMode = m_engine->isLoaded() ? ZoomMode::FitWidth : ZoomMode::Factor;
+    m_pendingPlace.reset();
+    m_pageLevelRefit = -1;
     m_firstPaintPending = m_engine->isLoaded();
     m_highlightPage = -1;
     m_highlight.clear();
@@ -131,6 +134,68 @@ void PdfPageView::restore(const ReadingPosition& position)
         return;
     horizontalScrollBar()->setValue(int(std::lround(rect.left() + position.fraction.x() * rect.width())));
     verticalScrollBar()->setValue(int(std::lround(rect.top() + position.fraction.y() * rect.height())));
+}
+
+ReadingPosition PdfPageView::topPosition() const
+{
+    ReadingPosition position = readingPosition();
+    if (position.page < 0 || position.page + 1 >= m_layout.pageCount() || position.fraction.y() < 1.0)
+        return position;
+    // Below the page's bottom: in the gap above the next one.
+    const QRect next = contentRect(position.page + 1);
+    if (next.isEmpty())
+        return position;
+    const QPoint origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    position.page += 1;
+    position.fraction = QPointF(qreal(origin.x() - next.left()) / next.width(), qreal(origin.y() - next.top()) / next.height());
+    return position;
+}
+
+PdfPageView::ZoomMode PdfPageView::zoomMode() const
+{
+    return m_pendingPlace ? m_pendingPlace->zoomMode : m_zoomMode;
+}
+
+PdfPageView::Place PdfPageView::place() const
+{
+    if (m_pendingPlace)
+        return *m_pendingPlace;
+    return {m_zoomMode, zoomFactor(), topPosition()};
+}
+
+void PdfPageView::setPlace(const Place& place)
+{
+    if (!m_engine->isLoaded() || m_layout.pageCount() == 0)
+        return;
+    Place clamped = place;
+    if (clamped.position.page >= m_layout.pageCount()) {
+        // A shorter document than the one the place was left in.
+        clamped.position.page = m_layout.pageCount() - 1;
+        clamped.position.fraction.setY(0);
+    }
+    clamped.position.page = std::max(0, clamped.position.page);
+    // Hidden, the viewport may not have its size yet: a fit would fit the wrong one.
+    if (!isVisible()) {
+        m_pendingPlace = clamped;
+        return;
+    }
+    applyPlace(clamped);
+}
+
+void PdfPageView::applyPlace(const Place& place)
+{
+    m_pendingPlace.reset();
+    switch (place.zoomMode) {
+    case ZoomMode::FitWidth: fitWidth(); break;
+    case ZoomMode::PageLevel:
+        zoomPageToLevel(place.position.page);
+        m_pageLevelRefit = m_engine->isPageSizeKnown(place.position.page) ? -1 : place.position.page;
+        m_pageLevelFittedSize = m_engine->displaySize(place.position.page);
+        break;
+    case ZoomMode::Factor: setZoomFactor(place.zoom); break;
+    }
+    restore(place.position);
+    scheduleRequests();
 }
 
 void PdfPageView::rememberPosition()
@@ -430,22 +495,30 @@ void PdfPageView::mouseReleaseEvent(QMouseEvent* event)
 
 void PdfPageView::onPageSizesChanged()
 {
-    // Keep the page at the top of the viewport where it is while sizes above it change.
-    const QPointF topLeft(0, 0);
-    QPointF fraction;
-    const int page = pageAt(topLeft, &fraction);
+    // Keep the page at the top of the viewport where it is while sizes above it change; in the
+    // gap above a page that page, not the one before, whose size may change the gap's place.
+    const ReadingPosition top = topPosition();
     relayout(zoomFactor());
-    if (page >= 0) {
-        const QRect rect = contentRect(page);
-        verticalScrollBar()->setValue(int(std::lround(rect.top() + fraction.y() * rect.height())));
+    if (top.page >= 0) {
+        const QRect rect = contentRect(top.page);
+        verticalScrollBar()->setValue(int(std::lround(rect.top() + top.fraction.y() * rect.height())));
     }
+    if (m_pageLevelRefit >= 0 && m_zoomMode == ZoomMode::PageLevel
+        && m_engine->displaySize(m_pageLevelRefit) != m_pageLevelFittedSize) {
+        const int page = m_pageLevelRefit;
+        m_pageLevelFittedSize = m_engine->displaySize(page);
+        zoomPageToLevel(page);
+        restore(top);
+    }
+    if (m_pageLevelRefit >= 0 && (m_zoomMode != ZoomMode::PageLevel || m_engine->isPageSizeKnown(m_pageLevelRefit)))
+        m_pageLevelRefit = -1;
     scheduleRequests();
     viewport()->update();
 }
 
 void PdfPageView::fitWidth()
 {
-    m_fitWidthMode = true;
+    m_zoomMode = ZoomMode::FitWidth;
     applyFitWidth();
 }
 
@@ -498,7 +571,11 @@ void PdfPageView::zoomActualSize()
 
 void PdfPageView::zoomToPageLevel()
 {
-    const int page = currentPage();
+    zoomPageToLevel(currentPage());
+}
+
+void PdfPageView::zoomPageToLevel(int page)
+{
     if (!m_engine->isLoaded() || page < 0)
         return;
     // Room for a scroll bar that is not there yet.
@@ -509,6 +586,7 @@ void PdfPageView::zoomToPageLevel()
     if (!zoom)
         return;
     setZoomFactor(*zoom);
+    m_zoomMode = ZoomMode::PageLevel;
     const QRect rect = contentRect(page);
     verticalScrollBar()->setValue(rect.top() - kPageMargin);
     horizontalScrollBar()->setValue(0);
@@ -516,7 +594,7 @@ void PdfPageView::zoomToPageLevel()
 
 void PdfPageView::setZoomFactor(qreal zoom, QPointF anchor)
 {
-    m_fitWidthMode = false;
+    m_zoomMode = ZoomMode::Factor;
     m_fitPending = false;
     applyZoom(zoom, anchor);
 }
@@ -690,8 +768,11 @@ void PdfPageView::paintEvent(QPaintEvent* event)
                          cxGetResourceString(u"sdxPreviewNoPages", u"There are no pages to display"));
         return;
     }
+    // The first page of a document is the one it opens at: its start, or the place restored.
     bool firstPageDrawn = false;
-    for (int page : visiblePages()) {
+    const QList<int> pages = visiblePages();
+    const int firstPage = pages.isEmpty() ? -1 : pages.front();
+    for (int page : pages) {
         const QRect rect = pageRect(page);
         if (!rect.intersects(event->rect()))
             continue;
@@ -703,7 +784,7 @@ void PdfPageView::paintEvent(QPaintEvent* event)
         if (!pixmap.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap.size() != pixelSizeFor(page));
             painter.drawPixmap(rect, pixmap);
-            firstPageDrawn |= page == 0;
+            firstPageDrawn |= page == firstPage;
         }
         if (pixmap.isNull() || pixmap.size() != pixelSizeFor(page)) {
             // The part in view, sharp, over the scaled image of another zoom.
@@ -713,7 +794,7 @@ void PdfPageView::paintEvent(QPaintEvent* event)
                 const qreal ratio = viewport()->devicePixelRatioF();
                 const QRectF target(rect.topLeft() + QPointF(clip.topLeft()) / ratio, QSizeF(clip.size()) / ratio);
                 painter.drawPixmap(target, part, QRectF(part.rect()));
-                firstPageDrawn |= page == 0;
+                firstPageDrawn |= page == firstPage;
             }
         }
         const auto marks = m_matchMarks.constFind(page);
@@ -759,7 +840,7 @@ void PdfPageView::paintEvent(QPaintEvent* event)
 void PdfPageView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if ((m_fitPending || m_fitWidthMode) && isVisible())
+    if ((m_fitPending || m_zoomMode == ZoomMode::FitWidth) && isVisible())
         applyFitWidth();
     else
         updateScrollBars();
@@ -769,7 +850,9 @@ void PdfPageView::resizeEvent(QResizeEvent* event)
 void PdfPageView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
-    if (m_fitPending)
+    if (m_pendingPlace)
+        applyPlace(*m_pendingPlace);
+    else if (m_fitPending)
         applyFitWidth();
     scheduleRequests();
 }

@@ -17,6 +17,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 
@@ -38,6 +39,10 @@ public:
     // Fits the widest known page into the viewport's width, and keeps it fitted as the viewport
     // changes size until the zoom is set.
     void fitWidth();
+    // How the zoom was last chosen: a factor, fitted to the width (kept fitted), or the page in
+    // view made to fit the viewport whole (once). A document opens fitted to the width.
+    enum class ZoomMode { Factor, FitWidth, PageLevel };
+    ZoomMode zoomMode() const;
 
     // The zoom commands (Ctrl++, Ctrl+-, Ctrl+1, Ctrl+0, Ctrl+2 on the pages): a step up or down
     // the zoom levels about the viewport's centre, the page at its printed size, the page in view
@@ -86,6 +91,22 @@ public:
     static constexpr int kHistoryDepth = PdfReadingHistory::kHistoryDepth;
     // The page the reader is on: the one a third of the way down the viewport.
     int currentPage() const;
+
+    // Where the reader is and how the pages are zoomed: the page at the viewport's top (in the
+    // gap between two pages the one below, with a fraction a little below 0) and the fractions of
+    // it above the top and left of the left edge.
+    struct Place
+    {
+        ZoomMode zoomMode = ZoomMode::FitWidth;
+        qreal zoom = 1.0; // for ZoomMode::Factor
+        ReadingPosition position;
+    };
+    Place place() const;
+    // Zooms as the place says and scrolls to its position (a page past the end: the last page's
+    // top). Right after a load it may be called before the view is shown: it then waits for the
+    // show, so the zoom fits the viewport as it is then. The position is kept while the pages'
+    // real sizes replace the estimated ones.
+    void setPlace(const Place& place);
 
     // Marks a found text on a page (outlines in points of the page) and scrolls it into view;
     // an empty list clears the mark.
@@ -166,11 +187,18 @@ private:
     const PdfTextSelection& selectionOn(int page);
     ReadingPosition readingPosition() const;
     void restore(const ReadingPosition& position);
+    ReadingPosition topPosition() const;
+    void applyPlace(const Place& place);
+    void zoomPageToLevel(int page);
 
     PdfEngine* m_engine; // owned by the viewer
     PdfPageLayout m_layout; // at the zoom factor
     bool m_fitPending = false; // a fit waits for the view to be shown
-    bool m_fitWidthMode = false;
+    ZoomMode m_zoomMode = ZoomMode::Factor;
+    std::optional<Place> m_pendingPlace; // set while hidden, applied when shown
+    // A page fitted whole by its estimated size, fitted again when its size turns out otherwise.
+    int m_pageLevelRefit = -1;
+    QSizeF m_pageLevelFittedSize; // as shown, in points
     bool m_firstPaintPending = false;
     bool m_requestsScheduled = false;
     QColor m_background;
