@@ -327,6 +327,11 @@ QPrinter* TdxPDFViewer::printer()
     return m_printer.get();
 }
 
+void TdxPDFViewer::setSharedHistory(PdfReadingTimeline* history)
+{
+    m_pageView->setSharedHistory(history);
+}
+
 bool TdxPDFViewer::IsDocumentLoaded() const { return m_engine->isLoaded(); }
 QString TdxPDFViewer::DocumentFileName() const { return m_engine->fileName(); }
 int TdxPDFViewer::PageCount() const { return m_engine->pageCount(); }
