@@ -10,7 +10,11 @@
 #include "toolkit/MessageDialog.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/BookmarksPage.h"
+#include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
@@ -20,7 +24,10 @@
 #include <QApplication>
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
@@ -49,6 +56,11 @@ struct ShellCall {
     QStringList arguments;
 };
 
+// The states whose documents are long enough to read in: Brandenburg, Bremen, Hessen,
+// Niedersachsen and Nordrhein-Westfalen, each with 60 pages and an outline.
+constexpr int Brandenburg = 3, Bremen = 4, Hessen = 6, Niedersachsen = 8, NordrheinWestfalen = 9;
+constexpr int LongPages = 60;
+
 const QString ReaderText = u"Die Landeskalvung kann nicht angezeigt werden, da der Acrobat Reader nicht oder "
                            "nicht korrekt installiert ist!"_qs;
 } // namespace
@@ -72,6 +84,11 @@ private Q_SLOTS:
     void missingDocumentKeepsViewerDocument();
     void viewerLoadError();
     void secondStateMovesDownAndLoads();
+    void heldStateShowsAtOnce();
+    void fifthStateEvictsLeastRecentlyShown();
+    void failedLoadLeavesNoEmptyViewer();
+    void historyAcrossStates_data();
+    void historyAcrossStates();
     void releasingShowsBackground_data();
     void releasingShowsBackground();
     void settingsCommandRereadsDisplayMode();
@@ -113,6 +130,11 @@ private:
     QString docPath(const QString& file) const { return m_programFolder + u"Gesetze/"_qs + file; }
     bool backgroundShown() const;
     bool viewerShown() const;
+    TdxPDFViewer* shownViewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
+    // Clicks the state and waits until its document's first page and outline are on screen.
+    [[nodiscard]] bool showState(int tag);
+    // Whether the images of the pages in view are rendered at the size they are shown.
+    static bool pagesInViewRendered(TdxPDFViewer* viewer);
     void writeSetting(const char16_t* section, const char16_t* key, int value);
 
     QTemporaryDir m_config;
@@ -137,6 +159,11 @@ void tst_MainForm::initTestCase()
         QFile f(docPath(QString::fromLatin1(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(tinyPdf(QByteArray("Landeskalvung ") + name));
+    }
+    for (int tag : {Brandenburg, Bremen, Hessen, Niedersachsen, NordrheinWestfalen}) {
+        QFile f(docPath(*StateFileName(tag)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(outlinePdf(LongPages, {{"Teil 1", 0}, {"Teil 2", 30}}));
     }
     QFile broken(docPath(u"sh1.pdf"_qs));
     QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -217,6 +244,28 @@ bool tst_MainForm::backgroundShown() const
 bool tst_MainForm::viewerShown() const
 {
     return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs)->isVisible();
+}
+
+bool tst_MainForm::pagesInViewRendered(TdxPDFViewer* viewer)
+{
+    PdfPageView* view = viewer->pageView();
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    const QList<int> visible = view->visiblePages();
+    return !visible.isEmpty() && std::all_of(visible.begin(), visible.end(), [&](int page) {
+        const QSize size = view->pageRect(page).size();
+        return !viewer->engine()->cachedPixmap(page, QSize(qRound(size.width() * ratio), qRound(size.height() * ratio))).isNull();
+    });
+}
+
+bool tst_MainForm::showState(int tag)
+{
+    click(state(tag));
+    return QTest::qWaitFor([this, tag] {
+        TdxPDFViewer* viewer = shownViewer();
+        return viewer->isVisible() && viewer->DocumentFileName() == docPath(*StateFileName(tag))
+               && viewer->navigationPane()->showsEngineDocument()
+               && viewer->navigationPane()->bookmarksPage()->isLoaded();
+    }, 20000);
 }
 
 void tst_MainForm::writeSetting(const char16_t* section, const char16_t* key, int value)
@@ -376,8 +425,8 @@ void tst_MainForm::missingDocument()
 void tst_MainForm::missingDocumentKeepsViewerDocument()
 {
     createForm(); // no settings file: the viewer mode
-    auto* viewer = m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs);
     click(state(0));
+    TdxPDFViewer* viewer = shownViewer();
     QCOMPARE(viewer->DocumentFileName(), docPath(u"bw1.pdf"_qs));
     click(state(7)); // Mecklenburg-Vorpommern is missing
     QCOMPARE(m_messages.size(), 1);
@@ -385,6 +434,7 @@ void tst_MainForm::missingDocumentKeepsViewerDocument()
     QVERIFY(state(7)->Down());
     QVERIFY(!state(0)->Down());
     QVERIFY(viewerShown());
+    QCOMPARE(shownViewer(), viewer);
     QCOMPARE(viewer->DocumentFileName(), docPath(u"bw1.pdf"_qs));
 }
 
@@ -405,14 +455,195 @@ void tst_MainForm::viewerLoadError()
 void tst_MainForm::secondStateMovesDownAndLoads()
 {
     createForm();
-    auto* viewer = m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs);
     click(state(1));
     click(state(15));
     QVERIFY(state(15)->Down());
     QVERIFY(!state(1)->Down());
-    QCOMPARE(viewer->DocumentFileName(), docPath(u"th1.pdf"_qs));
+    QCOMPARE(shownViewer()->DocumentFileName(), docPath(u"th1.pdf"_qs));
     QVERIFY(viewerShown());
     QCOMPARE(m_messages.size(), 0);
+}
+
+// Going back to a state still held shows the viewer as it was left: the same engine and document,
+// the page read, the outline, and the page images in view, without loading or rendering anew.
+// Out of sight a viewer extracts no text in the background.
+void tst_MainForm::heldStateShowsAtOnce()
+{
+    createForm();
+    QVERIFY(showState(Brandenburg));
+    TdxPDFViewer* held = shownViewer();
+    PdfEngine* engine = held->engine();
+    held->pageView()->goToPage(19);
+    QTRY_VERIFY_WITH_TIMEOUT(pagesInViewRendered(held), 20000);
+    const quint64 epoch = engine->epoch();
+
+    QVERIFY(showState(Bremen));
+    TdxPDFViewer* other = shownViewer();
+    QVERIFY(other != held);
+    QVERIFY(!held->isVisible());
+    QVERIFY(held->objectName() != u"dxPDFViewer"_qs);
+    QVERIFY(!engine->backgroundIndexing());
+    QVERIFY(other->engine()->backgroundIndexing());
+
+    click(state(Brandenburg));
+    QCOMPARE(shownViewer(), held);
+    QVERIFY(held->isVisible());
+    QVERIFY(!other->isVisible());
+    QCOMPARE(engine->epoch(), epoch);
+    QCOMPARE(held->pageView()->currentPage(), 19);
+    QVERIFY(held->navigationPane()->showsEngineDocument());
+    QVERIFY(held->navigationPane()->bookmarksPage()->isLoaded());
+    QVERIFY(engine->backgroundIndexing());
+    QVERIFY(!other->engine()->backgroundIndexing());
+    // The pages in view are painted from the images kept, at the size they are shown.
+    QVERIFY(pagesInViewRendered(held));
+    QCOMPARE(engine->pendingRenderCount(), 0);
+    // Only the shown one carries the name and is visible.
+    const QList<TdxPDFViewer*> viewers = m_form->findChildren<TdxPDFViewer*>();
+    QCOMPARE(std::count_if(viewers.begin(), viewers.end(), [](TdxPDFViewer* v) { return v->isVisible(); }), 1);
+    QCOMPARE(std::count_if(viewers.begin(), viewers.end(),
+                           [](TdxPDFViewer* v) { return v->objectName() == u"dxPDFViewer"_qs; }), 1);
+
+    // Behind the background as well.
+    click(state(Brandenburg));
+    QVERIFY(backgroundShown());
+    QCOMPARE(shownViewer(), held);
+    QVERIFY(!held->isVisible());
+    QVERIFY(!engine->backgroundIndexing());
+    click(state(Brandenburg));
+    QCOMPARE(shownViewer(), held);
+    QVERIFY(engine->backgroundIndexing());
+    QCOMPARE(engine->epoch(), epoch);
+}
+
+void tst_MainForm::fifthStateEvictsLeastRecentlyShown()
+{
+    createForm();
+    QMap<int, QPointer<TdxPDFViewer>> viewers;
+    for (int tag : {Brandenburg, Bremen, Hessen, Niedersachsen}) {
+        click(state(tag));
+        viewers[tag] = shownViewer();
+    }
+    click(state(Brandenburg)); // now Bremen is the one shown longest ago
+    QCOMPARE(shownViewer(), viewers[Brandenburg].data());
+    click(state(NordrheinWestfalen));
+    QTRY_VERIFY(viewers[Bremen].isNull());
+    for (int tag : {Brandenburg, Hessen, Niedersachsen}) {
+        QVERIFY(viewers[tag]);
+        QCOMPARE(viewers[tag]->DocumentFileName(), docPath(*StateFileName(tag)));
+    }
+    QCOMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 4);
+    // The evicted state loads again; now Hessen goes.
+    click(state(Bremen));
+    QCOMPARE(shownViewer()->DocumentFileName(), docPath(*StateFileName(Bremen)));
+    QTRY_VERIFY(viewers[Hessen].isNull());
+    QVERIFY(viewers[Brandenburg] && viewers[Niedersachsen]);
+    QCOMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 4);
+    QCOMPARE(m_messages.size(), 0);
+}
+
+// A document that does not load leaves the pane empty, as ever; the viewer behind stays held, and
+// the empty one goes once another is shown.
+void tst_MainForm::failedLoadLeavesNoEmptyViewer()
+{
+    createForm();
+    click(state(Brandenburg));
+    TdxPDFViewer* held = shownViewer();
+    click(state(14)); // sh1.pdf is no PDF
+    QCOMPARE(m_messages.size(), 1);
+    TdxPDFViewer* failed = shownViewer();
+    QVERIFY(failed != held);
+    QVERIFY(failed->isVisible() && !failed->IsDocumentLoaded());
+    QVERIFY(!held->isVisible());
+    click(state(Brandenburg));
+    QCOMPARE(shownViewer(), held);
+    QTRY_COMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 1);
+    // The empty one takes the next load that fails, and is left alone by one that works.
+    click(state(14));
+    click(state(14));
+    click(state(Bremen));
+    QTRY_COMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 2);
+    QCOMPARE(m_messages.size(), 2);
+}
+
+void tst_MainForm::historyAcrossStates_data()
+{
+    // Steps: "s4" clicks the state with tag 4, "j50" types page 50 into the page field, "p3"
+    // scrolls page 3 to the top (no jump), "b" and "f" are Alt+Left and Alt+Right, "m" the mouse's
+    // back button. Then the state down and the page shown (from 1), and whether the way back and
+    // forth is open.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("forward");
+
+    const QString bb = QString::number(Brandenburg), hb = QString::number(Bremen);
+    const QString he = QString::number(Hessen), ni = QString::number(Niedersachsen);
+    const QString nw = QString::number(NordrheinWestfalen);
+    QTest::newRow("back to the state left") << QStringList{"s" + bb, "j50", "s" + hb, "p3", "b"} << Brandenburg
+                                            << 50 << true << true;
+    QTest::newRow("and forth again") << QStringList{"s" + bb, "j50", "s" + hb, "p3", "b", "f"} << Bremen << 3
+                                     << true << false;
+    QTest::newRow("mouse back button") << QStringList{"s" + bb, "j50", "s" + hb, "p3", "m"} << Brandenburg << 50
+                                       << true << true;
+    // Back where it was by a click, the step before is the other state, not the first page.
+    QTest::newRow("chronological") << QStringList{"s" + he, "j40", "s" + ni, "j7", "s" + he, "b"} << Niedersachsen
+                                   << 7 << true << true;
+    QTest::newRow("chronological, twice")
+        << QStringList{"s" + he, "j40", "s" + ni, "j7", "s" + he, "b", "b"} << Niedersachsen << 1 << true << true;
+    QTest::newRow("into a state no longer held")
+        << QStringList{"s" + bb, "j50", "s" + hb, "s" + he, "s" + ni, "s" + nw, "b", "b", "b", "b"} << Brandenburg
+        << 50 << true << true;
+    QTest::newRow("the first place") << QStringList{"s" + bb, "s" + hb, "b"} << Brandenburg << 1 << false << true;
+}
+
+void tst_MainForm::historyAcrossStates()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, tag);
+    QFETCH(int, page);
+    QFETCH(bool, back);
+    QFETCH(bool, forward);
+    createForm();
+    for (const QString& step : std::as_const(steps)) {
+        const int number = QStringView(step).mid(1).toInt();
+        PdfPageView* view = shownViewer()->pageView();
+        switch (step.front().toLatin1()) {
+        case 's': QVERIFY(showState(number)); break;
+        case 'j': {
+            auto* field = shownViewer()->findChild<QLineEdit*>(u"PageNumber"_qs);
+            field->setText(QString::number(number));
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        }
+        case 'p':
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(number - 1).top());
+            break;
+        case 'b':
+        case 'f': {
+            QAction* action = shownViewer()->action(step == u"b"_qs ? u"PreviousViewAction"_qs : u"NextViewAction"_qs);
+            QVERIFY(action->isEnabled());
+            QCOMPARE(action->shortcut(), QKeySequence(Qt::ALT | (step == u"b"_qs ? Qt::Key_Left : Qt::Key_Right)));
+            action->trigger();
+            break;
+        }
+        case 'm': QTest::mouseClick(view->viewport(), Qt::BackButton); break;
+        default: QFAIL(qPrintable(u"unknown step "_qs + step));
+        }
+        QCOMPARE(m_messages.size(), 0);
+    }
+    TdxPDFViewer* viewer = shownViewer();
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->DocumentFileName(), docPath(*StateFileName(tag)));
+    QCOMPARE(viewer->pageView()->currentPage(), page - 1);
+    for (int t = 0; t < StateCount; ++t)
+        QCOMPARE(state(t)->Down(), t == tag);
+    QCOMPARE(viewer->previousViewAction()->isEnabled(), back);
+    QCOMPARE(viewer->nextViewAction()->isEnabled(), forward);
+    // Still there once the document has settled (a fresh load learns its page sizes meanwhile).
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->engine()->allPageSizesKnown() && pagesInViewRendered(viewer), 20000);
+    QCOMPARE(viewer->pageView()->currentPage(), page - 1);
 }
 
 void tst_MainForm::releasingShowsBackground_data()
