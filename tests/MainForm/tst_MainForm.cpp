@@ -484,6 +484,9 @@ void tst_MainForm::heldStateShowsAtOnce()
     QVERIFY(held->objectName() != u"dxPDFViewer"_qs);
     QVERIFY(!engine->backgroundIndexing());
     QVERIFY(other->engine()->backgroundIndexing());
+    // Out of sight it keeps about two screens of images (here: the page in view and a little).
+    const QSize screen = held->pageView()->viewport()->size() * held->pageView()->viewport()->devicePixelRatioF();
+    QVERIFY(engine->cacheCostKiB() <= 2 * qint64(screen.width()) * screen.height() * 4 / 1024);
 
     click(state(Brandenburg));
     QCOMPARE(shownViewer(), held);

@@ -68,6 +68,8 @@ void PdfPageView::onDocumentChanged()
     // A shared history keeps the places of every document the reader saw.
     if (m_history == m_ownHistory)
         m_history->clear();
+    else
+        Q_EMIT historyChanged(); // whether it can be walked follows the document
     relayout(zoomFactor());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -144,14 +146,26 @@ void PdfPageView::rememberPosition()
     m_history->remember(readingPosition());
 }
 
+bool PdfPageView::canGoBack() const
+{
+    return m_engine->isLoaded() && m_history->canGoBack();
+}
+
+bool PdfPageView::canGoForward() const
+{
+    return m_engine->isLoaded() && m_history->canGoForward();
+}
+
 void PdfPageView::goBack()
 {
-    arriveAt(m_history->goBack(readingPosition()));
+    if (canGoBack())
+        arriveAt(m_history->goBack(readingPosition()));
 }
 
 void PdfPageView::goForward()
 {
-    arriveAt(m_history->goForward(readingPosition()));
+    if (canGoForward())
+        arriveAt(m_history->goForward(readingPosition()));
 }
 
 void PdfPageView::arriveAt(const std::optional<ReadingPosition>& target)

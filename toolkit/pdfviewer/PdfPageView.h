@@ -79,8 +79,9 @@ public:
     // Reading positions left by jumps (outline, search, pages): Alt+Left or the mouse's back
     // button returns to the one before, Alt+Right or the forward button goes forth again.
     void rememberPosition();
-    bool canGoBack() const { return m_history->canGoBack(); }
-    bool canGoForward() const { return m_history->canGoForward(); }
+    // Only from a document: a shared history may hold places while this view shows none.
+    bool canGoBack() const;
+    bool canGoForward() const;
     void goBack();
     void goForward();
     // Follows a history shared with other views (not owned; null: a history of its own again).
