@@ -19,6 +19,7 @@
 #include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -416,6 +417,9 @@ TdxPDFViewer* TMainForm::heldViewer(const QString& aPath) const
 void TMainForm::showViewer(TdxPDFViewer* aViewer)
 {
     TdxPDFViewer* previous = dxPDFViewer;
+    // The keys stay with the reader: Alt+Left in one viewer, Alt+Right in the next.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool readerHadKeys = focus && previous->isAncestorOf(focus);
     if (aViewer != previous) {
         hideViewer(previous);
         previous->setObjectName(HeldViewerName);
@@ -432,6 +436,8 @@ void TMainForm::showViewer(TdxPDFViewer* aViewer)
     aViewer->engine()->setBackgroundIndexing(true);
     dxLayoutControlHintergrund->setVisible(false);
     aViewer->setVisible(true);
+    if (readerHadKeys)
+        aViewer->pageView()->setFocus();
 }
 
 void TMainForm::hideViewer(TdxPDFViewer* aViewer)

@@ -573,7 +573,7 @@ void tst_MainForm::historyAcrossStates_data()
 {
     // Steps: "s4" clicks the state with tag 4, "j50" types page 50 into the page field, "p3"
     // scrolls page 3 to the top (no jump), "b" and "f" are Alt+Left and Alt+Right, "m" the mouse's
-    // back button. Then the state down and the page shown (from 1), and whether the way back and
+    // back button (the keys go to the widget with the focus, as a user's do). Then the state down and the page shown (from 1), and whether the way back and
     // forth is open.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("tag");
@@ -609,6 +609,8 @@ void tst_MainForm::historyAcrossStates()
     QFETCH(bool, back);
     QFETCH(bool, forward);
     createForm();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    bool readerHasKeys = false;
     for (const QString& step : std::as_const(steps)) {
         const int number = QStringView(step).mid(1).toInt();
         PdfPageView* view = shownViewer()->pageView();
@@ -625,10 +627,17 @@ void tst_MainForm::historyAcrossStates()
             break;
         case 'b':
         case 'f': {
-            QAction* action = shownViewer()->action(step == u"b"_qs ? u"PreviousViewAction"_qs : u"NextViewAction"_qs);
+            const bool back = step == u"b"_qs;
+            QAction* action = shownViewer()->action(back ? u"PreviousViewAction"_qs : u"NextViewAction"_qs);
             QVERIFY(action->isEnabled());
-            QCOMPARE(action->shortcut(), QKeySequence(Qt::ALT | (step == u"b"_qs ? Qt::Key_Left : Qt::Key_Right)));
-            action->trigger();
+            QCOMPARE(action->shortcut(), QKeySequence(Qt::ALT | (back ? Qt::Key_Left : Qt::Key_Right)));
+            // The reader clicks into the pages once; from then on the keys go where the focus is.
+            if (!readerHasKeys) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton);
+                readerHasKeys = true;
+            }
+            QVERIFY(QApplication::focusWidget() && shownViewer()->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier);
             break;
         }
         case 'm': QTest::mouseClick(view->viewport(), Qt::BackButton); break;
