@@ -357,18 +357,18 @@ void TMainForm::OpenInViewer(const QString& aPath)
 
 void TMainForm::showHistoryPlace(const ReadingPosition& aPlace)
 {
-    // The history has taken its step already; showing the place adds none.
-    showDocument(aPlace.document, &aPlace);
-    // The down state follows the document shown, as if its state had been clicked.
-    for (int tag = 0; tag < StateCount; ++tag) {
+    // The down state follows the document, as if its state had been clicked (so also when it
+    // fails to load).
+    TdxBarLargeButton* down = nullptr;
+    for (int tag = 0; tag < StateCount && !down; ++tag) {
         const std::optional<QString> fileName = StateFileName(tag);
-        if (fileName && statePath(*fileName) == aPlace.document) {
-            StateButtons[tag]->SetDown(true);
-            return;
-        }
+        if (fileName && statePath(*fileName) == aPlace.document)
+            down = StateButtons[tag];
     }
     for (TdxBarLargeButton* button : StateButtons)
-        button->SetDown(false);
+        button->SetDown(button == down);
+    // The history has taken its step already; showing the place adds none.
+    showDocument(aPlace.document, &aPlace);
 }
 
 void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace)
