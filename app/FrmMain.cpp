@@ -11,11 +11,15 @@
 #include "toolkit/LayoutControl.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfReadingHistory.h"
 #include "tools/TryFinally.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -23,6 +27,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -43,6 +48,14 @@ constexpr int RibbonGap = 3;
 const QString ReaderMissingText = QStringLiteral(
     "Die Landeskalvung kann nicht angezeigt werden, da der Acrobat Reader nicht oder nicht korrekt "
     "installiert ist!");
+
+// The viewers held out of sight; the shown one is dxPDFViewer.
+const QString HeldViewerName = QStringLiteral("dxPDFViewerHeld");
+
+QString statePath(const QString& fileName)
+{
+    return ProgramFolder + QStringLiteral("Gesetze") + QDir::separator() + fileName;
+}
 
 QString iconPath(int index)
 {
@@ -163,21 +176,16 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
     ImageHintergrund->LoadPicture(QStringLiteral(":/app/background.jpg"));
     dxLayoutItemHintergrund->SetControl(ImageHintergrund);
 
-    dxPDFViewer = new TdxPDFViewer(PanelHintergrund);
-    dxPDFViewer->setObjectName(QStringLiteral("dxPDFViewer"));
-    dxPDFViewer->SetBorderStyle(TcxControlBorderStyle::cxcbsNone);
-    dxPDFViewer->SetScrollBarStyle(TdxPDFViewerScrollBarStyle::sbsClassic);
-    dxPDFViewer->SetParentColor(true);
-    dxPDFViewer->SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
-    dxPDFViewer->SetNavigationPaneVisible(true);
-    dxPDFViewer->SetAttachmentsPageVisible(false);
-    dxPDFViewer->setVisible(false);
-
-    // Both lie on top of each other and fill the panel; one of them is visible.
+    // The background and the viewers lie on top of each other and fill the panel; one of them is visible.
     auto* stack = new QGridLayout(PanelHintergrund);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(dxLayoutControlHintergrund, 0, 0);
-    stack->addWidget(dxPDFViewer, 0, 0);
+    FReadingHistory = new PdfReadingTimeline(this);
+    connect(FReadingHistory, &PdfReadingTimeline::placeRequested, this, [this](const ReadingPosition& place) {
+        runGuarded([this, &place] { showHistoryPlace(place); });
+    });
+    dxPDFViewer = makeViewer();
+    dxPDFViewer->setObjectName(QStringLiteral("dxPDFViewer"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -191,6 +199,23 @@ TMainForm::~TMainForm()
 {
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+TdxPDFViewer* TMainForm::makeViewer()
+{
+    auto* viewer = new TdxPDFViewer(PanelHintergrund);
+    viewer->setObjectName(HeldViewerName);
+    viewer->SetBorderStyle(TcxControlBorderStyle::cxcbsNone);
+    viewer->SetScrollBarStyle(TdxPDFViewerScrollBarStyle::sbsClassic);
+    viewer->SetParentColor(true);
+    viewer->SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    viewer->SetNavigationPaneVisible(true);
+    viewer->SetAttachmentsPageVisible(false);
+    viewer->setVisible(false);
+    viewer->setSharedHistory(FReadingHistory);
+    static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, 0);
+    FViewers.append(viewer);
+    return viewer;
 }
 
 TdxBarLargeButton* TMainForm::addCommand(TdxBar* bar, const char* name, const QString& caption,
@@ -307,16 +332,17 @@ void TMainForm::MenuKalvungenClick(QObject* Sender)
     auto* button = qobject_cast<TdxBarLargeButton*>(Sender);
     if (!button)
         return;
-    SaveStatePlace();
-    if (button->Down())
+    if (button->Down()) {
         ShowStateDocument(button->Tag());
-    else
+    } else {
+        SaveStatePlace();
         showBackground();
+    }
 }
 
 void TMainForm::showBackground()
 {
-    dxPDFViewer->setVisible(false);
+    hideViewer(dxPDFViewer);
     dxLayoutControlHintergrund->setVisible(true);
     // The window itself holds the keyboard, so no hidden widget keeps it.
     setFocus();
@@ -327,7 +353,7 @@ void TMainForm::ShowStateDocument(int aIndex)
     const std::optional<QString> fileName = StateFileName(aIndex);
     if (!fileName)
         return;
-    const QString path = ProgramFolder + QStringLiteral("Gesetze") + QDir::separator() + *fileName;
+    const QString path = statePath(*fileName);
     if (!platform::FileExists(path.toStdU16String()))
         throw std::runtime_error(
             QStringLiteral("Die Landeskalvung \"%1\" ist nicht vorhanden.").arg(path).toStdString());
@@ -356,22 +382,133 @@ void TMainForm::OpenWithProgram(const QString& aPath)
 
 void TMainForm::OpenInViewer(const QString& aPath)
 {
-    dxPDFViewer->BeginUpdate();
+    // Leaving a document is a step of the reading history, as a jump within one is.
+    if (dxPDFViewer->IsDocumentLoaded() && dxPDFViewer->DocumentFileName() != aPath)
+        dxPDFViewer->pageView()->rememberPosition();
+    showDocument(aPath, nullptr);
+}
+
+void TMainForm::showHistoryPlace(const ReadingPosition& aPlace)
+{
+    // The down state follows the document, as if its state had been clicked (so also when it
+    // fails to load).
+    TdxBarLargeButton* down = nullptr;
+    for (int tag = 0; tag < StateCount && !down; ++tag) {
+        const std::optional<QString> fileName = StateFileName(tag);
+        if (fileName && statePath(*fileName) == aPlace.document)
+            down = StateButtons[tag];
+    }
+    for (TdxBarLargeButton* button : StateButtons)
+        button->SetDown(button == down);
+    // The history has taken its step already; showing the place adds none.
+    showDocument(aPlace.document, &aPlace);
+}
+
+void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace)
+{
+    SaveStatePlace();
+    if (TdxPDFViewer* held = heldViewer(aPath)) {
+        held->BeginUpdate();
+        showViewer(held);
+        if (aPlace)
+            held->pageView()->showReadingPosition(*aPlace);
+        held->EndUpdate();
+        // Keys reach the document at once, without a click into the page first.
+        held->setFocus();
+        return;
+    }
+    // A viewer without a document (the first one, or one whose load failed) takes the load.
+    TdxPDFViewer* viewer = dxPDFViewer->IsDocumentLoaded() ? makeViewer() : dxPDFViewer;
+    viewer->BeginUpdate();
     std::exception_ptr loadError;
     try {
-        dxPDFViewer->LoadFromFile(aPath);
-        RestoreStatePlace(dxPDFViewer, aPath);
+        viewer->LoadFromFile(aPath);
     } catch (...) {
         loadError = std::current_exception();
     }
     // The pane shows whether or not the document loaded; the error then goes to the error display.
-    dxLayoutControlHintergrund->setVisible(false);
-    dxPDFViewer->setVisible(true);
-    dxPDFViewer->EndUpdate();
-    // Keys reach the document at once, without a click into the page first.
-    dxPDFViewer->setFocus();
+    showViewer(viewer);
+    if (!loadError) {
+        if (aPlace)
+            viewer->pageView()->showReadingPosition(*aPlace);
+        else
+            RestoreStatePlace(viewer, aPath);
+    }
+    viewer->EndUpdate();
+    viewer->setFocus();
+    evictViewers();
     if (loadError)
         std::rethrow_exception(loadError);
+}
+
+TdxPDFViewer* TMainForm::heldViewer(const QString& aPath) const
+{
+    for (TdxPDFViewer* viewer : FViewers) {
+        if (viewer->IsDocumentLoaded() && viewer->DocumentFileName() == aPath)
+            return viewer;
+    }
+    return nullptr;
+}
+
+void TMainForm::showViewer(TdxPDFViewer* aViewer)
+{
+    TdxPDFViewer* previous = dxPDFViewer;
+    if (aViewer != previous) {
+        hideViewer(previous);
+        previous->setObjectName(HeldViewerName);
+        // A viewer without a document is worth nothing out of sight.
+        if (!previous->IsDocumentLoaded()) {
+            FViewers.removeOne(previous);
+            previous->deleteLater(); // it may be the one whose command led here
+        }
+        dxPDFViewer = aViewer;
+        aViewer->setObjectName(QStringLiteral("dxPDFViewer"));
+    }
+    FViewers.removeOne(aViewer);
+    FViewers.prepend(aViewer);
+    aViewer->engine()->setBackgroundIndexing(true);
+    dxLayoutControlHintergrund->setVisible(false);
+    aViewer->setVisible(true);
+}
+
+void TMainForm::hideViewer(TdxPDFViewer* aViewer)
+{
+    aViewer->setVisible(false);
+    // Every engine waits for pdfium's one lock: a document out of sight must not slow the shown one.
+    aViewer->engine()->setBackgroundIndexing(false);
+    // About two screens of images, and never fewer than the pages in view, so that coming back
+    // paints without rendering; the page view sets its own bound again when it next asks for pages.
+    PdfPageView* view = aViewer->pageView();
+    PdfEngine* engine = aViewer->engine();
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    auto pixels = [ratio](QSize size) { return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)); };
+    qint64 visibleKiB = 0;
+    for (int page : view->visiblePages()) {
+        const QSize size = pixels(view->pageRect(page).size());
+        visibleKiB += imageKiB(size);
+        // Asked for last, so the cache keeps it before the prefetch that arrived after it.
+        engine->cachedPixmap(page, size);
+    }
+    engine->setCacheLimitKiB(std::max(2 * imageKiB(pixels(view->viewport()->size())), visibleKiB));
+}
+
+void TMainForm::evictViewers()
+{
+    int held = 0;
+    for (TdxPDFViewer* viewer : std::as_const(FViewers)) {
+        if (viewer->IsDocumentLoaded())
+            ++held;
+    }
+    // Least recently shown first; the shown one is first in the list and stays.
+    for (qsizetype i = FViewers.size() - 1; i > 0 && held > kHeldDocuments; --i) {
+        TdxPDFViewer* viewer = FViewers[i];
+        if (!viewer->IsDocumentLoaded())
+            continue;
+        FViewers.removeAt(i);
+        --held;
+        viewer->setObjectName(QString());
+        viewer->deleteLater(); // a command of its own may still be running
+    }
 }
 
 void TMainForm::MenuProgrammEndeClick(QObject*)

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 
+#include <QList>
+
 class TcxImageList;
 class TdxBarLargeButton;
 class TdxBarManager;
@@ -20,6 +22,8 @@ class TdxRibbon;
 class TdxRibbonTab;
 class TImage;
 class TPanel;
+class PdfReadingTimeline;
+struct ReadingPosition;
 
 class TMainForm : public TdxRibbonForm
 {
@@ -56,6 +60,26 @@ private:
     // the settings, saved when a state is left and when the program closes, restored after a load.
     void SaveStatePlace();
     void RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath);
+    // The documents shown last stay loaded, each in a viewer of its own, so that going back to one
+    // shows its place at once. Each costs its engine's page images and pdfium's parsed document;
+    // four cover going back and forth between a few states, while a hidden viewer keeps only about
+    // two screens of images, so the ones held stay within a few dozen megabytes beside the shown one.
+    static constexpr int kHeldDocuments = 4;
+    // A viewer set up as the form describes, hidden, following the window's reading history.
+    TdxPDFViewer* makeViewer();
+    // The viewer that holds the document, or none.
+    TdxPDFViewer* heldViewer(const QString& aPath) const;
+    // Shows the document: its viewer as it was left, or else a fresh load, then at the place given
+    // (one from the reading history) or the one stored for the file.
+    void showDocument(const QString& aPath, const ReadingPosition* aPlace);
+    // Makes the viewer the shown one (dxPDFViewer) in place of the background or the viewer before.
+    void showViewer(TdxPDFViewer* aViewer);
+    // A viewer out of sight: it stops indexing and keeps few page images.
+    void hideViewer(TdxPDFViewer* aViewer);
+    // Destroys the least recently shown viewers beyond kHeldDocuments.
+    void evictViewers();
+    // The reading history went back or forth into another document.
+    void showHistoryPlace(const ReadingPosition& aPlace);
 
     void showBackground();
     void centreOnScreen();
@@ -86,7 +110,9 @@ private:
     TdxLayoutControl* dxLayoutControlHintergrund;
     TdxLayoutItem* dxLayoutItemHintergrund;
     TImage* ImageHintergrund;
-    TdxPDFViewer* dxPDFViewer;
+    TdxPDFViewer* dxPDFViewer; // the viewer shown, or the one last shown behind the background
+    QList<TdxPDFViewer*> FViewers; // every viewer, most recently shown first
+    PdfReadingTimeline* FReadingHistory; // owned as child; one timeline across the documents
 };
 
 // The application's main form; none before it is created and after it is destroyed.

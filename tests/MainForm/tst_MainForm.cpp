@@ -10,9 +10,12 @@
 #include "toolkit/MessageDialog.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/BookmarksPage.h"
+#include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
+#include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 #include "ui/Msg.h"
@@ -22,7 +25,10 @@
 #include <QApplication>
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
@@ -68,6 +74,11 @@ struct ShellCall {
     QStringList arguments;
 };
 
+// The states whose documents are long enough to read in: Brandenburg, Bremen, Hessen,
+// Niedersachsen and Nordrhein-Westfalen, each with 60 pages and an outline.
+constexpr int Brandenburg = 3, Bremen = 4, Hessen = 6, Niedersachsen = 8, NordrheinWestfalen = 9;
+constexpr int LongPages = 60;
+
 const QString ReaderText = u"Die Landeskalvung kann nicht angezeigt werden, da der Acrobat Reader nicht oder "
                            "nicht korrekt installiert ist!"_qs;
 } // namespace
@@ -91,6 +102,11 @@ private Q_SLOTS:
     void missingDocumentKeepsViewerDocument();
     void viewerLoadError();
     void secondStateMovesDownAndLoads();
+    void heldStateShowsAtOnce();
+    void fifthStateEvictsLeastRecentlyShown();
+    void failedLoadLeavesNoEmptyViewer();
+    void historyAcrossStates_data();
+    void historyAcrossStates();
     void releasingShowsBackground_data();
     void releasingShowsBackground();
     void keysReachTheDocumentAtOnce_data();
@@ -142,12 +158,15 @@ private:
     bool viewerShown() const;
     void activate();
     void showLongDocument();
-    TdxPDFViewer* pdfViewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
     QScrollBar* ribbonScrollBar(Qt::Orientation orientation) const;
+    // Clicks the state and waits until its document's first page and outline are on screen.
+    [[nodiscard]] bool showState(int tag);
+    // Whether the images of the pages in view are rendered at the size they are shown.
+    static bool pagesInViewRendered(TdxPDFViewer* viewer);
     void writeSetting(const char16_t* section, const char16_t* key, int value);
-    TdxPDFViewer* viewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
+    TdxPDFViewer* pdfViewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
     // The page number the viewer's page field shows, as the reader sees it (from 1).
-    QString shownPage() const { return viewer()->findChild<QLineEdit*>(u"PageNumber"_qs)->text(); }
+    QString shownPage() const { return pdfViewer()->findChild<QLineEdit*>(u"PageNumber"_qs)->text(); }
 
     QTemporaryDir m_config;
     QTemporaryDir m_root;
@@ -179,6 +198,11 @@ void tst_MainForm::initTestCase()
         // Bayern and Berlin are long enough to be read somewhere in the middle.
         const QByteArray text = QByteArray("Landeskalvung ") + name;
         f.write(qstrcmp(name, "by1.pdf") == 0 ? longPdf(text, 60) : qstrcmp(name, "bln1.pdf") == 0 ? longPdf(text, 12) : tinyPdf(text));
+    }
+    for (int tag : {Brandenburg, Bremen, Hessen, Niedersachsen, NordrheinWestfalen}) {
+        QFile f(docPath(*StateFileName(tag)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(outlinePdf(LongPages, {{"Teil 1", 0}, {"Teil 2", 30}}));
     }
     QFile broken(docPath(u"sh1.pdf"_qs));
     QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -284,6 +308,28 @@ QScrollBar* tst_MainForm::ribbonScrollBar(Qt::Orientation orientation) const
 {
     auto* area = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs)->findChild<QScrollArea*>();
     return orientation == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+}
+
+bool tst_MainForm::pagesInViewRendered(TdxPDFViewer* viewer)
+{
+    PdfPageView* view = viewer->pageView();
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+    const QList<int> visible = view->visiblePages();
+    return !visible.isEmpty() && std::all_of(visible.begin(), visible.end(), [&](int page) {
+        const QSize size = view->pageRect(page).size();
+        return !viewer->engine()->cachedPixmap(page, QSize(qRound(size.width() * ratio), qRound(size.height() * ratio))).isNull();
+    });
+}
+
+bool tst_MainForm::showState(int tag)
+{
+    click(state(tag));
+    return QTest::qWaitFor([this, tag] {
+        TdxPDFViewer* viewer = pdfViewer();
+        return viewer->isVisible() && viewer->DocumentFileName() == docPath(*StateFileName(tag))
+               && viewer->navigationPane()->showsEngineDocument()
+               && viewer->navigationPane()->bookmarksPage()->isLoaded();
+    }, 20000);
 }
 
 void tst_MainForm::writeSetting(const char16_t* section, const char16_t* key, int value)
@@ -443,8 +489,8 @@ void tst_MainForm::missingDocument()
 void tst_MainForm::missingDocumentKeepsViewerDocument()
 {
     createForm(); // no settings file: the viewer mode
-    auto* viewer = m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs);
     click(state(0));
+    TdxPDFViewer* viewer = pdfViewer();
     QCOMPARE(viewer->DocumentFileName(), docPath(u"bw1.pdf"_qs));
     click(state(7)); // Mecklenburg-Vorpommern is missing
     QCOMPARE(m_messages.size(), 1);
@@ -452,6 +498,7 @@ void tst_MainForm::missingDocumentKeepsViewerDocument()
     QVERIFY(state(7)->Down());
     QVERIFY(!state(0)->Down());
     QVERIFY(viewerShown());
+    QCOMPARE(pdfViewer(), viewer);
     QCOMPARE(viewer->DocumentFileName(), docPath(u"bw1.pdf"_qs));
 }
 
@@ -472,14 +519,207 @@ void tst_MainForm::viewerLoadError()
 void tst_MainForm::secondStateMovesDownAndLoads()
 {
     createForm();
-    auto* viewer = m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs);
     click(state(1));
     click(state(15));
     QVERIFY(state(15)->Down());
     QVERIFY(!state(1)->Down());
-    QCOMPARE(viewer->DocumentFileName(), docPath(u"th1.pdf"_qs));
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"th1.pdf"_qs));
     QVERIFY(viewerShown());
     QCOMPARE(m_messages.size(), 0);
+}
+
+// Going back to a state still held shows the viewer as it was left: the same engine and document,
+// the page read, the outline, and the page images in view, without loading or rendering anew.
+// Out of sight a viewer extracts no text in the background.
+void tst_MainForm::heldStateShowsAtOnce()
+{
+    createForm();
+    QVERIFY(showState(Brandenburg));
+    TdxPDFViewer* held = pdfViewer();
+    PdfEngine* engine = held->engine();
+    held->pageView()->goToPage(19);
+    QTRY_VERIFY_WITH_TIMEOUT(pagesInViewRendered(held), 20000);
+    const quint64 epoch = engine->epoch();
+
+    QVERIFY(showState(Bremen));
+    TdxPDFViewer* other = pdfViewer();
+    QVERIFY(other != held);
+    QVERIFY(!held->isVisible());
+    QVERIFY(held->objectName() != u"dxPDFViewer"_qs);
+    QVERIFY(!engine->backgroundIndexing());
+    QVERIFY(other->engine()->backgroundIndexing());
+    // Out of sight it keeps about two screens of images (here: the page in view and a little).
+    const QSize screen = held->pageView()->viewport()->size() * held->pageView()->viewport()->devicePixelRatioF();
+    QVERIFY(engine->cacheCostKiB() <= 2 * qint64(screen.width()) * screen.height() * 4 / 1024);
+
+    click(state(Brandenburg));
+    QCOMPARE(pdfViewer(), held);
+    QVERIFY(held->isVisible());
+    QVERIFY(!other->isVisible());
+    QCOMPARE(engine->epoch(), epoch);
+    QCOMPARE(held->pageView()->currentPage(), 19);
+    QVERIFY(held->navigationPane()->showsEngineDocument());
+    QVERIFY(held->navigationPane()->bookmarksPage()->isLoaded());
+    QVERIFY(engine->backgroundIndexing());
+    QVERIFY(!other->engine()->backgroundIndexing());
+    // The pages in view are painted from the images kept, at the size they are shown.
+    QVERIFY(pagesInViewRendered(held));
+    QCOMPARE(engine->pendingRenderCount(), 0);
+    // Only the shown one carries the name and is visible.
+    const QList<TdxPDFViewer*> viewers = m_form->findChildren<TdxPDFViewer*>();
+    QCOMPARE(std::count_if(viewers.begin(), viewers.end(), [](TdxPDFViewer* v) { return v->isVisible(); }), 1);
+    QCOMPARE(std::count_if(viewers.begin(), viewers.end(),
+                           [](TdxPDFViewer* v) { return v->objectName() == u"dxPDFViewer"_qs; }), 1);
+
+    // Behind the background as well.
+    click(state(Brandenburg));
+    QVERIFY(backgroundShown());
+    QCOMPARE(pdfViewer(), held);
+    QVERIFY(!held->isVisible());
+    QVERIFY(!engine->backgroundIndexing());
+    click(state(Brandenburg));
+    QCOMPARE(pdfViewer(), held);
+    QVERIFY(engine->backgroundIndexing());
+    QCOMPARE(engine->epoch(), epoch);
+}
+
+void tst_MainForm::fifthStateEvictsLeastRecentlyShown()
+{
+    createForm();
+    QMap<int, QPointer<TdxPDFViewer>> viewers;
+    for (int tag : {Brandenburg, Bremen, Hessen, Niedersachsen}) {
+        click(state(tag));
+        viewers[tag] = pdfViewer();
+    }
+    click(state(Brandenburg)); // now Bremen is the one shown longest ago
+    QCOMPARE(pdfViewer(), viewers[Brandenburg].data());
+    click(state(NordrheinWestfalen));
+    QTRY_VERIFY(viewers[Bremen].isNull());
+    for (int tag : {Brandenburg, Hessen, Niedersachsen}) {
+        QVERIFY(viewers[tag]);
+        QCOMPARE(viewers[tag]->DocumentFileName(), docPath(*StateFileName(tag)));
+    }
+    QCOMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 4);
+    // The evicted state loads again; now Hessen goes.
+    click(state(Bremen));
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(*StateFileName(Bremen)));
+    QTRY_VERIFY(viewers[Hessen].isNull());
+    QVERIFY(viewers[Brandenburg] && viewers[Niedersachsen]);
+    QCOMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 4);
+    QCOMPARE(m_messages.size(), 0);
+}
+
+// A document that does not load leaves the pane empty, as ever; the viewer behind stays held, and
+// the empty one goes once another is shown.
+void tst_MainForm::failedLoadLeavesNoEmptyViewer()
+{
+    createForm();
+    click(state(Brandenburg));
+    TdxPDFViewer* held = pdfViewer();
+    click(state(14)); // sh1.pdf is no PDF
+    QCOMPARE(m_messages.size(), 1);
+    TdxPDFViewer* failed = pdfViewer();
+    QVERIFY(failed != held);
+    QVERIFY(failed->isVisible() && !failed->IsDocumentLoaded());
+    QVERIFY(!held->isVisible());
+    click(state(Brandenburg));
+    QCOMPARE(pdfViewer(), held);
+    QTRY_COMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 1);
+    // The empty one takes the next load that fails, and is left alone by one that works.
+    click(state(14));
+    click(state(14));
+    click(state(Bremen));
+    QTRY_COMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 2);
+    QCOMPARE(m_messages.size(), 2);
+}
+
+void tst_MainForm::historyAcrossStates_data()
+{
+    // Steps: "s4" clicks the state with tag 4, "j50" types page 50 into the page field, "p3"
+    // scrolls page 3 to the top (no jump), "b" and "f" are Alt+Left and Alt+Right, "m" the mouse's
+    // back button (the keys go to the widget with the focus, as a user's do). Then the state down and the page shown (from 1), and whether the way back and
+    // forth is open.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("forward");
+
+    const QString bb = QString::number(Brandenburg), hb = QString::number(Bremen);
+    const QString he = QString::number(Hessen), ni = QString::number(Niedersachsen);
+    const QString nw = QString::number(NordrheinWestfalen);
+    QTest::newRow("back to the state left") << QStringList{"s" + bb, "j50", "s" + hb, "p3", "b"} << Brandenburg
+                                            << 50 << true << true;
+    QTest::newRow("and forth again") << QStringList{"s" + bb, "j50", "s" + hb, "p3", "b", "f"} << Bremen << 3
+                                     << true << false;
+    QTest::newRow("mouse back button") << QStringList{"s" + bb, "j50", "s" + hb, "p3", "m"} << Brandenburg << 50
+                                       << true << true;
+    // Back where it was by a click, the step before is the other state, not the first page.
+    QTest::newRow("chronological") << QStringList{"s" + he, "j40", "s" + ni, "j7", "s" + he, "b"} << Niedersachsen
+                                   << 7 << true << true;
+    QTest::newRow("chronological, twice")
+        << QStringList{"s" + he, "j40", "s" + ni, "j7", "s" + he, "b", "b"} << Niedersachsen << 1 << true << true;
+    QTest::newRow("into a state no longer held")
+        << QStringList{"s" + bb, "j50", "s" + hb, "s" + he, "s" + ni, "s" + nw, "b", "b", "b", "b"} << Brandenburg
+        << 50 << true << true;
+    QTest::newRow("the first place") << QStringList{"s" + bb, "s" + hb, "b"} << Brandenburg << 1 << false << true;
+}
+
+void tst_MainForm::historyAcrossStates()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, tag);
+    QFETCH(int, page);
+    QFETCH(bool, back);
+    QFETCH(bool, forward);
+    createForm();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    bool readerHasKeys = false;
+    for (const QString& step : std::as_const(steps)) {
+        const int number = QStringView(step).mid(1).toInt();
+        PdfPageView* view = pdfViewer()->pageView();
+        switch (step.front().toLatin1()) {
+        case 's': QVERIFY(showState(number)); break;
+        case 'j': {
+            auto* field = pdfViewer()->findChild<QLineEdit*>(u"PageNumber"_qs);
+            field->setText(QString::number(number));
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        }
+        case 'p':
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(number - 1).top());
+            break;
+        case 'b':
+        case 'f': {
+            const bool goingBack = step == u"b"_qs;
+            QAction* action = pdfViewer()->action(goingBack ? u"PreviousViewAction"_qs : u"NextViewAction"_qs);
+            QVERIFY(action->isEnabled());
+            QCOMPARE(action->shortcut(), QKeySequence(Qt::ALT | (goingBack ? Qt::Key_Left : Qt::Key_Right)));
+            // The reader clicks into the pages once; from then on the keys go where the focus is.
+            if (!readerHasKeys) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton);
+                readerHasKeys = true;
+            }
+            QVERIFY(QApplication::focusWidget() && pdfViewer()->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), goingBack ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier);
+            break;
+        }
+        case 'm': QTest::mouseClick(view->viewport(), Qt::BackButton); break;
+        default: QFAIL(qPrintable(u"unknown step "_qs + step));
+        }
+        QCOMPARE(m_messages.size(), 0);
+    }
+    TdxPDFViewer* viewer = pdfViewer();
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->DocumentFileName(), docPath(*StateFileName(tag)));
+    QCOMPARE(viewer->pageView()->currentPage(), page - 1);
+    for (int t = 0; t < StateCount; ++t)
+        QCOMPARE(state(t)->Down(), t == tag);
+    QCOMPARE(viewer->previousViewAction()->isEnabled(), back);
+    QCOMPARE(viewer->nextViewAction()->isEnabled(), forward);
+    // Still there once the document has settled (a fresh load learns its page sizes meanwhile).
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->engine()->allPageSizesKnown() && pagesInViewRendered(viewer), 20000);
+    QCOMPARE(viewer->pageView()->currentPage(), page - 1);
 }
 
 void tst_MainForm::releasingShowsBackground_data()
@@ -786,34 +1026,35 @@ void tst_MainForm::closeWritesWindowSettings()
 void tst_MainForm::statePlacesKept()
 {
     createForm();
-    PdfPageView* view = viewer()->pageView();
-    auto wholePage = [&view] { return view->viewport()->rect().contains(view->pageRect(view->currentPage())); };
+    // Each state shows in a viewer of its own: always the shown one.
+    auto view = [this] { return pdfViewer()->pageView(); };
+    auto wholePage = [&view] { return view()->viewport()->rect().contains(view()->pageRect(view()->currentPage())); };
     click(state(1)); // Bayern, to page 40, the whole page in view
     QCOMPARE(shownPage(), u"1"_qs);
-    view->goToPage(39);
-    view->zoomToPageLevel();
+    view()->goToPage(39);
+    view()->zoomToPageLevel();
     QCOMPARE(shownPage(), u"40"_qs);
     click(state(2)); // Berlin opens at its start, as a document without a place always does
-    QCOMPARE(viewer()->DocumentFileName(), docPath(u"bln1.pdf"_qs));
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"bln1.pdf"_qs));
     QCOMPARE(shownPage(), u"1"_qs);
-    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::FitWidth);
-    view->setZoomFactor(1.5);
-    view->goToPage(6);
+    QCOMPARE(view()->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+    view()->setZoomFactor(1.5);
+    view()->goToPage(6);
     QCOMPARE(shownPage(), u"7"_qs);
 
     click(state(1));
-    QCOMPARE(viewer()->DocumentFileName(), docPath(u"by1.pdf"_qs));
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"by1.pdf"_qs));
     QCOMPARE(shownPage(), u"40"_qs);
-    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QCOMPARE(view()->zoomMode(), PdfPageView::ZoomMode::PageLevel);
     QVERIFY(wholePage());
     // Released and pressed again: the same place.
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 200);
-    const int scrolled = view->verticalScrollBar()->value();
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->value() + 200);
+    const int scrolled = view()->verticalScrollBar()->value();
     click(state(1));
     QVERIFY(!viewerShown());
     click(state(1));
-    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
-    view->verticalScrollBar()->setValue(scrolled - 200);
+    QCOMPARE(view()->verticalScrollBar()->value(), scrolled);
+    view()->verticalScrollBar()->setValue(scrolled - 200);
 
     click(m_form->findChild<TdxBarLargeButton*>(u"MenuProgrammEnde"_qs));
     QFile file(QString::fromStdU16String(AppDataLocalIni()->FileName()));
@@ -826,14 +1067,13 @@ void tst_MainForm::statePlacesKept()
     // As after a restart: only the settings file knows the places.
     m_form.reset();
     createForm();
-    view = viewer()->pageView();
     click(state(2));
     QCOMPARE(shownPage(), u"7"_qs);
-    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::Factor);
-    QCOMPARE(view->zoomFactor(), 1.5);
+    QCOMPARE(view()->zoomMode(), PdfPageView::ZoomMode::Factor);
+    QCOMPARE(view()->zoomFactor(), 1.5);
     click(state(1));
     QCOMPARE(shownPage(), u"40"_qs);
-    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QCOMPARE(view()->zoomMode(), PdfPageView::ZoomMode::PageLevel);
     QVERIFY(wholePage());
     QCOMPARE(m_messages.size(), 0);
 }
@@ -847,18 +1087,19 @@ void tst_MainForm::unreadableStatePlaces()
     AppDataLocalIni()->WriteString(u"Leseposition", u"bln1.pdf", u"1;p=-3;y=nan;x=;z=riesig;r=45;;=");
     AppDataLocalIni()->WriteString(u"Leseposition", u"th1.pdf", u"1;p=999;z=page");
     createForm();
-    PdfPageView* view = viewer()->pageView();
+    // Each state shows in a viewer of its own: always the shown one.
+    auto view = [this] { return pdfViewer()->pageView(); };
     for (int tag : {0, 1, 2}) {
         click(state(tag));
         QVERIFY(viewerShown());
         QCOMPARE(shownPage(), u"1"_qs);
-        QCOMPARE(view->currentPage(), 0);
-        QVERIFY(view->pageRect(0).top() > 0); // the first page's top edge in view
-        QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+        QCOMPARE(view()->currentPage(), 0);
+        QVERIFY(view()->pageRect(0).top() > 0); // the first page's top edge in view
+        QCOMPARE(view()->zoomMode(), PdfPageView::ZoomMode::FitWidth);
     }
     click(state(15)); // Thüringen has one page
     QCOMPARE(shownPage(), u"1"_qs);
-    QCOMPARE(view->zoomMode(), PdfPageView::ZoomMode::PageLevel);
+    QCOMPARE(view()->zoomMode(), PdfPageView::ZoomMode::PageLevel);
     QCOMPARE(m_messages.size(), 0);
 }
 

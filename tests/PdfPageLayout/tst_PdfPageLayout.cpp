@@ -408,7 +408,7 @@ void tst_PdfPageLayout::history()
     QFETCH(QStringList, forward);
 
     PdfReadingHistory history;
-    ReadingPosition place{start, {}};
+    ReadingPosition place{start, {}, {}};
     QString traced;
     for (const QString& step : std::as_const(steps)) {
         bool changed = false;
@@ -416,7 +416,7 @@ void tst_PdfPageLayout::history()
         switch (step.front().toLatin1()) {
         case 'j':
             changed = history.remember(place);
-            place = {argument.toInt(), {}};
+            place = {argument.toInt(), {}, {}};
             break;
         case 's': place.fraction = QPointF(0, argument.toDouble()); continue;
         case 'r': changed = history.remember(place); break;

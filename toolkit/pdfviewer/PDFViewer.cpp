@@ -397,8 +397,15 @@ void TdxPDFViewer::SetViewPlace(const PdfViewerPlace& place)
     case PdfViewerPlace::ZoomMode::PageLevel: view.zoomMode = PdfPageView::ZoomMode::PageLevel; break;
     }
     view.zoom = place.zoomFactor;
-    view.position = {place.page, place.fraction};
+    view.position.page = place.page;
+    view.position.fraction = place.fraction;
+    view.position.document = m_engine->fileName();
     m_pageView->setPlace(view);
+}
+
+void TdxPDFViewer::setSharedHistory(PdfReadingTimeline* history)
+{
+    m_pageView->setSharedHistory(history);
 }
 
 bool TdxPDFViewer::IsDocumentLoaded() const { return m_engine->isLoaded(); }

@@ -27,6 +27,7 @@ class QPrinter;
 class PdfEngine;
 class PdfFindPanel;
 class PdfPageView;
+class PdfReadingTimeline;
 
 enum class TcxControlBorderStyle { cxcbsNone, cxcbsDefault };
 enum class TdxPDFViewerFindPanelDisplayMode { fpdmManual, fpdmAlways, fpdmNever };
@@ -102,6 +103,9 @@ public:
     // "Vorherige Ansicht" and "Nächste Ansicht": back and forth between reading positions.
     QAction* previousViewAction() const { return m_previousViewAction; }
     QAction* nextViewAction() const { return m_nextViewAction; }
+    // The reading history the two follow: the pane's own, or one shared with other panes (not
+    // owned; null: its own again), whose owner shows the places in other documents.
+    void setSharedHistory(PdfReadingTimeline* history);
     // "Ansicht drehen (nach rechts)" and "(nach links)": every page a quarter turn.
     QAction* rotateClockwiseAction() const { return m_rotateClockwiseAction; }
     QAction* rotateCounterclockwiseAction() const { return m_rotateCounterclockwiseAction; }

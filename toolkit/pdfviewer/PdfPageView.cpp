@@ -28,8 +28,10 @@ constexpr qreal kWheelZoomStep = 1.2; // per notch of the wheel
 
 } // namespace
 
-PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent) : QAbstractScrollArea(parent), m_engine(engine)
+PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent)
+    : QAbstractScrollArea(parent), m_engine(engine), m_ownHistory(new PdfReadingTimeline(this)), m_history(m_ownHistory)
 {
+    connect(m_history, &PdfReadingTimeline::changed, this, &PdfPageView::historyChanged);
     setObjectName(QStringLiteral("PageView"));
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -66,8 +68,11 @@ void PdfPageView::onDocumentChanged()
     m_selectedAll = false;
     m_dragging = false;
     m_selectionPages.clear();
-    if (m_history.clear())
-        Q_EMIT historyChanged();
+    // A shared history keeps the places of every document the reader saw.
+    if (m_history == m_ownHistory)
+        m_history->clear();
+    else
+        Q_EMIT historyChanged(); // whether it can be walked follows the document
     relayout(zoomFactor());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -124,6 +129,7 @@ ReadingPosition PdfPageView::readingPosition() const
 {
     ReadingPosition position;
     position.page = pageAt(QPointF(0, 0), &position.fraction);
+    position.document = m_engine->fileName();
     return position;
 }
 
@@ -202,23 +208,57 @@ void PdfPageView::rememberPosition()
 {
     if (!m_engine->isLoaded() || m_layout.pageCount() == 0)
         return;
-    if (m_history.remember(readingPosition()))
-        Q_EMIT historyChanged();
+    m_history->remember(readingPosition());
+}
+
+bool PdfPageView::canGoBack() const
+{
+    return m_engine->isLoaded() && m_history->canGoBack();
+}
+
+bool PdfPageView::canGoForward() const
+{
+    return m_engine->isLoaded() && m_history->canGoForward();
 }
 
 void PdfPageView::goBack()
 {
-    if (!m_history.canGoBack())
-        return;
-    restore(*m_history.goBack(readingPosition()));
-    Q_EMIT historyChanged();
+    if (canGoBack())
+        arriveAt(m_history->goBack(readingPosition()));
 }
 
 void PdfPageView::goForward()
 {
-    if (!m_history.canGoForward())
+    if (canGoForward())
+        arriveAt(m_history->goForward(readingPosition()));
+}
+
+void PdfPageView::arriveAt(const std::optional<ReadingPosition>& target)
+{
+    if (!target)
         return;
-    restore(*m_history.goForward(readingPosition()));
+    if (target->document == m_engine->fileName())
+        restore(*target);
+    else
+        m_history->requestPlace(*target);
+}
+
+void PdfPageView::showReadingPosition(const ReadingPosition& position)
+{
+    restore(position);
+}
+
+void PdfPageView::setSharedHistory(PdfReadingTimeline* history)
+{
+    PdfReadingTimeline* next = history ? history : m_ownHistory;
+    if (next == m_history)
+        return;
+    disconnect(m_history, nullptr, this, nullptr);
+    m_history = next;
+    connect(m_history, &PdfReadingTimeline::changed, this, &PdfPageView::historyChanged);
+    // Its owner may go first: the view keeps working on a history of its own.
+    if (m_history != m_ownHistory)
+        connect(m_history, &QObject::destroyed, this, [this] { setSharedHistory(nullptr); });
     Q_EMIT historyChanged();
 }
 

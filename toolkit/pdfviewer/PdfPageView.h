@@ -84,10 +84,18 @@ public:
     // Reading positions left by jumps (outline, search, pages): Alt+Left or the mouse's back
     // button returns to the one before, Alt+Right or the forward button goes forth again.
     void rememberPosition();
-    bool canGoBack() const { return m_history.canGoBack(); }
-    bool canGoForward() const { return m_history.canGoForward(); }
+    // Only from a document: a shared history may hold places while this view shows none.
+    bool canGoBack() const;
+    bool canGoForward() const;
     void goBack();
     void goForward();
+    // Follows a history shared with other views (not owned; null: a history of its own again).
+    // A shared history outlives loads: the places of a document stay when the view loads another,
+    // and a place in another document is handed on (PdfReadingTimeline::placeRequested).
+    void setSharedHistory(PdfReadingTimeline* history);
+    PdfReadingTimeline* history() const { return m_history; }
+    // Scrolls to a place of this document that the history gave, remembering nothing.
+    void showReadingPosition(const ReadingPosition& position);
     static constexpr int kHistoryDepth = PdfReadingHistory::kHistoryDepth;
     // The page the reader is on: the one a third of the way down the viewport.
     int currentPage() const;
@@ -190,6 +198,8 @@ private:
     ReadingPosition topPosition() const;
     void applyPlace(const Place& place);
     void zoomPageToLevel(int page);
+    // The place the history went back or forth to: here, or in another document.
+    void arriveAt(const std::optional<ReadingPosition>& target);
 
     PdfEngine* m_engine; // owned by the viewer
     PdfPageLayout m_layout; // at the zoom factor
@@ -222,5 +232,6 @@ private:
     bool m_panning = false;
     QPointF m_panFrom;
     QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
-    PdfReadingHistory m_history;
+    PdfReadingTimeline* m_ownHistory;  // owned as child
+    PdfReadingTimeline* m_history;     // the own one or a shared one
 };

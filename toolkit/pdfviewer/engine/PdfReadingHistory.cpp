@@ -38,3 +38,36 @@ bool PdfReadingHistory::clear()
     m_forward.clear();
     return had;
 }
+
+bool PdfReadingTimeline::told(bool changedNow)
+{
+    if (changedNow)
+        Q_EMIT changed();
+    return changedNow;
+}
+
+std::optional<ReadingPosition> PdfReadingTimeline::told(std::optional<ReadingPosition> target)
+{
+    told(target.has_value());
+    return target;
+}
+
+bool PdfReadingTimeline::remember(const ReadingPosition& here)
+{
+    return told(m_places.remember(here));
+}
+
+std::optional<ReadingPosition> PdfReadingTimeline::goBack(const ReadingPosition& here)
+{
+    return told(m_places.goBack(here));
+}
+
+std::optional<ReadingPosition> PdfReadingTimeline::goForward(const ReadingPosition& here)
+{
+    return told(m_places.goForward(here));
+}
+
+bool PdfReadingTimeline::clear()
+{
+    return told(m_places.clear());
+}
