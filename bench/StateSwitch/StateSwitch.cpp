@@ -389,7 +389,8 @@ int main(int argc, char** argv)
                 "  Between measurements the shown document's text index is stopped (pdfium has one lock).\n",
                 kKeptPage + 1);
     for (int tag = 0; tag < kCycleStates; ++tag)
-        std::printf("  state %d: %s\n", tag, qPrintable(QFileInfo(statePath(programFolder, tag)).canonicalFilePath()));
+        std::printf("  state %d, %s: %s\n", tag, qPrintable(*StateFileName(tag)),
+                    qPrintable(QFileInfo(statePath(programFolder, tag)).canonicalFilePath()));
     std::fflush(stdout);
 
     std::vector<double> neverShown, evicted, evictedIndexing, openRender, held, barePaint;
