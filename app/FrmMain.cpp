@@ -407,6 +407,10 @@ void TMainForm::showHistoryPlace(const ReadingPosition& aPlace)
 void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace)
 {
     SaveStatePlace();
+    // The document left stops its text index before anything of the next is asked: its worker would
+    // take pdfium's one lock page after page while the next document waits for its first page.
+    if (dxPDFViewer->IsDocumentLoaded())
+        dxPDFViewer->engine()->setBackgroundIndexing(false);
     if (TdxPDFViewer* held = heldViewer(aPath)) {
         held->BeginUpdate();
         showViewer(held);
@@ -417,8 +421,7 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
         held->setFocus();
         return;
     }
-    // A viewer without a document (the first one, or one whose load failed) takes the load.
-    TdxPDFViewer* viewer = dxPDFViewer->IsDocumentLoaded() ? makeViewer() : dxPDFViewer;
+    TdxPDFViewer* viewer = viewerForLoad();
     viewer->BeginUpdate();
     std::exception_ptr loadError;
     try {
@@ -426,19 +429,66 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
     } catch (...) {
         loadError = std::current_exception();
     }
+    // The kept place is taken while the viewer is still hidden, so that the first page it asks for
+    // is the one at that place, not the document's first page as well.
+    if (!loadError && !aPlace)
+        RestoreStatePlace(viewer, aPath);
     // The pane shows whether or not the document loaded; the error then goes to the error display.
     showViewer(viewer);
-    if (!loadError) {
-        if (aPlace)
-            viewer->pageView()->showReadingPosition(*aPlace);
-        else
-            RestoreStatePlace(viewer, aPath);
-    }
+    if (!loadError && aPlace)
+        viewer->pageView()->showReadingPosition(*aPlace);
     viewer->EndUpdate();
     viewer->setFocus();
-    evictViewers();
+    // Freeing a large document takes pdfium a while: not before the new one's first page is on
+    // screen.
+    if (loadError) {
+        evictViewers();
+    } else {
+        connect(viewer, &TdxPDFViewer::firstPagePainted, this, [this] {
+            evictViewers();
+            prepareSpareViewer();
+        }, Qt::SingleShotConnection);
+    }
     if (loadError)
         std::rethrow_exception(loadError);
+}
+
+TdxPDFViewer* TMainForm::viewerForLoad()
+{
+    // A viewer without a document: the first one, one whose load failed, or the spare.
+    if (!dxPDFViewer->IsDocumentLoaded())
+        return dxPDFViewer;
+    for (TdxPDFViewer* viewer : std::as_const(FViewers)) {
+        if (!viewer->IsDocumentLoaded())
+            return viewer;
+    }
+    // With every place taken the least recently shown document makes room: its viewer takes the
+    // new one, which spares making a viewer and the wait for freeing one.
+    int held = 0;
+    TdxPDFViewer* oldest = nullptr;
+    for (TdxPDFViewer* viewer : std::as_const(FViewers)) {
+        if (viewer->IsDocumentLoaded() && viewer != dxPDFViewer) {
+            ++held;
+            oldest = viewer;
+        }
+    }
+    if (oldest && held + 1 >= kHeldDocuments)
+        return oldest;
+    return makeViewer();
+}
+
+void TMainForm::prepareSpareViewer()
+{
+    // Made now, after a page is on screen, so that the next new document does not wait for a
+    // viewer's widgets to be built.
+    int held = 0;
+    for (TdxPDFViewer* viewer : std::as_const(FViewers)) {
+        if (!viewer->IsDocumentLoaded())
+            return;
+        ++held;
+    }
+    if (held < kHeldDocuments)
+        makeViewer();
 }
 
 TdxPDFViewer* TMainForm::heldViewer(const QString& aPath) const

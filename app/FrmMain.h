@@ -67,6 +67,11 @@ private:
     static constexpr int kHeldDocuments = 4;
     // A viewer set up as the form describes, hidden, following the window's reading history.
     TdxPDFViewer* makeViewer();
+    // The viewer a new document goes into: one without a document, else the least recently shown
+    // when every place is taken, else a new one.
+    TdxPDFViewer* viewerForLoad();
+    // Makes a viewer ready for the next new document while places are free.
+    void prepareSpareViewer();
     // The viewer that holds the document, or none.
     TdxPDFViewer* heldViewer(const QString& aPath) const;
     // Shows the document: its viewer as it was left, or else a fresh load, then at the place given

@@ -591,20 +591,40 @@ void tst_MainForm::fifthStateEvictsLeastRecentlyShown()
         click(state(tag));
         viewers[tag] = pdfViewer();
     }
+    // The documents held, each once.
+    auto held = [this] {
+        QStringList files;
+        for (TdxPDFViewer* viewer : m_form->findChildren<TdxPDFViewer*>()) {
+            if (viewer->IsDocumentLoaded())
+                files << viewer->DocumentFileName();
+        }
+        files.sort();
+        return files;
+    };
+    auto files = [this](std::initializer_list<int> tags) {
+        QStringList list;
+        for (int tag : tags)
+            list << docPath(*StateFileName(tag));
+        list.sort();
+        return list;
+    };
+    QCOMPARE(held(), files({Brandenburg, Bremen, Hessen, Niedersachsen}));
     click(state(Brandenburg)); // now Bremen is the one shown longest ago
     QCOMPARE(pdfViewer(), viewers[Brandenburg].data());
+    // The fifth document goes into the viewer of the one shown longest ago.
     click(state(NordrheinWestfalen));
-    QTRY_VERIFY(viewers[Bremen].isNull());
-    for (int tag : {Brandenburg, Hessen, Niedersachsen}) {
-        QVERIFY(viewers[tag]);
+    QCOMPARE(pdfViewer(), viewers[Bremen].data());
+    QCOMPARE(held(), files({Brandenburg, Hessen, Niedersachsen, NordrheinWestfalen}));
+    for (int tag : {Brandenburg, Hessen, Niedersachsen})
         QCOMPARE(viewers[tag]->DocumentFileName(), docPath(*StateFileName(tag)));
-    }
+    // No spare is made while every place is taken.
+    QTRY_VERIFY(pdfViewer()->navigationPane()->showsEngineDocument());
     QCOMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 4);
-    // The evicted state loads again; now Hessen goes.
+    // The state that made room loads again; now Hessen makes room.
     click(state(Bremen));
     QCOMPARE(pdfViewer()->DocumentFileName(), docPath(*StateFileName(Bremen)));
-    QTRY_VERIFY(viewers[Hessen].isNull());
-    QVERIFY(viewers[Brandenburg] && viewers[Niedersachsen]);
+    QCOMPARE(pdfViewer(), viewers[Hessen].data());
+    QCOMPARE(held(), files({Brandenburg, Bremen, Niedersachsen, NordrheinWestfalen}));
     QCOMPARE(m_form->findChildren<TdxPDFViewer*>().size(), 4);
     QCOMPARE(m_messages.size(), 0);
 }
