@@ -61,9 +61,10 @@ private:
     void SaveStatePlace();
     void RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath);
     // The documents shown last stay loaded, each in a viewer of its own, so that going back to one
-    // shows its place at once. Each costs its engine's page images and pdfium's parsed document;
-    // four cover going back and forth between a few states, while a hidden viewer keeps only about
-    // two screens of images, so the ones held stay within a few dozen megabytes beside the shown one.
+    // shows its place at once. Four cover going back and forth between the few states a reader
+    // compares. A hidden viewer keeps only about two screens of page images; what stays is pdfium's
+    // parsed document and the texts of its index: measured, about 21 MiB for each demo document
+    // and about 165 MiB for a 1,321-page manual, so four stay well below what a desktop has.
     static constexpr int kHeldDocuments = 4;
     // A viewer set up as the form describes, hidden, following the window's reading history.
     TdxPDFViewer* makeViewer();
