@@ -545,17 +545,22 @@ void TMainForm::hideViewer(TdxPDFViewer* aViewer)
 void TMainForm::evictViewers()
 {
     int held = 0;
+    int hiddenPages = 0;
     for (TdxPDFViewer* viewer : std::as_const(FViewers)) {
-        if (viewer->IsDocumentLoaded())
+        if (viewer->IsDocumentLoaded()) {
             ++held;
+            if (viewer != dxPDFViewer)
+                hiddenPages += viewer->PageCount();
+        }
     }
     // Least recently shown first; the shown one is first in the list and stays.
-    for (qsizetype i = FViewers.size() - 1; i > 0 && held > kHeldDocuments; --i) {
+    for (qsizetype i = FViewers.size() - 1; i > 0 && (held > kHeldDocuments || hiddenPages > kHeldPages); --i) {
         TdxPDFViewer* viewer = FViewers[i];
-        if (!viewer->IsDocumentLoaded())
+        if (!viewer->IsDocumentLoaded() || viewer == dxPDFViewer)
             continue;
         FViewers.removeAt(i);
         --held;
+        hiddenPages -= viewer->PageCount();
         viewer->setObjectName(QString());
         viewer->deleteLater(); // a command of its own may still be running
     }

@@ -66,6 +66,10 @@ private:
     // parsed document and the texts of its index: measured, about 21 MiB for each demo document
     // and about 165 MiB for a 1,321-page manual, so four stay well below what a desktop has.
     static constexpr int kHeldDocuments = 4;
+    // And the byte budget, counted in pages, since what a held document keeps grows with its pages
+    // (about 0.1 MiB a page as measured): the documents out of sight hold at most this many pages
+    // together, some 250 MiB, so a few long manuals do not take a gigabyte.
+    static constexpr int kHeldPages = 2000;
     // A viewer set up as the form describes, hidden, following the window's reading history.
     TdxPDFViewer* makeViewer();
     // The viewer a new document goes into: one without a document, else the least recently shown
@@ -82,7 +86,7 @@ private:
     void showViewer(TdxPDFViewer* aViewer);
     // A viewer out of sight: it stops indexing and keeps few page images.
     void hideViewer(TdxPDFViewer* aViewer);
-    // Destroys the least recently shown viewers beyond kHeldDocuments.
+    // Destroys the least recently shown viewers beyond kHeldDocuments and kHeldPages.
     void evictViewers();
     // The reading history went back or forth into another document.
     void showHistoryPlace(const ReadingPosition& aPlace);

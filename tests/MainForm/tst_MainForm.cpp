@@ -76,7 +76,7 @@ struct ShellCall {
 
 // The states whose documents are long enough to read in: Brandenburg, Bremen, Hessen,
 // Niedersachsen and Nordrhein-Westfalen, each with 60 pages and an outline.
-constexpr int Brandenburg = 3, Bremen = 4, Hessen = 6, Niedersachsen = 8, NordrheinWestfalen = 9;
+constexpr int Brandenburg = 3, Bremen = 4, Hessen = 6, Niedersachsen = 8, NordrheinWestfalen = 9, Sachsen = 12;
 constexpr int LongPages = 60;
 
 const QString ReaderText = u"Die Landeskalvung kann nicht angezeigt werden, da der Acrobat Reader nicht oder "
@@ -103,6 +103,7 @@ private Q_SLOTS:
     void viewerLoadError();
     void secondStateMovesDownAndLoads();
     void heldStateShowsAtOnce();
+    void longDocumentsOutOfSightEvicted();
     void fifthStateEvictsLeastRecentlyShown();
     void failedLoadLeavesNoEmptyViewer();
     void historyAcrossStates_data();
@@ -581,6 +582,28 @@ void tst_MainForm::heldStateShowsAtOnce()
     QCOMPARE(pdfViewer(), held);
     QVERIFY(engine->backgroundIndexing());
     QCOMPARE(engine->epoch(), epoch);
+}
+
+// The documents out of sight hold a bounded number of pages: a very long one goes once another is
+// shown, however few documents are held.
+void tst_MainForm::longDocumentsOutOfSightEvicted()
+{
+    {
+        QFile f(docPath(*StateFileName(Sachsen)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(textPagesPdf(QList<QSize>(2001, QSize(100, 140)))); // more than the page budget out of sight
+    }
+    createForm();
+    QVERIFY(showState(Sachsen));
+    QPointer<TdxPDFViewer> longOne = pdfViewer();
+    QVERIFY(showState(Brandenburg));
+    QTRY_VERIFY(longOne.isNull());
+    // A short one stays held.
+    QPointer<TdxPDFViewer> shortOne = pdfViewer();
+    QVERIFY(showState(Bremen));
+    QVERIFY(!shortOne.isNull());
+    QCOMPARE(shortOne->DocumentFileName(), docPath(*StateFileName(Brandenburg)));
+    QCOMPARE(m_messages.size(), 0);
 }
 
 void tst_MainForm::fifthStateEvictsLeastRecentlyShown()
