@@ -464,15 +464,20 @@ TdxPDFViewer* TMainForm::viewerForLoad()
     }
     // With every place taken the least recently shown document makes room: its viewer takes the
     // new one, which spares making a viewer and the wait for freeing one.
+    // So too when the documents out of sight after the switch would hold too many pages.
     int held = 0;
+    int pages = 0; // of every document loaded: each is out of sight once the new one shows
     TdxPDFViewer* oldest = nullptr;
     for (TdxPDFViewer* viewer : std::as_const(FViewers)) {
-        if (viewer->IsDocumentLoaded() && viewer != dxPDFViewer) {
-            ++held;
-            oldest = viewer;
+        if (viewer->IsDocumentLoaded()) {
+            pages += viewer->PageCount();
+            if (viewer != dxPDFViewer) {
+                ++held;
+                oldest = viewer;
+            }
         }
     }
-    if (oldest && held + 1 >= kHeldDocuments)
+    if (oldest && (held + 1 >= kHeldDocuments || pages > kHeldPages))
         return oldest;
     return makeViewer();
 }

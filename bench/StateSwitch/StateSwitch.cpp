@@ -487,21 +487,24 @@ int main(int argc, char** argv)
 
     // 3. Memory, each in a process of its own.
     std::vector<double> peakOne, peakFour, restOne, restFour;
+    int heldOfFour = 4;
     for (int round = 0; round < kMemoryRounds; ++round) {
         const QList<QByteArray> one = runSelf({QStringLiteral("--memory"), QStringLiteral("1"), programFolder});
         const QList<QByteArray> four = runSelf({QStringLiteral("--memory"), QStringLiteral("4"), programFolder});
-        if (one.size() != 3 || four.size() != 3 || one[2].toInt() != 1 || four[2].toInt() != 4) {
+        // Long documents may hold fewer than four: the page budget for documents out of sight.
+        if (one.size() != 3 || four.size() != 3 || one[2].toInt() != 1 || four[2].toInt() < 1) {
             std::fprintf(stderr, "a memory run failed\n");
             return 1;
         }
+        heldOfFour = std::min(heldOfFour, four[2].toInt());
         peakOne.push_back(one[0].toDouble() / 1024);
         restOne.push_back(one[1].toDouble() / 1024);
         peakFour.push_back(four[0].toDouble() / 1024);
         restFour.push_back(four[1].toDouble() / 1024);
     }
     const double m1 = Bench::median(peakOne), m4 = Bench::median(peakFour);
-    std::printf("peak memory, each document indexed before the next (median of %d): four held %.1f MiB, one %.1f MiB,"
-                " ratio %.2f (resident at the end %.1f and %.1f MiB)\n",
-                kMemoryRounds, m4, m1, ratio(m4, m1), Bench::median(restFour), Bench::median(restOne));
+    std::printf("peak memory, each document indexed before the next (median of %d): four shown, %d of them held, %.1f MiB;"
+                " one %.1f MiB, ratio %.2f (resident at the end %.1f and %.1f MiB)\n",
+                kMemoryRounds, heldOfFour, m4, m1, ratio(m4, m1), Bench::median(restFour), Bench::median(restOne));
     return 0;
 }

@@ -1649,23 +1649,28 @@ void TestPdfViewer::backgroundTextsAfterFirstPage()
 void TestPdfViewer::renderServedBeforeRemainingTexts()
 {
     PdfEngine engine;
+    // The lock is taken on the first text delivered, so a slow machine cannot let the worker run
+    // through every text before the test holds it.
+    std::optional<PdfiumHold> hold;
+    connect(&engine, &PdfEngine::pageTextReady, this, [&] {
+        if (!hold)
+            hold.emplace();
+    });
     engine.load(stateDocument(u"nw1"_s));
     engine.requestPages({{0, QSize(300, 424), {}}}, {});
-    QTRY_VERIFY(engine.knownTextCount() > 0);
+    QTRY_VERIFY(hold.has_value());
     int textsAtRender = -1;
     const int page = engine.pageCount() - 1;
     connect(&engine, &PdfEngine::pageRendered, this, [&](int rendered) {
         if (rendered == page && textsAtRender < 0)
             textsAtRender = engine.knownTextCount();
     });
-    int textsBefore = 0;
-    {
-        PdfiumHold hold;
-        // The worker is now stuck in the page it took; what it finished before is delivered.
-        QTest::qWait(50);
-        textsBefore = engine.knownTextCount();
-        engine.requestPages({{page, QSize(300, 424), {}}}, {});
-    }
+    // The worker is now stuck in the page it took; what it finished before is delivered.
+    QTest::qWait(50);
+    const int textsBefore = engine.knownTextCount();
+    QVERIFY(textsBefore + 1 < engine.pageCount());
+    engine.requestPages({{page, QSize(300, 424), {}}}, {});
+    hold.reset();
     QTRY_VERIFY(textsAtRender >= 0);
     QVERIFY2(textsAtRender <= textsBefore + 1, qPrintable(u"%1 > %2 + 1"_s.arg(textsAtRender).arg(textsBefore)));
     QVERIFY(textsAtRender < engine.pageCount());

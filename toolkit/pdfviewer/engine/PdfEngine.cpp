@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 size_t qHash(const PdfRenderKey& key, size_t seed) noexcept
 {
     return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.clip.x(), key.clip.y(),
@@ -190,6 +194,17 @@ void PdfEngine::dropStaleImages()
         it = it->key.epoch != epoch ? m_parts.erase(it) : std::next(it);
 }
 
+namespace {
+// A long document leaves hundreds of megabytes in glibc's free lists when it closes; without a
+// trim the process keeps them resident, and holding a few documents adds up.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 void PdfEngine::closeRetired()
 {
     m_retireTimer->stop();
@@ -198,6 +213,7 @@ void PdfEngine::closeRetired()
     m_retiredOpen = false;
     // The worker never touches the retired document; the lock only orders this with pdfium.
     m_retired->close();
+    releaseFreedMemory();
 }
 
 void PdfEngine::close()
@@ -207,6 +223,7 @@ void PdfEngine::close()
         QMutexLocker documentLock(&m_queue->documentMutex);
         m_document->close();
     }
+    releaseFreedMemory();
     resetDocumentState();
     dropStaleImages();
     Q_EMIT documentChanged();
