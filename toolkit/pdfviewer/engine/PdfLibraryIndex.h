@@ -1,0 +1,102 @@
+// PdfLibraryIndex: the texts of a fixed set of documents, for one search across all of them.
+//
+// pdfium serialises all its work behind one process-wide lock, so the texts are extracted by
+// small helper programs beside this one ("vexlo_pdftext", the pattern of the outline reader), a
+// few at once at the lowest priority, each opening its file itself; only the finished texts come
+// back. The index lives in memory only. A document whose size or date changed is indexed again
+// on refresh(); one that cannot be read is kept with the reason, never dropped.
+#pragma once
+
+#include "toolkit/pdfviewer/engine/PdfOutline.h"
+#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What a search across documents needs of one document: each page's text as the viewer's engine
+// extracts it (so a match here is a match of the find panel), its labels and its outline.
+struct PdfDocumentText
+{
+    QStringList pageTexts;
+    QStringList pageLabels; // as many as pages; a page without a label has its number
+    PdfOutline outline;
+
+    // As bytes between processes; fromBytes gives nothing for data that toBytes did not write.
+    QByteArray toBytes() const;
+    static std::optional<PdfDocumentText> fromBytes(const QByteArray& bytes);
+    // Reads the file here (pdfium's lock is taken page by page); the error in German on failure.
+    static PdfDocumentText read(const QString& fileName, QString* error = nullptr);
+};
+
+// One hit of a search across documents.
+struct PdfLibraryHit
+{
+    int page = 0;          // 0-based
+    PdfTextMatch match;    // in the page's extracted text, as the find panel marks it
+    QString pageLabel;
+    QString heading;       // the deepest outline entry at or before the hit; empty without one
+    QString snippet;       // one line of text around the hit
+    int snippetStart = 0;  // the hit within the snippet
+    int snippetLength = 0;
+};
+
+class PdfLibraryIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Status { Waiting, Indexing, Ready, Failed };
+
+    explicit PdfLibraryIndex(QObject* parent = nullptr);
+    // Kills the helpers still running.
+    ~PdfLibraryIndex() override;
+
+    // The documents, in the order results are given; drops what was indexed for other paths.
+    void setDocuments(const QStringList& paths);
+    QStringList documents() const;
+    // Starts indexing what is not indexed (or changed on disk since); harmless when running.
+    void start();
+    // Re-reads size and date of every document and indexes the changed ones again.
+    void refresh();
+
+    Status status(int document) const;
+    // Why a document could not be indexed (German, for the user); empty unless Failed.
+    QString errorText(int document) const;
+    // The document's texts once Ready, else none.
+    const PdfDocumentText* text(int document) const;
+    // Documents Ready or Failed, of all.
+    int doneCount() const;
+    bool isComplete() const;
+
+    // Every hit of the query in a Ready document, in document order; none otherwise.
+    QList<PdfLibraryHit> search(int document, const QString& query, PdfFindOptions options) const;
+
+    // Helpers run at once: by default one per core, at most four.
+    int helperCount() const;
+    void setHelperCount(int count);
+    // The helper program: by default "vexlo_pdftext" in the running program's folder. Empty or
+    // missing: read in a thread of this process, one document at a time.
+    static QString helperProgram();
+    static void setHelperProgram(const QString& path);
+    // The helper's side: reads the file named by the one argument and writes its PdfDocumentText
+    // as bytes to standard output. Returns the exit code.
+    static int runHelper(const QStringList& arguments);
+
+Q_SIGNALS:
+    // The document is Ready or Failed now.
+    void documentIndexed(int document);
+    // doneCount() changed.
+    void progressChanged(int done, int total);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
