@@ -48,6 +48,9 @@ void tst_PdfTextFinder::matchesAsReaderMeansThem_data()
     QTest::newRow("case sensitive") << u"GEBÄUDE und Gebäude"_s << u"Gebäude"_s << true << false << false << QList<int>{12, 7};
     QTest::newRow("part of a word") << u"Gebäudeklasse Gebäude"_s << u"Gebäude"_s << false << false << false << QList<int>{0, 7, 14, 7};
     QTest::newRow("whole words") << u"Gebäudeklasse Gebäude"_s << u"Gebäude"_s << false << true << false << QList<int>{14, 7};
+    // A word broken at a line's end is one word: its first part is no whole word.
+    QTest::newRow("whole words, hyphen at line end") << u"Die Bau-\r\nordnung, der Bau"_s << u"Bau"_s << false << true << false
+                                                     << QList<int>{23, 3};
     QTest::newRow("blank query") << u"Gebäude"_s << u"  "_s << false << false << false << QList<int>{};
     // "ß" reads as "ss" whatever the options; the match covers the "ß" in the page.
     QTest::newRow("Strasse finds Straße") << u"Die Straße"_s << u"Strasse"_s << false << false << false << QList<int>{4, 6};
