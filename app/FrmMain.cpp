@@ -689,8 +689,7 @@ void TMainForm::SearchAllClick()
         startSearchIndex();
     }
     SuchergebnisseAlle->setShowsExternalMode(FAufrufArt != pdfProgramm);
-    // The find panel's defaults: neither case nor whole words.
-    SuchergebnisseAlle->search(query, PdfFindOptions{});
+    SuchergebnisseAlle->search(query, SuchergebnisseAlle->chosenOptions());
     SuchergebnisseAlle->show();
     updateSearchBadges();
 }

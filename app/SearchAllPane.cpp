@@ -2,6 +2,7 @@
 #include "app/SearchAllPane.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -154,6 +155,18 @@ SearchAllPane::SearchAllPane(PdfLibraryIndex* index, const QStringList& names, Q
     m_close->setFocusPolicy(Qt::NoFocus);
     connect(m_close, &QToolButton::clicked, this, &SearchAllPane::closeRequested);
 
+    // As the find panel offers them, unchecked as there.
+    m_caseSensitive = new QCheckBox(QStringLiteral("Groß-/Kleinschreibung beachten"), this);
+    m_caseSensitive->setObjectName(QStringLiteral("SuchergebnisseAlleGrossKlein"));
+    m_wholeWords = new QCheckBox(QStringLiteral("Nur ganze Wörter"), this);
+    m_wholeWords->setObjectName(QStringLiteral("SuchergebnisseAlleGanzeWoerter"));
+    for (QCheckBox* box : {m_caseSensitive, m_wholeWords}) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (m_active)
+                search(m_query, chosenOptions());
+        });
+    }
+
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("SuchergebnisseAlleListe"));
     m_tree->setHeaderHidden(true);
@@ -172,6 +185,12 @@ SearchAllPane::SearchAllPane(PdfLibraryIndex* index, const QStringList& names, Q
     lines->addWidget(m_title);
     lines->addWidget(m_progress);
     lines->addWidget(m_modeNote);
+    auto* options = new QHBoxLayout;
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(m_caseSensitive);
+    options->addWidget(m_wholeWords);
+    options->addStretch(1);
+    lines->addLayout(options);
     head->addLayout(lines, 1);
     head->addWidget(m_close, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout(this);
@@ -242,6 +261,14 @@ const PdfLibraryHit* SearchAllPane::hit(int document, int index) const
     if (document < 0 || document >= m_hits.size() || index < 0 || index >= m_hits[document].size())
         return nullptr;
     return &m_hits[document][index];
+}
+
+PdfFindOptions SearchAllPane::chosenOptions() const
+{
+    PdfFindOptions options;
+    options.caseSensitive = m_caseSensitive->isChecked();
+    options.wholeWords = m_wholeWords->isChecked();
+    return options;
 }
 
 void SearchAllPane::setShowsExternalMode(bool external)

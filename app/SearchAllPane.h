@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QToolButton;
 class QTreeWidget;
@@ -42,6 +43,8 @@ public:
     int hitCount(int document) const;
     int totalCount() const;
     const PdfLibraryHit* hit(int document, int index) const;
+    // The options the user chose in the pane; a change searches again.
+    PdfFindOptions chosenOptions() const;
     // Whether the header says that the hits are shown in the viewer pane, not the chosen program.
     void setShowsExternalMode(bool external);
 
@@ -79,5 +82,7 @@ private:
     QLabel* m_progress;
     QLabel* m_modeNote;
     QToolButton* m_close;
+    QCheckBox* m_caseSensitive;
+    QCheckBox* m_wholeWords;
     QTreeWidget* m_tree;
 };

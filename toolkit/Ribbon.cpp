@@ -343,6 +343,13 @@ public:
         const QColor border = focused ? mix(accent, title, 0.6) : mix(accent, title, 0.45);
         QColor placeholder = text;
         placeholder.setAlpha(focused ? 140 : 200);
+        if (qobject_cast<QLineEdit*>(m_widget)) {
+            // The text colour stays the palette's: a colour rule here would colour the placeholder
+            // too. Set first, since a new style sheet puts back the palette it found.
+            m_widget->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; "
+                                                   "border-radius: 4px; padding: 0px 4px; }")
+                                        .arg(base.name(), border.name()));
+        }
         QPalette pal = m_widget->palette();
         pal.setColor(QPalette::Base, base);
         pal.setColor(QPalette::Window, base);
@@ -351,12 +358,6 @@ public:
         pal.setColor(QPalette::ButtonText, text);
         pal.setColor(QPalette::PlaceholderText, placeholder);
         m_widget->setPalette(pal);
-        if (qobject_cast<QLineEdit*>(m_widget)) {
-            // The text colour stays the palette's: a colour rule here would colour the placeholder too.
-            m_widget->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; "
-                                                   "border-radius: 4px; padding: 0px 4px; }")
-                                        .arg(base.name(), border.name()));
-        }
     }
 
 protected:
