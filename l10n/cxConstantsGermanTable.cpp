@@ -262,8 +262,9 @@ constexpr Entry kTable[] = {
     {F::PDFViewer, u"sdxPDFViewerActionZoomListCaption", u"Zoom", u"Zoom"},
     {F::PDFViewer, u"sdxPDFViewerActionZoomListHint", u"Change the zoom level of the PDF document", u"Zoom"},
     {F::PDFViewer, u"sdxPDFViewerActionZoomActualSizeCaption", u"Actual Size", u"Tatsächliche Größe"},
-    {F::PDFViewer, u"sdxPDFViewerActionZoomToPageLevelCaption", u"Zoom to Page Level", u"Zoomen auf Seitenbreite"},
-    {F::PDFViewer, u"sdxPDFViewerActionZoomFitWidthCaption", u"Fit Width", u"Zoomen für ganze Seite"},
+    // The pack's German table has these two the wrong way round; each here names what it does.
+    {F::PDFViewer, u"sdxPDFViewerActionZoomToPageLevelCaption", u"Zoom to Page Level", u"Zoomen für ganze Seite"},
+    {F::PDFViewer, u"sdxPDFViewerActionZoomFitWidthCaption", u"Fit Width", u"Zoomen auf Seitenbreite"},
 
     // --- PDF viewer pane: navigation pane, page thumbnails and bookmarks
     {F::PDFViewer, u"sdxPDFViewerNavigationPageThumbnailsCaption", u"Page Thumbnails", u"Vorschaubilder"},
@@ -329,6 +330,7 @@ constexpr Entry kTable[] = {
     {F::PDFViewer, u"sdxPDFViewerPageNumberHint", u"Page", u"Seite", true},
     {F::PDFViewer, u"sdxPDFViewerPageCountCaption", u"of %d", u"von %d", true},
     {F::PDFViewer, u"sdxPDFViewerNavigationPageOptionsButtonHint", u"Options", u"Optionen", true},
+    {F::PDFViewer, u"sdxPDFViewerBookmarksOptionsButtonHint", u"Bookmark Options", u"Lesezeichenoptionen", true},
     {F::PDFViewer, u"sdxPDFViewerLoadingMessage", u"Loading...", u"Wird geladen...", true},
     {F::PDFViewer, u"sdxPDFViewerPrintingPageMessage", u"Printing page %d of %d", u"Seite %d von %d wird gedruckt...", true},
     {F::PDFViewer, u"sdxPDFViewerPrintingFailedMessage", u"The document could not be printed.", u"Das Dokument konnte nicht gedruckt werden.", true},

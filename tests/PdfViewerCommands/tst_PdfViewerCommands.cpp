@@ -163,6 +163,7 @@ private Q_SLOTS:
 
     void germanTexts_data();
     void germanTexts();
+    void optionButtonHints();
     void everyCommandIsComplete();
     void commands_data();
     void commands();
@@ -254,9 +255,19 @@ void tst_PdfViewerCommands::germanTexts_data()
     QTest::newRow("zoom in") << u"ZoomInAction"_s << u"Einzoomen"_s << u"Einzoomen"_s;
     QTest::newRow("zoom out") << u"ZoomOutAction"_s << u"Auszoomen"_s << u"Auszoomen"_s;
     QTest::newRow("actual size") << u"ZoomActualSizeAction"_s << u"Tatsächliche Größe"_s << u"Tatsächliche Größe"_s;
-    QTest::newRow("page level") << u"ZoomToPageLevelAction"_s << u"Zoomen auf Seitenbreite"_s
-                                << u"Zoomen auf Seitenbreite"_s;
-    QTest::newRow("fit width") << u"ZoomFitWidthAction"_s << u"Zoomen für ganze Seite"_s << u"Zoomen für ganze Seite"_s;
+    QTest::newRow("page level") << u"ZoomToPageLevelAction"_s << u"Zoomen für ganze Seite"_s
+                                << u"Zoomen für ganze Seite"_s;
+    QTest::newRow("fit width") << u"ZoomFitWidthAction"_s << u"Zoomen auf Seitenbreite"_s << u"Zoomen auf Seitenbreite"_s;
+}
+
+// The two buttons that only open a menu say what the menu is for.
+void tst_PdfViewerCommands::optionButtonHints()
+{
+    auto* find = m_viewer->findChild<QToolButton*>(u"FindOptionsButton"_s);
+    auto* bookmarks = m_viewer->findChild<QToolButton*>(u"btnBookmarksOptions"_s);
+    QVERIFY(find && bookmarks);
+    QCOMPARE(find->toolTip(), u"Suchoptionen"_s);
+    QCOMPARE(bookmarks->toolTip(), u"Lesezeichenoptionen"_s);
 }
 
 // Every command is on the bar, with its German caption and hint.

@@ -107,8 +107,9 @@ void tst_PdfViewerPlace::malformed_data()
     QTest::newRow("zero zoom") << u"1;z=0"_s << start;
     QTest::newRow("negative zoom") << u"1;z=-2"_s << start;
     QTest::newRow("NaN zoom") << u"1;z=nan"_s << start;
-    QTest::newRow("zoom too high") << u"1;z=50"_s << place(0, QPointF(), Zoom::Factor, 10.0);
-    QTest::newRow("zoom too low") << u"1;z=0.001"_s << place(0, QPointF(), Zoom::Factor, 0.1);
+    QTest::newRow("zoom too high") << u"1;z=999999"_s << start;
+    QTest::newRow("zoom too low") << u"1;z=0.001"_s << start;
+    QTest::newRow("highest zoom") << u"1;z=10"_s << place(0, QPointF(), Zoom::Factor, 10.0);
     QTest::newRow("rotation no quarter turn") << u"1;r=45"_s << start;
     QTest::newRow("rotation counter-clockwise") << u"1;r=-90"_s << place(0, QPointF(), Zoom::FitWidth, 1.0, 270);
     QTest::newRow("rotation beyond a turn") << u"1;r=450"_s << place(0, QPointF(), Zoom::FitWidth, 1.0, 90);

@@ -62,7 +62,8 @@ BookmarksPage::BookmarksPage(QWidget* parent)
     bar->setContentsMargins(2, 0, 2, 0);
     m_options = new QMenu(this);
     m_options->setObjectName(u"BookmarksOptionsPopupMenu"_qs);
-    m_optionsButton = toolButton(this, u"btnBookmarksOptions"_qs, u":/pdfviewer/nav/options.svg"_qs, QString());
+    m_optionsButton = toolButton(this, u"btnBookmarksOptions"_qs, u":/pdfviewer/nav/options.svg"_qs,
+                                 text(u"sdxPDFViewerBookmarksOptionsButtonHint", u"Bookmark Options"));
     m_optionsButton->setMenu(m_options);
     m_optionsButton->setPopupMode(QToolButton::InstantPopup);
     m_expandButton = toolButton(this, u"btnExpandCurrentBookmark"_qs, u":/pdfviewer/nav/expand-current.svg"_qs,

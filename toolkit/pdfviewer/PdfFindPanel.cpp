@@ -68,6 +68,7 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
     m_wholeWords->setCheckable(true);
     m_optionsButton = new QToolButton(this);
     m_optionsButton->setObjectName(QStringLiteral("FindOptionsButton"));
+    m_optionsButton->setToolTip(cxGetResourceString(u"sdxPDFViewerFindPanelOptionsButtonHint", u"Search Options"));
     m_optionsButton->setArrowType(Qt::DownArrow);
     m_optionsButton->setPopupMode(QToolButton::InstantPopup);
     m_optionsButton->setMenu(menu);

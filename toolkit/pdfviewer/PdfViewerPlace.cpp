@@ -82,9 +82,12 @@ PdfViewerPlace PdfViewerPlace::fromSetting(QStringView text)
                 place.zoomMode = ZoomMode::FitWidth;
             } else if (value == u"page") {
                 place.zoomMode = ZoomMode::PageLevel;
-            } else if (const auto number = finiteNumber(value); number && *number > 0) {
+            } else if (const auto number = finiteNumber(value);
+                       number && *number >= PdfPageLayout::kMinZoom && *number <= PdfPageLayout::kMaxZoom) {
+                // A factor the viewer cannot set was never written by it: garbage, not a wish for
+                // the nearest zoom.
                 place.zoomMode = ZoomMode::Factor;
-                place.zoomFactor = std::clamp(*number, PdfPageLayout::kMinZoom, PdfPageLayout::kMaxZoom);
+                place.zoomFactor = *number;
             }
         } else if (key == u"r") {
             if (const auto number = wholeNumber(value); number && *number % 90 == 0)
