@@ -328,6 +328,8 @@ constexpr Entry kTable[] = {
     {F::PDFViewer, u"sdxPDFViewerFindPanelOptionsButtonHint", u"Search Options", u"Suchoptionen", true},
     {F::PDFViewer, u"sdxPDFViewerTextSearchingInProgressMessage", u"Searching...", u"Suche läuft...", true},
     {F::PDFViewer, u"sdxPDFViewerPageNumberHint", u"Page", u"Seite", true},
+    {F::PDFViewer, u"sdxPDFViewerZoomListFitWidth", u"Page Width", u"Seitenbreite", true},
+    {F::PDFViewer, u"sdxPDFViewerZoomListPageLevel", u"Whole Page", u"Ganze Seite", true},
     {F::PDFViewer, u"sdxPDFViewerPageCountCaption", u"of %d", u"von %d", true},
     {F::PDFViewer, u"sdxPDFViewerNavigationPageOptionsButtonHint", u"Options", u"Optionen", true},
     {F::PDFViewer, u"sdxPDFViewerBookmarksOptionsButtonHint", u"Bookmark Options", u"Lesezeichenoptionen", true},

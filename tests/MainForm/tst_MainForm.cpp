@@ -803,6 +803,8 @@ void tst_MainForm::keysReachTheDocumentAtOnce_data()
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << int(PageDown);
     QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << int(PageUp);
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << int(PageDown);
+    QTest::newRow("Shift+Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers(Qt::ShiftModifier) << int(PageUp);
     QTest::newRow("Down") << int(Qt::Key_Down) << none << int(LineDown);
     QTest::newRow("Up") << int(Qt::Key_Up) << none << int(LineUp);
     QTest::newRow("Home") << int(Qt::Key_Home) << none << int(ToTop);

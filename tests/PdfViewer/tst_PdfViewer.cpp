@@ -434,13 +434,20 @@ void TestPdfViewer::keysScroll_data()
 {
     QTest::addColumn<int>("start"); // -1: the bottom
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("expected"); // "+step", "-step", "+page", "-page", "top", "bottom"
-    QTest::newRow("down") << 0 << int(Qt::Key_Down) << u"+step"_s;
-    QTest::newRow("up") << 500 << int(Qt::Key_Up) << u"-step"_s;
-    QTest::newRow("page down") << 0 << int(Qt::Key_PageDown) << u"+page"_s;
-    QTest::newRow("page up") << 3000 << int(Qt::Key_PageUp) << u"-page"_s;
-    QTest::newRow("end") << 0 << int(Qt::Key_End) << u"bottom"_s;
-    QTest::newRow("home") << -1 << int(Qt::Key_Home) << u"top"_s;
+    QTest::addColumn<QString>("expected"); // "+step", "-step", "+page", "-page", "top", "bottom", "stay"
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("down") << 0 << int(Qt::Key_Down) << u"+step"_s << none;
+    QTest::newRow("up") << 500 << int(Qt::Key_Up) << u"-step"_s << none;
+    QTest::newRow("page down") << 0 << int(Qt::Key_PageDown) << u"+page"_s << none;
+    QTest::newRow("page up") << 3000 << int(Qt::Key_PageUp) << u"-page"_s << none;
+    QTest::newRow("space") << 0 << int(Qt::Key_Space) << u"+page"_s << none;
+    QTest::newRow("shift+space") << 3000 << int(Qt::Key_Space) << u"-page"_s << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("end") << 0 << int(Qt::Key_End) << u"bottom"_s << none;
+    QTest::newRow("home") << -1 << int(Qt::Key_Home) << u"top"_s << none;
+    QTest::newRow("ctrl+end") << 0 << int(Qt::Key_End) << u"bottom"_s << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("ctrl+home") << -1 << int(Qt::Key_Home) << u"top"_s << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("backspace") << 3000 << int(Qt::Key_Backspace) << u"stay"_s << none;
 }
 
 void TestPdfViewer::keysScroll()
@@ -448,6 +455,7 @@ void TestPdfViewer::keysScroll()
     QFETCH(int, start);
     QFETCH(int, key);
     QFETCH(QString, expected);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     TdxPDFViewer viewer;
     QVERIFY(showViewer(viewer, QSize(600, 500)));
     viewer.LoadFromFile(stateDocument(u"mv1"_s));
@@ -457,9 +465,10 @@ void TestPdfViewer::keysScroll()
     const int before = bar->value();
     const QList<int> pagesBefore = view->visiblePages();
 
-    QTest::keyClick(view, Qt::Key(key));
+    QTest::keyClick(view, Qt::Key(key), modifiers);
     int want = 0;
-    if (expected == u"+step"_s) want = before + bar->singleStep();
+    if (expected == u"stay"_s) want = before;
+    else if (expected == u"+step"_s) want = before + bar->singleStep();
     else if (expected == u"-step"_s) want = before - bar->singleStep();
     else if (expected == u"+page"_s) want = before + bar->pageStep();
     else if (expected == u"-page"_s) want = before - bar->pageStep();
@@ -1298,7 +1307,7 @@ void TestPdfViewer::zoomKeys()
     TdxPDFViewer viewer;
     QVERIFY(showAndLoad(viewer, stateDocument(u"bw1"_s), QSize(700, 600), ViewerPanes::PagesOnly));
     PdfPageView* view = viewer.pageView();
-    view->setZoomFactor(startPercent / 100 * PdfPageView::kActualSize);
+    view->setZoomPercent(startPercent);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->pageRect(3).top() + 200);
     const QPointF centre = QRectF(view->viewport()->rect()).center();
     QPointF before;
@@ -1308,8 +1317,7 @@ void TestPdfViewer::zoomKeys()
     bool isNumber = false;
     const double percent = expected.toDouble(&isNumber);
     if (isNumber) {
-        QVERIFY2(qAbs(view->zoomFactor() - percent / 100 * PdfPageView::kActualSize) < 1e-6,
-                 qPrintable(QString::number(view->zoomFactor() / PdfPageView::kActualSize * 100)));
+        QVERIFY2(qAbs(view->zoomPercent() - percent) < 1e-6, qPrintable(QString::number(view->zoomPercent())));
         // A step keeps the place at the viewport's centre where it is.
         QPointF after;
         QCOMPARE(view->pageAt(centre, &after), pageBefore);

@@ -14,6 +14,8 @@
 #include "tests/support/ViewerFixture.h"
 
 #include <QAction>
+#include <QFont>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -523,26 +525,34 @@ void tst_PdfViewerCommands::pageFieldLearnsLabels()
 
 void tst_PdfViewerCommands::zoomList_data()
 {
-    QTest::addColumn<QString>("typed"); // empty: choose the list's entry "200 %"
-    QTest::addColumn<int>("percent");
-    QTest::newRow("chosen from the list") << QString() << 200;
-    QTest::newRow("typed with percent") << u"150 %"_s << 150;
-    QTest::newRow("typed bare") << u"80"_s << 80;
-    QTest::newRow("typed above the highest") << u"5000"_s << 750;
+    QTest::addColumn<QString>("typed");  // empty: choose the list's entry
+    QTest::addColumn<QString>("entry");  // the entry chosen, or the one marked after typing
+    QTest::addColumn<int>("percent");    // -1: whatever the fit gives
+    QTest::newRow("100 % from the list") << QString() << u"100 %"_s << 100;
+    QTest::newRow("200 % from the list") << QString() << u"200 %"_s << 200;
+    QTest::newRow("page width from the list") << QString() << u"Seitenbreite"_s << -1;
+    QTest::newRow("whole page from the list") << QString() << u"Ganze Seite"_s << -1;
+    QTest::newRow("typed with percent") << u"150 %"_s << u"150 %"_s << 150;
+    QTest::newRow("typed bare") << u"80"_s << QString() << 80;
+    QTest::newRow("typed above the highest") << u"5000"_s << u"750 %"_s << 750;
 }
 
+// 100 % is the printed size on this screen, and the field shows the level of every way of zooming.
 void tst_PdfViewerCommands::zoomList()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, entry);
     QFETCH(int, percent);
     loadShown(u"plain.pdf"_s);
     auto* list = m_viewer->commandBar()->findChild<QComboBox*>(u"ZoomList"_s);
     QVERIFY(list);
     QCOMPARE(list->toolTip(), u"Zoom"_s);
+    QCOMPARE(list->itemText(0), u"Seitenbreite"_s);
+    QCOMPARE(list->itemText(1), u"Ganze Seite"_s);
+    PdfPageView* view = m_viewer->pageView();
     if (typed.isEmpty()) {
-        const int index = list->findData(200);
+        const int index = list->findText(entry);
         QVERIFY(index >= 0);
-        QCOMPARE(list->itemText(index), u"200 %"_s);
         list->setCurrentIndex(index);
         Q_EMIT list->activated(index);
     } else {
@@ -552,12 +562,26 @@ void tst_PdfViewerCommands::zoomList()
         QTest::keyClicks(list->lineEdit(), typed);
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
     }
-    QCOMPARE(qRound(m_viewer->pageView()->zoomFactor() * 100), percent);
-    QCOMPARE(list->currentText(), QString::number(percent) + u" %"_s);
-    // Zoom in through the bar: the list follows.
+    if (percent >= 0)
+        QCOMPARE(qRound(view->zoomPercent()), percent);
+    // The fixture's pages are 300 points wide: at 100 % that is 300/72 inch of the screen.
+    const double realWidth = 300.0 / 72 * view->viewport()->logicalDpiX();
+    QVERIFY2(qAbs(view->pageRect(0).width() - realWidth * view->zoomPercent() / 100) <= 1,
+             qPrintable(QString::number(view->pageRect(0).width())));
+    QCOMPARE(list->currentText(), QString::number(qRound(view->zoomPercent())) + u" %"_s);
+    for (int i = 0; i < list->count(); ++i)
+        QCOMPARE(list->itemData(i, Qt::FontRole).value<QFont>().bold(), list->itemText(i) == entry);
+    // Zoom in through the bar, and with Ctrl and the wheel: the field follows at once.
     QTest::mouseClick(buttonFor(*m_viewer, m_viewer->action(u"ZoomInAction"_s)), Qt::LeftButton);
-    QVERIFY(m_viewer->pageView()->zoomFactor() * 100 > percent || percent == 750);
-    QCOMPARE(list->currentText(), QString::number(qRound(m_viewer->pageView()->zoomFactor() * 100)) + u" %"_s);
+    QVERIFY(view->zoomPercent() > percent || percent == 750);
+    QCOMPARE(list->currentText(), QString::number(qRound(view->zoomPercent())) + u" %"_s);
+    const qreal before = view->zoomPercent();
+    const QPointF centre = QRectF(view->viewport()->rect()).center();
+    QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    QVERIFY(view->zoomPercent() < before);
+    QCOMPARE(list->currentText(), QString::number(qRound(view->zoomPercent())) + u" %"_s);
 }
 
 namespace {

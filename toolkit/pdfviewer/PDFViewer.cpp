@@ -23,6 +23,8 @@
 #include <QPixmap>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -644,10 +646,33 @@ void TdxPDFViewer::buildCommandBar()
     m_zoomList->setInsertPolicy(QComboBox::NoInsert);
     m_zoomList->setToolTip(cxGetResourceString(u"sdxPDFViewerActionZoomListHint", u"Change the zoom level of the PDF document"));
     m_zoomList->setAccessibleName(cxGetResourceString(u"sdxPDFViewerActionZoomListCaption", u"Zoom"));
+    m_zoomList->addItem(cxGetResourceString(u"sdxPDFViewerZoomListFitWidth", u"Page Width"), kZoomListFitWidth);
+    m_zoomList->addItem(cxGetResourceString(u"sdxPDFViewerZoomListPageLevel", u"Whole Page"), kZoomListPageLevel);
     for (int level : PdfPageView::kZoomLevels)
         m_zoomList->addItem(QString::number(level) + u" %"_s, level);
+    {
+        // The list's items as high as the other menus' items, not the combo box's tight rows.
+        QStyleOptionMenuItem item;
+        item.initFrom(m_zoomList);
+        item.menuItemType = QStyleOptionMenuItem::Normal;
+        item.text = m_zoomList->itemText(0);
+        const QFontMetrics metrics = m_zoomList->fontMetrics();
+        const QSize contents(metrics.horizontalAdvance(item.text), metrics.height());
+        const int height = m_zoomList->style()->sizeFromContents(QStyle::CT_MenuItem, &item, contents, m_zoomList).height();
+        for (int i = 0; i < m_zoomList->count(); ++i)
+            m_zoomList->setItemData(i, QSize(0, std::max(height, metrics.height())), Qt::SizeHintRole);
+    }
     connect(m_zoomList, &QComboBox::activated, this, [this](int index) {
-        m_pageView->setZoomFactor(m_zoomList->itemData(index).toInt() / 100.0);
+        const int choice = m_zoomList->itemData(index).toInt();
+        if (choice == kZoomListFitWidth)
+            m_pageView->fitWidth();
+        else if (choice == kZoomListPageLevel)
+            m_pageView->zoomToPageLevel();
+        else
+            m_pageView->setZoomPercent(choice);
+        // The field shows the result at once, which it does not while it has the focus.
+        m_pageView->setFocus();
+        updateZoomList();
     });
     connect(m_zoomList->lineEdit(), &QLineEdit::returnPressed, this, &TdxPDFViewer::applyTypedZoom);
 
@@ -770,8 +795,21 @@ void TdxPDFViewer::updateZoomList()
 {
     if (m_zoomList->lineEdit()->hasFocus())
         return;
+    const int percent = qRound(m_pageView->zoomPercent());
+    int current = -1;
+    switch (m_pageView->zoomMode()) {
+    case PdfPageView::ZoomMode::FitWidth: current = m_zoomList->findData(kZoomListFitWidth); break;
+    case PdfPageView::ZoomMode::PageLevel: current = m_zoomList->findData(kZoomListPageLevel); break;
+    case PdfPageView::ZoomMode::Factor: current = m_zoomList->findData(percent); break;
+    }
+    // The entry of the zoom in use is marked in the list; the field always shows the level.
+    for (int i = 0; i < m_zoomList->count(); ++i) {
+        QFont font = m_zoomList->font();
+        font.setBold(i == current);
+        m_zoomList->setItemData(i, font, Qt::FontRole);
+    }
     m_zoomList->setCurrentIndex(-1);
-    m_zoomList->setEditText(QString::number(qRound(m_pageView->zoomFactor() * 100)) + u" %"_s);
+    m_zoomList->setEditText(QString::number(percent) + u" %"_s);
 }
 
 void TdxPDFViewer::applyTypedZoom()
@@ -784,7 +822,7 @@ void TdxPDFViewer::applyTypedZoom()
     if (ok && value > 0) {
         const double lowest = PdfPageView::kZoomLevels[0];
         const double highest = PdfPageView::kZoomLevels[std::size(PdfPageView::kZoomLevels) - 1];
-        m_pageView->setZoomFactor(std::clamp(value, lowest, highest) / 100.0);
+        m_pageView->setZoomPercent(std::clamp(value, lowest, highest));
     }
     m_pageView->setFocus();
     updateZoomList();

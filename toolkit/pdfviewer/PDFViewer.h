@@ -170,6 +170,9 @@ private:
     QAction* m_rotateClockwiseAction = nullptr;        // owned as child
     QAction* m_rotateCounterclockwiseAction = nullptr; // owned as child
     QToolBar* m_commandBar = nullptr; // owned as child
+    // The zoom list's two entries that fit the page, beside the levels in percent.
+    static constexpr int kZoomListFitWidth = -1;
+    static constexpr int kZoomListPageLevel = -2;
     QComboBox* m_zoomList = nullptr;  // owned by the command bar (so are the two below)
     QLineEdit* m_pageField = nullptr;
     QLabel* m_pageCountLabel = nullptr;

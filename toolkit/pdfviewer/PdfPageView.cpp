@@ -582,7 +582,7 @@ void PdfPageView::zoomIn()
     if (!m_engine->isLoaded())
         return;
     for (int level : kZoomLevels) {
-        const qreal zoom = level / 100.0 * kActualSize;
+        const qreal zoom = level / 100.0 * actualSizeZoom();
         if (zoom > zoomFactor() * 1.001) {
             setZoomFactor(zoom, QPointF(viewport()->rect().center()));
             return;
@@ -595,7 +595,7 @@ void PdfPageView::zoomOut()
     if (!m_engine->isLoaded())
         return;
     for (auto it = std::rbegin(kZoomLevels); it != std::rend(kZoomLevels); ++it) {
-        const qreal zoom = *it / 100.0 * kActualSize;
+        const qreal zoom = *it / 100.0 * actualSizeZoom();
         if (zoom < zoomFactor() / 1.001) {
             setZoomFactor(zoom, QPointF(viewport()->rect().center()));
             return;
@@ -606,7 +606,14 @@ void PdfPageView::zoomOut()
 void PdfPageView::zoomActualSize()
 {
     if (m_engine->isLoaded())
-        setZoomFactor(kActualSize, QPointF(viewport()->rect().center()));
+        setZoomFactor(actualSizeZoom(), QPointF(viewport()->rect().center()));
+}
+
+qreal PdfPageView::actualSizeZoom() const
+{
+    // Qt's device-independent pixels stand for the screen's logical dots; the device pixel ratio
+    // is applied on top, so it does not enter here.
+    return viewport()->logicalDpiX() / 72.0;
 }
 
 void PdfPageView::zoomToPageLevel()
@@ -944,6 +951,12 @@ void PdfPageView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
     case Qt::Key_PageUp: vertical->triggerAction(QAbstractSlider::SliderPageStepSub); break;
     case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Space:
+        vertical->triggerAction(event->modifiers() & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                                       : QAbstractSlider::SliderPageStepAdd);
+        break;
+    // Some browsers go back with it; a reader that loses its place on a stray key is worse.
+    case Qt::Key_Backspace: break;
     case Qt::Key_Home: vertical->triggerAction(QAbstractSlider::SliderToMinimum); break;
     case Qt::Key_End: vertical->triggerAction(QAbstractSlider::SliderToMaximum); break;
     default:

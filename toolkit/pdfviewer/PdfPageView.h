@@ -51,8 +51,12 @@ public:
     void zoomOut();
     void zoomActualSize();
     void zoomToPageLevel();
-    // Printed size on screen: 96 device-independent pixels per inch of 72 points.
-    static constexpr qreal kActualSize = 96.0 / 72.0;
+    // The zoom at which a page has its printed size on this screen: its logical dots per inch
+    // for every inch of 72 points (96 / 72 on a common screen).
+    qreal actualSizeZoom() const;
+    // The zoom as users read it: percent of the printed size.
+    qreal zoomPercent() const { return zoomFactor() / actualSizeZoom() * 100; }
+    void setZoomPercent(qreal percent) { setZoomFactor(percent / 100 * actualSizeZoom()); }
     // Zoom levels, in percent of the printed size.
     static constexpr int kZoomLevels[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750};
 

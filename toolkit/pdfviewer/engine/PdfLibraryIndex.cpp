@@ -1,0 +1,769 @@
+#include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
+
+#include "toolkit/pdfviewer/engine/PdfiumLock.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr quint32 kMagic = 0x56445431; // "VDT1"
+constexpr int kMaxHelpers = 4;
+
+// The helper's exit codes besides 0 (text written); its reason goes to standard error.
+constexpr int kUsage = 2;
+constexpr int kCannotRead = 3;
+
+// Where an outline entry with a destination low on its page still counts as the page's top: a
+// heading a line or two down is what "go to this entry" shows first.
+constexpr qreal kTopOfPage = 72;
+// Characters of context on either side of a hit in its snippet, before the cut moves to a word's edge.
+constexpr int kSnippetContext = 40;
+
+std::optional<QString>& helperOverride()
+{
+    static std::optional<QString> path;
+    return path;
+}
+
+QString openError(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::None: return {};
+    case QPdfDocument::Error::FileNotFound: return u"Die Datei ist nicht vorhanden."_s;
+    case QPdfDocument::Error::InvalidFileFormat: return u"Die Datei ist kein lesbares PDF-Dokument."_s;
+    case QPdfDocument::Error::IncorrectPassword: return u"Das Dokument ist kennwortgeschützt."_s;
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return u"Das Dokument ist mit einem nicht unterstützten Verfahren verschlüsselt."_s;
+    case QPdfDocument::Error::DataNotYetAvailable:
+    case QPdfDocument::Error::Unknown: break;
+    }
+    return u"Das Dokument konnte nicht geöffnet werden."_s;
+}
+
+// Why the path cannot be handed to pdfium, or nothing. A FIFO or a device would block whoever opens
+// it, so only a regular file goes further.
+QString fileError(const QFileInfo& info)
+{
+    if (!info.exists())
+        return u"Die Datei ist nicht vorhanden."_s;
+    if (!info.isFile())
+        return u"An dieser Stelle steht keine gewöhnliche Datei, sondern ein Ordner, ein Gerät oder eine Pipe."_s;
+    if (!info.isReadable())
+        return u"Die Datei darf nicht gelesen werden."_s;
+    if (info.size() == 0)
+        return u"Die Datei ist leer."_s;
+    return {};
+}
+
+// Runs the current process's children at the lowest priority: the index is background work.
+void lowerPriority(QProcess& process)
+{
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* arguments) { arguments->flags |= IDLE_PRIORITY_CLASS; });
+#else
+    process.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, 19); });
+#endif
+}
+
+bool isBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
+bool isBlank(QChar c) { return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007); }
+bool isHyphen(QChar c) { return c == u'-' || c == QChar(0x00AD) || c == QChar(0x2010); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PdfDocumentText
+
+QByteArray PdfDocumentText::toBytes() const
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kMagic << pageTexts << pageLabels << outline.toBytes() << kMagic;
+    return bytes;
+}
+
+std::optional<PdfDocumentText> PdfDocumentText::fromBytes(const QByteArray& bytes)
+{
+    QDataStream s(bytes);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    s >> magic;
+    if (s.status() != QDataStream::Ok || magic != kMagic)
+        return std::nullopt;
+    PdfDocumentText out;
+    QByteArray outline;
+    s >> out.pageTexts >> out.pageLabels >> outline >> magic;
+    if (s.status() != QDataStream::Ok || magic != kMagic || !s.atEnd() || out.pageLabels.size() != out.pageTexts.size())
+        return std::nullopt;
+    std::optional<PdfOutline> tree = PdfOutline::fromBytes(outline);
+    if (!tree)
+        return std::nullopt;
+    out.outline = std::move(*tree);
+    return out;
+}
+
+PdfDocumentText PdfDocumentText::read(const QString& fileName, QString* error)
+{
+    PdfDocumentText out;
+    const QString why = fileError(QFileInfo(fileName));
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return out;
+    }
+    QPdfDocument document;
+    const QPdfDocument::Error opened = document.load(fileName);
+    if (opened != QPdfDocument::Error::None) {
+        if (error)
+            *error = openError(opened);
+        return out;
+    }
+    const int pages = document.pageCount();
+    out.pageTexts.reserve(pages);
+    // As the engine's worker extracts it, so that a count here is the find panel's count.
+    for (int page = 0; page < pages; ++page)
+        out.pageTexts.append(document.getAllText(page).text());
+    // QtPdf reads a label's length without pdfium's lock (see PdfiumLock.h).
+    out.pageLabels.reserve(pages);
+    runUnderPdfiumLock([&] {
+        for (int page = 0; page < pages; ++page)
+            out.pageLabels.append(document.pageLabel(page));
+    });
+    for (int page = 0; page < pages; ++page) {
+        if (out.pageLabels[page].isEmpty())
+            out.pageLabels[page] = QString::number(page + 1);
+    }
+    out.outline = PdfOutline::read(document);
+    if (error)
+        error->clear();
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The index
+
+namespace {
+
+// Where an outline entry begins in the document's text, for finding the section around a hit.
+struct Anchor
+{
+    int page;
+    int offset; // in the page's extracted text; INT_MAX: only from the next page on
+    int entry;  // in the outline
+};
+
+// A document's texts as searched: kept per page, built once when the document arrives.
+struct Prepared
+{
+    PdfDocumentText text;
+    std::vector<PdfSearchText> pages;
+    std::vector<Anchor> anchors; // ascending by (page, offset), outline order among equals
+};
+
+// Where each outline entry's section begins. On earlier pages an entry always lies before a hit;
+// on the hit's own page it does when its title occurs in the page's text before the hit (searched
+// as the find panel searches, so line breaks and hyphenation in the heading do not hide it), or,
+// when the title is not found there, when its destination is at the page's top. An entry found
+// nowhere and pointing further down its page counts from the next page on: whether a hit lies
+// above or below it cannot be told from the text. Entries of one page are searched in outline
+// order, each from where the previous one was found, so a title repeated in a reference further up
+// does not move the later entries before the earlier ones.
+std::vector<Anchor> anchorsOf(const PdfOutline& outline, const std::vector<PdfSearchText>& pages)
+{
+    std::vector<Anchor> anchors;
+    anchors.reserve(std::size_t(outline.size()));
+    int lastPage = -1;
+    int searchFrom = 0;
+    for (int i = 0; i < outline.size(); ++i) {
+        const PdfOutlineEntry& e = outline.at(i);
+        if (e.page < 0 || e.page >= int(pages.size()))
+            continue;
+        if (e.page != lastPage) {
+            lastPage = e.page;
+            searchFrom = 0;
+        }
+        int offset = INT_MAX;
+        const QString needle = PdfTextFinder::normalizeQuery(e.title, false);
+        if (!needle.isEmpty()) {
+            const QList<PdfTextMatch> found = PdfTextFinder::findAll(pages[std::size_t(e.page)], needle, PdfFindOptions());
+            const auto at = std::find_if(found.begin(), found.end(), [&](const PdfTextMatch& m) { return m.start >= searchFrom; });
+            if (at != found.end()) {
+                offset = at->start;
+                searchFrom = at->start;
+            }
+        }
+        if (offset == INT_MAX && e.location.y() <= kTopOfPage)
+            offset = 0;
+        anchors.push_back({e.page, offset, i});
+    }
+    std::stable_sort(anchors.begin(), anchors.end(), [](const Anchor& a, const Anchor& b) {
+        return a.page != b.page ? a.page < b.page : a.offset < b.offset;
+    });
+    return anchors;
+}
+
+std::shared_ptr<const Prepared> prepare(PdfDocumentText text)
+{
+    auto out = std::make_shared<Prepared>();
+    out->pages.reserve(std::size_t(text.pageTexts.size()));
+    for (const QString& page : std::as_const(text.pageTexts))
+        out->pages.emplace_back(page);
+    out->anchors = anchorsOf(text.outline, out->pages);
+    out->text = std::move(text);
+    return out;
+}
+
+// One line of text around the match: about kSnippetContext characters either side, cut where a
+// word ends, with "…" where it is cut. Line breaks and runs of blanks become one blank; a word
+// broken at a line's end (pdfium's U+FFFE, or a hyphen before the break) is joined again when it
+// goes on in lower case, as PdfTextFinder reads it, else its hyphen stays.
+void makeSnippet(const QString& text, PdfTextMatch match, PdfLibraryHit& hit)
+{
+    const int size = int(text.size());
+    const int matchEnd = std::min(size, match.start + match.length);
+    int from = std::max(0, match.start - kSnippetContext);
+    if (from > 0) {
+        // Forward to the start of the next word, unless the word reaches the hit.
+        int f = from;
+        while (f < match.start && !isBlank(text[f - 1]))
+            ++f;
+        if (f < match.start)
+            from = f;
+    }
+    int to = std::min(size, matchEnd + kSnippetContext);
+    if (to < size) {
+        int t = to;
+        while (t > matchEnd && !isBlank(text[t]))
+            --t;
+        if (t > matchEnd)
+            to = t;
+    }
+    auto lowerFollows = [&](int j) {
+        while (j < size && isBlank(text[j]))
+            ++j;
+        return j < size && text[j].isLower();
+    };
+    QString out;
+    out.reserve(to - from + 4);
+    if (from > 0)
+        out += QChar(0x2026);
+    int start = -1;
+    int end = -1;
+    for (int i = from; i < to; ++i) {
+        if (i == match.start)
+            start = int(out.size());
+        if (i == matchEnd)
+            end = int(out.size());
+        const QChar c = text[i];
+        if (c == QChar(0xFFFE)) {
+            if (!lowerFollows(i + 1))
+                out += u'-';
+            continue;
+        }
+        if (c == QChar(0x00AD))
+            continue;
+        if (isHyphen(c) && i > 0 && text[i - 1].isLetter()) {
+            int j = i + 1;
+            while (j < size && isBlank(text[j]) && !isBreak(text[j]))
+                ++j;
+            if (j < size && isBreak(text[j]) && lowerFollows(j)) {
+                // The broken word goes on after the break: skip hyphen and break.
+                while (j < to && isBlank(text[j]) && !(j == match.start || j == matchEnd))
+                    ++j;
+                i = j - 1;
+                continue;
+            }
+        }
+        if (isBlank(c) || c.category() == QChar::Other_Control) {
+            if (!out.isEmpty() && out.back() != u' ' && out.back() != QChar(0x2026))
+                out += u' ';
+            continue;
+        }
+        out += c;
+    }
+    if (start < 0)
+        start = int(out.size());
+    if (end < 0)
+        end = int(out.size());
+    // A blank that ended the hit's run stays out of it.
+    while (end > start && out[end - 1] == u' ')
+        --end;
+    if (to < size) {
+        while (!out.isEmpty() && out.back() == u' ')
+            out.chop(1);
+        out += QChar(0x2026);
+    }
+    hit.snippet = std::move(out);
+    hit.snippetStart = start;
+    hit.snippetLength = std::max(0, end - start);
+}
+
+// Where a reading thread leaves its result. The index clears `index` before it goes, so a thread
+// that outlives it posts nothing.
+struct Mailbox
+{
+    QMutex mutex;
+    QObject* index = nullptr;
+};
+
+} // namespace
+
+struct PdfLibraryIndex::Private
+{
+    struct Document
+    {
+        QString path;
+        Status status = Status::Waiting;
+        QString error;
+        std::shared_ptr<const Prepared> prepared;
+        // The file as it was when its indexing began: -1 / invalid for a file that was not there.
+        qint64 size = -1;
+        QDateTime modified;
+        quint64 job = 0; // of the run under way; 0: none
+    };
+
+    enum class Via { Helper, Thread, Preparing };
+
+    struct Run
+    {
+        quint64 job;
+        int document;
+        Via via;
+        QProcess* process = nullptr; // owned, for a helper's run
+        QByteArray received;
+    };
+
+    PdfLibraryIndex* q;
+    std::vector<Document> documents;
+    std::vector<Run> runs;
+    int helperCount = std::clamp(QThread::idealThreadCount(), 1, kMaxHelpers);
+    quint64 nextJob = 0;
+    bool started = false;
+    bool helperFailed = false; // it could not be started: read in a thread from then on
+    bool threadBusy = false;   // a reading thread runs, wanted or not: one at a time
+    std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
+
+    explicit Private(PdfLibraryIndex* index) : q(index) { mailbox->index = index; }
+
+    int find(quint64 job) const
+    {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].job == job)
+                return int(i);
+        }
+        return -1;
+    }
+
+    int helpersRunning() const
+    {
+        return int(std::count_if(runs.begin(), runs.end(), [](const Run& r) { return r.via == Via::Helper; }));
+    }
+
+    // Drops the run; a helper is killed, a thread (which cannot be stopped) or a preparation goes on
+    // and its result, once posted, finds no run of that job.
+    void stopRun(std::size_t at)
+    {
+        QProcess* process = runs[at].process;
+        runs.erase(runs.begin() + std::ptrdiff_t(at));
+        if (!process)
+            return;
+        QObject::disconnect(process, nullptr, q, nullptr);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(2000); // a killed process is gone at once; this only reaps it
+        }
+        process->deleteLater(); // it may be reporting right now
+    }
+
+    void cancel(Document& doc)
+    {
+        if (!doc.job)
+            return;
+        const int at = find(doc.job);
+        if (at >= 0)
+            stopRun(std::size_t(at));
+        doc.job = 0;
+    }
+
+    void cancelAll()
+    {
+        while (!runs.empty())
+            stopRun(runs.size() - 1);
+        for (Document& doc : documents)
+            doc.job = 0;
+    }
+
+    int done() const
+    {
+        return int(std::count_if(documents.begin(), documents.end(),
+                                 [](const Document& d) { return d.status == Status::Ready || d.status == Status::Failed; }));
+    }
+
+    void finish(int document, std::shared_ptr<const Prepared> prepared, const QString& error)
+    {
+        Document& doc = documents[std::size_t(document)];
+        doc.job = 0;
+        doc.prepared = std::move(prepared);
+        doc.status = doc.prepared ? Status::Ready : Status::Failed;
+        doc.error = doc.prepared ? QString() : (error.isEmpty() ? u"Das Dokument konnte nicht gelesen werden."_s : error);
+        Q_EMIT q->documentIndexed(document);
+        Q_EMIT q->progressChanged(done(), int(documents.size()));
+    }
+
+    // Starts as many runs as allowed on the documents waiting, in their order.
+    void schedule()
+    {
+        if (!started)
+            return;
+        const QString program = PdfLibraryIndex::helperProgram();
+        const bool helper = !helperFailed && !program.isEmpty() && QFileInfo(program).isExecutable();
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            Document& doc = documents[i];
+            if (doc.status != Status::Waiting)
+                continue;
+            if (helper ? helpersRunning() >= helperCount : threadBusy)
+                break;
+            const QFileInfo info(doc.path);
+            doc.size = info.exists() ? info.size() : -1;
+            doc.modified = info.exists() ? info.lastModified() : QDateTime();
+            // Checked here, before any process opens it: a FIFO would hold whoever reads it.
+            const QString why = fileError(info);
+            if (!why.isEmpty()) {
+                finish(int(i), nullptr, why);
+                continue;
+            }
+            doc.status = Status::Indexing;
+            doc.job = ++nextJob;
+            if (helper)
+                startHelper(int(i), program);
+            else
+                startThread(int(i));
+        }
+    }
+
+    void startHelper(int document, const QString& program)
+    {
+        const quint64 job = documents[std::size_t(document)].job;
+        auto* process = new QProcess(q);
+        process->setProgram(program);
+        // The file as one argument, no shell.
+        process->setArguments({QFileInfo(documents[std::size_t(document)].path).absoluteFilePath()});
+        process->setStandardInputFile(QProcess::nullDevice());
+        lowerPriority(*process);
+        runs.push_back({job, document, Via::Helper, process, {}});
+        QObject::connect(process, &QProcess::readyReadStandardOutput, q, [this, job] {
+            const int at = find(job);
+            if (at >= 0)
+                runs[std::size_t(at)].received += runs[std::size_t(at)].process->readAllStandardOutput();
+        });
+        QObject::connect(process, &QProcess::finished, q, [this, job] { helperDone(job); });
+        QObject::connect(process, &QProcess::errorOccurred, q, [this, job](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return; // a crash also ends in finished()
+            // Posted: the process object must not go while it reports.
+            QMetaObject::invokeMethod(q, [this, job] {
+                const int at = find(job);
+                if (at < 0)
+                    return;
+                const int doc = runs[std::size_t(at)].document;
+                stopRun(std::size_t(at));
+                documents[std::size_t(doc)].job = 0;
+                documents[std::size_t(doc)].status = Status::Waiting;
+                helperFailed = true;
+                schedule();
+            }, Qt::QueuedConnection);
+        });
+        process->start(QIODevice::ReadOnly);
+    }
+
+    void helperDone(quint64 job)
+    {
+        const int at = find(job);
+        if (at < 0)
+            return;
+        Run& run = runs[std::size_t(at)];
+        QProcess* process = run.process;
+        run.received += process->readAllStandardOutput();
+        const bool written = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        QString error;
+        if (!written) {
+            error = QString::fromUtf8(process->readAllStandardError()).trimmed();
+            if (process->exitStatus() != QProcess::NormalExit || error.isEmpty())
+                error = u"Das Lesen des Dokuments brach ab."_s;
+        }
+        QByteArray received = std::exchange(run.received, QByteArray());
+        const int document = run.document;
+        stopRun(std::size_t(at));
+        if (!written) {
+            finish(document, nullptr, error);
+            schedule();
+            return;
+        }
+        // Decoded and prepared for searching in a pool thread: a long document's texts take a
+        // while, and the window must not wait for them. The document stays Indexing meanwhile,
+        // and the next helper starts at once.
+        runs.push_back({job, document, Via::Preparing, nullptr, {}});
+        QThreadPool::globalInstance()->start([mailbox = mailbox, job, document, received = std::move(received)] {
+            std::optional<PdfDocumentText> text = PdfDocumentText::fromBytes(
+                QByteArray::fromBase64Encoding(received, QByteArray::AbortOnBase64DecodingErrors).decoded);
+            post(mailbox, job, document, text ? prepare(std::move(*text)) : nullptr,
+                 text ? QString() : u"Der gelesene Text des Dokuments ist unvollständig."_s, false);
+        });
+        schedule();
+    }
+
+    void startThread(int document)
+    {
+        const quint64 job = documents[std::size_t(document)].job;
+        runs.push_back({job, document, Via::Thread, nullptr, {}});
+        threadBusy = true;
+        QThread* thread = QThread::create([mailbox = mailbox, job, document, path = documents[std::size_t(document)].path] {
+            QString error;
+            PdfDocumentText text = PdfDocumentText::read(path, &error);
+            post(mailbox, job, document, error.isEmpty() ? prepare(std::move(text)) : nullptr, error, true);
+        });
+        thread->setObjectName(u"PdfLibraryIndex"_s);
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start(QThread::LowestPriority);
+    }
+
+    static void post(const std::shared_ptr<Mailbox>& mailbox, quint64 job, int document,
+                     std::shared_ptr<const Prepared> prepared, const QString& error, bool fromThread)
+    {
+        QMutexLocker lock(&mailbox->mutex);
+        auto* index = static_cast<PdfLibraryIndex*>(mailbox->index);
+        if (!index)
+            return;
+        // Dropped by Qt if the index is deleted before the call runs.
+        QMetaObject::invokeMethod(index, [index, job, document, prepared = std::move(prepared), error, fromThread]() mutable {
+            index->d->arrived(job, document, std::move(prepared), error, fromThread);
+        }, Qt::QueuedConnection);
+    }
+
+    void arrived(quint64 job, int document, std::shared_ptr<const Prepared> prepared, const QString& error, bool fromThread)
+    {
+        if (fromThread)
+            threadBusy = false;
+        const int at = find(job);
+        if (at >= 0) {
+            runs.erase(runs.begin() + at);
+            if (document < int(documents.size()) && documents[std::size_t(document)].job == job)
+                finish(document, std::move(prepared), error);
+        }
+        schedule();
+    }
+};
+
+PdfLibraryIndex::PdfLibraryIndex(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+
+PdfLibraryIndex::~PdfLibraryIndex()
+{
+    {
+        QMutexLocker lock(&d->mailbox->mutex);
+        d->mailbox->index = nullptr;
+    }
+    d->cancelAll();
+}
+
+void PdfLibraryIndex::setDocuments(const QStringList& paths)
+{
+    d->cancelAll();
+    std::vector<Private::Document> kept;
+    kept.reserve(std::size_t(paths.size()));
+    for (const QString& path : paths) {
+        // What was indexed for the same path stays, unless the file changed meanwhile.
+        auto old = std::find_if(d->documents.begin(), d->documents.end(),
+                                [&](const Private::Document& doc) { return doc.path == path; });
+        Private::Document doc;
+        if (old != d->documents.end() && (old->status == Status::Ready || old->status == Status::Failed))
+            doc = std::move(*old);
+        doc.path = path;
+        doc.job = 0;
+        kept.push_back(std::move(doc));
+    }
+    d->documents = std::move(kept);
+    Q_EMIT progressChanged(d->done(), int(d->documents.size()));
+    if (d->started)
+        refresh();
+}
+
+QStringList PdfLibraryIndex::documents() const
+{
+    QStringList paths;
+    for (const Private::Document& doc : d->documents)
+        paths << doc.path;
+    return paths;
+}
+
+void PdfLibraryIndex::start()
+{
+    d->started = true;
+    d->schedule();
+}
+
+void PdfLibraryIndex::refresh()
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < d->documents.size(); ++i) {
+        Private::Document& doc = d->documents[i];
+        if (doc.status == Status::Waiting)
+            continue;
+        const QFileInfo info(doc.path);
+        const qint64 size = info.exists() ? info.size() : -1;
+        const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+        if (size == doc.size && modified == doc.modified)
+            continue;
+        d->cancel(doc);
+        doc.status = Status::Waiting;
+        doc.prepared.reset();
+        doc.error.clear();
+        changed = true;
+    }
+    if (changed)
+        Q_EMIT progressChanged(d->done(), int(d->documents.size()));
+    start();
+}
+
+PdfLibraryIndex::Status PdfLibraryIndex::status(int document) const
+{
+    if (document < 0 || document >= int(d->documents.size()))
+        return Status::Failed;
+    return d->documents[std::size_t(document)].status;
+}
+
+QString PdfLibraryIndex::errorText(int document) const
+{
+    if (document < 0 || document >= int(d->documents.size()))
+        return {};
+    return d->documents[std::size_t(document)].error;
+}
+
+const PdfDocumentText* PdfLibraryIndex::text(int document) const
+{
+    if (document < 0 || document >= int(d->documents.size()))
+        return nullptr;
+    const auto& prepared = d->documents[std::size_t(document)].prepared;
+    return prepared ? &prepared->text : nullptr;
+}
+
+int PdfLibraryIndex::doneCount() const
+{
+    return d->done();
+}
+
+bool PdfLibraryIndex::isComplete() const
+{
+    return d->done() == int(d->documents.size());
+}
+
+QList<PdfLibraryHit> PdfLibraryIndex::search(int document, const QString& query, PdfFindOptions options) const
+{
+    QList<PdfLibraryHit> hits;
+    if (document < 0 || document >= int(d->documents.size()))
+        return hits;
+    const std::shared_ptr<const Prepared>& prepared = d->documents[std::size_t(document)].prepared;
+    if (!prepared)
+        return hits;
+    const QString needle = PdfTextFinder::normalizeQuery(query, options.caseSensitive);
+    if (needle.isEmpty())
+        return hits;
+    const PdfDocumentText& text = prepared->text;
+    const std::vector<Anchor>& anchors = prepared->anchors;
+    for (int page = 0; page < int(prepared->pages.size()); ++page) {
+        const QList<PdfTextMatch> matches = PdfTextFinder::findAll(prepared->pages[std::size_t(page)], needle, options);
+        if (matches.isEmpty())
+            continue;
+        const QString& pageText = text.pageTexts[page];
+        for (const PdfTextMatch& match : matches) {
+            PdfLibraryHit hit;
+            hit.page = page;
+            hit.match = match;
+            hit.pageLabel = text.pageLabels[page];
+            // The last anchor at or before the hit; among anchors at one place the last in outline
+            // order, which is the deepest.
+            auto after = std::upper_bound(anchors.begin(), anchors.end(), std::pair(page, match.start),
+                                          [](const std::pair<int, int>& at, const Anchor& a) {
+                                              return at.first != a.page ? at.first < a.page : at.second < a.offset;
+                                          });
+            if (after != anchors.begin())
+                hit.heading = text.outline.at(std::prev(after)->entry).title;
+            makeSnippet(pageText, match, hit);
+            hits.append(std::move(hit));
+        }
+    }
+    return hits;
+}
+
+int PdfLibraryIndex::helperCount() const
+{
+    return d->helperCount;
+}
+
+void PdfLibraryIndex::setHelperCount(int count)
+{
+    d->helperCount = std::max(1, count);
+    d->schedule();
+}
+
+QString PdfLibraryIndex::helperProgram()
+{
+    if (helperOverride())
+        return *helperOverride();
+    // Beside the running program only, never on the search path.
+    return QStandardPaths::findExecutable(u"vexlo_pdftext"_s, {QCoreApplication::applicationDirPath()});
+}
+
+void PdfLibraryIndex::setHelperProgram(const QString& path)
+{
+    helperOverride() = path;
+}
+
+int PdfLibraryIndex::runHelper(const QStringList& arguments)
+{
+    QFile err;
+    const bool hasErr = err.open(stderr, QIODevice::WriteOnly);
+    auto fail = [&](const QString& why, int code) {
+        if (hasErr) {
+            err.write(why.toUtf8() + '\n');
+            err.flush();
+        }
+        return code;
+    };
+    if (arguments.size() != 2)
+        return fail(u"Aufruf: vexlo_pdftext <Datei.pdf>"_s, kUsage);
+    QString error;
+    const PdfDocumentText text = PdfDocumentText::read(arguments[1], &error);
+    if (!error.isEmpty())
+        return fail(error, kCannotRead);
+    // Base64 has no line ends for a text-mode stream to change.
+    const QByteArray bytes = text.toBytes().toBase64();
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+        return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
+    return 0;
+}
