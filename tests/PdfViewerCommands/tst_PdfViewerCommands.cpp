@@ -172,6 +172,7 @@ private Q_SLOTS:
     void commands();
     void keys_data();
     void keys();
+    void backspaceDoesNotGoBack();
     void findCountsAsTheBareEngine();
     void findSaysWhenNothingIsFound();
     void closeAndNavigation();
@@ -388,6 +389,31 @@ void tst_PdfViewerCommands::keys()
     QTest::keyClick(view, keys.key(), keys.keyboardModifiers());
     QTRY_COMPARE(view->currentPage(), expectedPage);
     QCOMPARE(m_viewer->engine()->pageRotation(0), expectedRotation);
+}
+
+// Backspace on the pages leaves the reader where he is, though there is a place to go back to;
+// Alt+Left does go back.
+void tst_PdfViewerCommands::backspaceDoesNotGoBack()
+{
+    loadShown(u"plain.pdf"_s);
+    PdfPageView* view = m_viewer->pageView();
+    auto* field = m_viewer->commandBar()->findChild<QLineEdit*>(u"PageNumber"_s);
+    m_viewer->activateWindow();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, u"5"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(view->currentPage(), 4);
+    QVERIFY(view->canGoBack());
+    QTRY_VERIFY(view->hasFocus());
+    const int scrolled = view->verticalScrollBar()->value();
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_Backspace, Qt::ShiftModifier);
+    QCOMPARE(view->currentPage(), 4);
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+    QVERIFY(view->canGoBack());
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(view->currentPage(), 0);
 }
 
 namespace {
