@@ -420,8 +420,10 @@ public:
             titleEnd += textWidth(numberText, bold, kSize);
         } else {
             show(x, numberText, bold, kSize);
-            show(x + kTitleColumn, titleText, bold, kSize);
-            titleEnd = x + kTitleColumn + textWidth(titleText, bold, kSize);
+            // A number wider than the column (five digits, in a long benchmark document) pushes its title on.
+            const double column = std::max(kTitleColumn, textWidth(numberText, bold, kSize) + 6);
+            show(x + column, titleText, bold, kSize);
+            titleEnd = x + column + textWidth(titleText, bold, kSize);
         }
         const double right = kPageWidth - kMargin;
         const double labelStart = right - textWidth(pageLabel, false, kSize);
@@ -512,10 +514,26 @@ private:
     bool m_full = false;
 };
 
+// What a cross-reference may point at: the sections laid out so far, with the count of their numbered
+// paragraphs ("(1)", "(2)" …; none where a section has a single one), and the section being written.
+// Of the sections still to come only § 6 is cited with a paragraph.
+struct References
+{
+    std::vector<int> numbered; // of sections 1 … current - 1
+    int current = 0;
+};
+
+// § 6 is the distance-area section, cited ahead as "§ 6 Abs. 2" as in the real codes; it always has
+// numbered paragraphs enough for that.
+constexpr int kAbstandSection = 6;
+constexpr const char* kAbstandTitle = "Abstandsflächen, Abstände";
+constexpr int kAbstandParagraphs = 3;
+
 // Fills in a qualifier: "%s" is the state, "{…}" a cross-reference to a section of this document,
-// "#" in it an earlier section.
+// "#" in it an earlier section. A reference that would name its own section, or a paragraph its
+// section does not have, drops the whole qualifier: the text never cites what is not there.
 std::string expandQualifier(std::string_view pattern, const std::string& stateName, const std::string& sign, Random& random,
-                            int current)
+                            const References& references)
 {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -523,11 +541,34 @@ std::string expandQualifier(std::string_view pattern, const std::string& stateNa
             out += stateName;
             ++i;
         } else if (pattern[i] == '{') {
-            out.append(1, kReferenceStart).append(sign).append(" ");
-        } else if (pattern[i] == '}') {
+            const std::size_t close = pattern.find('}', i);
+            const std::string_view inner = pattern.substr(i + 1, close - i - 1);
+            const std::size_t abs = inner.find(" Abs. ");
+            const int paragraph = abs == std::string_view::npos ? 0 : std::atoi(std::string(inner.substr(abs + 6)).c_str());
+            int section = 0;
+            if (inner.front() == '#') {
+                std::vector<int> candidates;
+                for (int n = 1; n < references.current; ++n)
+                    if (references.numbered[static_cast<std::size_t>(n - 1)] >= paragraph)
+                        candidates.push_back(n);
+                if (candidates.empty())
+                    return {};
+                section = candidates[static_cast<std::size_t>(random.range(0, static_cast<int>(candidates.size()) - 1))];
+            } else {
+                section = std::atoi(std::string(inner).c_str());
+                if (section == references.current)
+                    return {};
+                if (section < references.current && references.numbered[static_cast<std::size_t>(section - 1)] < paragraph)
+                    return {};
+                if (section > references.current && paragraph > 0
+                    && (section != kAbstandSection || paragraph > kAbstandParagraphs))
+                    return {};
+            }
+            out.append(1, kReferenceStart).append(sign).append(" ").append(std::to_string(section));
+            if (paragraph > 0)
+                out.append(" Abs. ").append(std::to_string(paragraph));
             out.push_back(kReferenceEnd);
-        } else if (pattern[i] == '#') {
-            out += std::to_string(random.range(1, std::max(1, current - 1)));
+            i = close;
         } else {
             out.push_back(pattern[i]);
         }
@@ -535,12 +576,12 @@ std::string expandQualifier(std::string_view pattern, const std::string& stateNa
     return out;
 }
 
-std::string sentence(Random& random, const std::string& stateName, const std::string& sign, int current)
+std::string sentence(Random& random, const std::string& stateName, const std::string& sign, const References& references)
 {
     const Subject& subject = random.pick(kSubjects);
     const char* modal = subject.plural ? random.pick(kModalsPlural) : random.pick(kModalsSingular);
     std::string text = std::string(subject.text) + ' ' + modal + ' ' + random.pick(kPredicates) + '.';
-    return text + expandQualifier(random.pick(kQualifiers), stateName, sign, random, current);
+    return text + expandQualifier(random.pick(kQualifiers), stateName, sign, random, references);
 }
 
 // The page count of each state: all different, between 150 and 400.
@@ -567,6 +608,7 @@ Body composeBody(int stateIndex, int pageLimit)
     Body body;
 
     int paragraphNumber = 1;
+    References references;
     for (int part = 1; !setter.full(); ++part) {
         OutlineItem partItem;
         partItem.title = "Teil " + std::to_string(part) + " – " + kPartTitles[static_cast<std::size_t>(part - 1) % kPartTitles.size()];
@@ -583,12 +625,19 @@ Body composeBody(int stateIndex, int pageLimit)
             const int count = random.range(5, 14);
             for (int k = 0; k < count && !setter.full(); ++k, ++paragraphNumber) {
                 OutlineItem item;
-                item.title = std::string(state.sign) + ' ' + std::to_string(paragraphNumber) + ' ' + random.pick(kParagraphTitles);
+                const char* title = random.pick(kParagraphTitles);
+                while (title == std::string_view(kAbstandTitle)) // § 6's alone
+                    title = random.pick(kParagraphTitles);
+                item.title = std::string(state.sign) + ' ' + std::to_string(paragraphNumber) + ' '
+                             + (paragraphNumber == kAbstandSection ? kAbstandTitle : title);
                 setter.heading(item.title, 11, 12);
                 item.page = setter.currentPage();
                 item.y = setter.cursor() + 14;
                 body.sections.push_back(item);
-                const int subsections = random.range(1, 5);
+                int subsections = random.range(1, 5);
+                if (paragraphNumber == kAbstandSection)
+                    subsections = std::max(subsections, kAbstandParagraphs);
+                references.current = paragraphNumber;
                 for (int absatz = 1; absatz <= subsections && !setter.full(); ++absatz) {
                     // Built by appending: GCC 12 at -O3 warns of a false overlap (-Wrestrict) in "literal" + string&&.
                     std::string text;
@@ -598,10 +647,11 @@ Body composeBody(int stateIndex, int pageLimit)
                     for (int s = 0; s < sentences; ++s) {
                         if (s)
                             text += ' ';
-                        text += sentence(random, stateName, state.sign, paragraphNumber);
+                        text += sentence(random, stateName, state.sign, references);
                     }
                     setter.paragraph(text, 4);
                 }
+                references.numbered.push_back(subsections > 1 ? subsections : 0);
                 sectionItem.children.push_back(std::move(item));
             }
             partItem.children.push_back(std::move(sectionItem));
