@@ -223,12 +223,9 @@ SearchAllPane::SearchAllPane(PdfLibraryIndex* index, const QStringList& names, Q
     lines->addWidget(m_title);
     lines->addWidget(m_progress);
     lines->addWidget(m_modeNote);
-    auto* options = new QHBoxLayout;
-    options->setContentsMargins(0, 0, 0, 0);
-    options->addWidget(m_caseSensitive);
-    options->addWidget(m_wholeWords);
-    options->addStretch(1);
-    lines->addLayout(options);
+    // One under the other: the pane is narrow, and each option reads in full.
+    lines->addWidget(m_caseSensitive);
+    lines->addWidget(m_wholeWords);
     lines->addWidget(m_umlautSpellings);
     head->addLayout(lines, 1);
     head->addWidget(m_close, 0, Qt::AlignTop);
