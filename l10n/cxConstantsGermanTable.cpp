@@ -327,6 +327,8 @@ constexpr Entry kTable[] = {
     {F::PDFViewer, u"sdxPDFViewerFindPanelFindEditNullText", u"Enter text to search...", u"Suchbegriff eingeben...", true},
     {F::PDFViewer, u"sdxPDFViewerFindPanelOptionsButtonHint", u"Search Options", u"Suchoptionen", true},
     {F::PDFViewer, u"sdxPDFViewerTextSearchingInProgressMessage", u"Searching...", u"Suche läuft...", true},
+    {F::PDFViewer, u"sdxPDFViewerFindPanelMatchPosition", u"Match %d of %d", u"Treffer %d von %d", true},
+    {F::PDFViewer, u"sdxPDFViewerFindPanelMatchCount", u"%d matches", u"%d Treffer", true},
     {F::PDFViewer, u"sdxPDFViewerPageNumberHint", u"Page", u"Seite", true},
     {F::PDFViewer, u"sdxPDFViewerZoomListFitWidth", u"Page Width", u"Seitenbreite", true},
     {F::PDFViewer, u"sdxPDFViewerZoomListPageLevel", u"Whole Page", u"Ganze Seite", true},

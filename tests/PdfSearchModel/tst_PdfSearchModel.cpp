@@ -219,6 +219,62 @@ private Q_SLOTS:
         QCOMPARE(pages, order);
     }
 
+    void placeWhilePagesArrive_data()
+    {
+        QTest::addColumn<int>("from");
+        // After each page searched: the place of each match of "abstand" in document order
+        // (pages 0 and 2 hold two and three, page 3 one), -1 while not known.
+        QTest::addColumn<QList<QList<int>>>("places");
+        QTest::newRow("from the first page") << 0 << QList<QList<int>>{{0, 1, -1, -1, -1, -1},
+                                                                       {0, 1, -1, -1, -1, -1},
+                                                                       {0, 1, 2, 3, 4, -1},
+                                                                       {0, 1, 2, 3, 4, 5}};
+        QTest::newRow("from the third page") << 2 << QList<QList<int>>{{-1, -1, -1, -1, -1, -1},
+                                                                       {-1, -1, -1, -1, -1, -1},
+                                                                       {0, 1, -1, -1, -1, -1},
+                                                                       {0, 1, 2, 3, 4, 5}};
+    }
+
+    // A match's place is known once every page up to its own is searched, wherever the search began.
+    void placeWhilePagesArrive()
+    {
+        QFETCH(int, from);
+        QFETCH(QList<QList<int>>, places);
+        std::vector<PdfSearchModel::Hit> hits;
+        {
+            PdfEngine engine;
+            engine.load(m_rules);
+            PdfSearchModel model(&engine);
+            QSignalSpy all(&model, &PdfSearchModel::allMatchesFound);
+            model.setQuery(u"abstand"_s, {});
+            QTRY_COMPARE(all.count(), 1);
+            hits = model.hits();
+        }
+        QCOMPARE(hits.size(), std::size_t(6));
+
+        PdfEngine engine;
+        engine.load(m_rules);
+        PdfSearchModel model(&engine);
+        QList<QList<int>> seen;
+        connect(&model, &PdfSearchModel::pageSearched, this, [&] {
+            QList<int> known;
+            for (const PdfSearchModel::Hit& hit : hits)
+                known.append(model.matchIndex(hit.page, hit.match.start));
+            seen.append(known);
+        });
+        QSignalSpy all(&model, &PdfSearchModel::allMatchesFound);
+        model.setQuery(u"abstand"_s, {}, from);
+        QTRY_COMPARE(all.count(), 1);
+        QCOMPARE(seen, places);
+        // A place where no match begins has no place, nor has a page the document lacks.
+        QCOMPARE(model.matchIndex(hits[0].page, hits[0].match.start + 1), -1);
+        QCOMPARE(model.matchIndex(1, 0), -1);
+        QCOMPARE(model.matchIndex(4, 0), -1);
+        // Another query: the places are gone until its pages are searched.
+        model.setQuery(u"kein"_s, {});
+        QCOMPARE(model.matchIndex(hits[0].page, hits[0].match.start), -1);
+    }
+
     void queryChangedWhileSearching_data()
     {
         QTest::addColumn<QString>("firstQuery");

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfSearchModel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -171,6 +172,9 @@ private Q_SLOTS:
     void commands();
     void keys_data();
     void keys();
+    void backspaceDoesNotGoBack();
+    void findCountsAsTheBareEngine();
+    void findSaysWhenNothingIsFound();
     void closeAndNavigation();
     void handToolDragScrolls();
     void pageField_data();
@@ -385,6 +389,176 @@ void tst_PdfViewerCommands::keys()
     QTest::keyClick(view, keys.key(), keys.keyboardModifiers());
     QTRY_COMPARE(view->currentPage(), expectedPage);
     QCOMPARE(m_viewer->engine()->pageRotation(0), expectedRotation);
+}
+
+// Backspace on the pages leaves the reader where he is, though there is a place to go back to;
+// Alt+Left does go back.
+void tst_PdfViewerCommands::backspaceDoesNotGoBack()
+{
+    loadShown(u"plain.pdf"_s);
+    PdfPageView* view = m_viewer->pageView();
+    auto* field = m_viewer->commandBar()->findChild<QLineEdit*>(u"PageNumber"_s);
+    m_viewer->activateWindow();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, u"5"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(view->currentPage(), 4);
+    QVERIFY(view->canGoBack());
+    QTRY_VERIFY(view->hasFocus());
+    const int scrolled = view->verticalScrollBar()->value();
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_Backspace, Qt::ShiftModifier);
+    QCOMPARE(view->currentPage(), 4);
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+    QVERIFY(view->canGoBack());
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(view->currentPage(), 0);
+}
+
+namespace {
+
+QString demoDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR "/Gesetze/") + name + u".pdf"_s; }
+
+// The matches of the query in the whole document as Qt's own search model finds them, page by page.
+int bareMatchCount(const QString& file, const QString& query)
+{
+    QPdfDocument document;
+    if (document.load(file) != QPdfDocument::Error::None)
+        return -1;
+    // Qt's model warns of every match it finds in another case than the query's, as it looks for
+    // the match's context; that says nothing here, so those warnings alone are dropped.
+    static QtMessageHandler passOn = nullptr;
+    passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.contains(u"not found in context"_s))
+            passOn(type, context, text);
+    });
+    QPdfSearchModel model;
+    model.setDocument(&document);
+    model.setSearchString(query);
+    int count = 0;
+    for (int page = 0; page < document.pageCount(); ++page)
+        count += int(model.resultsOnPage(page).size());
+    qInstallMessageHandler(passOn);
+    return count;
+}
+
+} // namespace
+
+// "die" in a demo document: while the pages are searched the panel counts up with "…", then it
+// shows as many matches as Qt's own search finds, before any step; Enter, F3 from the pages and
+// Shift+F3 step and show the match's place.
+void tst_PdfViewerCommands::findCountsAsTheBareEngine()
+{
+    const QString file = demoDocument(u"bw1"_s);
+    const int bare = bareMatchCount(file, u"die"_s);
+    QVERIFY2(bare > 100, qPrintable(QString::number(bare)));
+
+    // Without the background index the texts come only as the search asks for them, page by page.
+    m_viewer->engine()->setBackgroundIndexing(false);
+    QVERIFY(loadAndWaitForFirstPage(*m_viewer, file));
+    PdfFindPanel* panel = m_viewer->findPanel();
+    QList<QString> shown;
+    connect(m_viewer->engine(), &PdfEngine::pageTextReady, this, [&] { shown.append(panel->countText()); });
+    m_viewer->activateWindow();
+    m_viewer->pageView()->setFocus();
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(panel->searchField()->hasFocus());
+    QTest::keyClicks(panel->searchField(), u"die"_s);
+    const QString total = u"%1 Treffer"_s.arg(bare);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->countText(), total, 60000);
+    QVERIFY(panel->allMatchesKnown());
+    QCOMPARE(panel->matchCount(), bare);
+
+    // Every text but the last arrived while pages were still unsearched.
+    QVERIFY(shown.size() > 10);
+    QCOMPARE(shown.back(), total);
+    int last = 0;
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        const QString& text = shown[i];
+        if (text == u"Suche läuft..."_s)
+            continue;
+        QVERIFY2(text.endsWith(u"Treffer…"_s), qPrintable(text));
+        const int count = text.section(u' ', 0, 0).toInt();
+        QVERIFY2(count >= last && count <= bare, qPrintable(text));
+        last = count;
+    }
+
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(panel->countText(), u"Treffer 1 von %1"_s.arg(bare));
+    // F3 on the pages steps on, Shift+F3 back; the focus stays on the pages.
+    m_viewer->pageView()->setFocus();
+    QTRY_VERIFY(m_viewer->pageView()->hasFocus());
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_F3);
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(panel->countText(), u"Treffer 2 von %1"_s.arg(bare));
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_F3);
+    QTRY_COMPARE(finished.size(), 3);
+    QCOMPARE(panel->countText(), u"Treffer 3 von %1"_s.arg(bare));
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_F3, Qt::ShiftModifier);
+    QTRY_COMPARE(finished.size(), 4);
+    QCOMPARE(panel->countText(), u"Treffer 2 von %1"_s.arg(bare));
+    QVERIFY(m_viewer->pageView()->hasFocus());
+    // Shift+Enter in the field steps back too.
+    QTest::keyClick(panel->searchField(), Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE(finished.size(), 5);
+    QCOMPARE(panel->countText(), u"Treffer 1 von %1"_s.arg(bare));
+}
+
+// No match: the panel says so once, before and after Enter. F3 with nothing to find opens the
+// panel with the cursor in its field; with a query it steps from the navigation pane as well.
+void tst_PdfViewerCommands::findSaysWhenNothingIsFound()
+{
+    const QList<QStringList> lines = {{u"Abstandsfl\u00e4chen"_s}, {u"Die Abst\u00e4nde"_s}, {u"Ende"_s}};
+    QFile file(path(u"few.pdf"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(textPagesPdf({QSize(300, 400), QSize(300, 400), QSize(300, 400)}, lines));
+    file.close();
+    loadShown(u"few.pdf"_s);
+    PdfFindPanel* panel = m_viewer->findPanel();
+    QVERIFY(!panel->isVisible());
+    m_viewer->activateWindow();
+    m_viewer->pageView()->setFocus();
+    QTRY_VERIFY(m_viewer->pageView()->hasFocus());
+    QTest::keyClick(m_viewer->pageView(), Qt::Key_F3);
+    QVERIFY(panel->isVisible());
+    QTRY_VERIFY(panel->searchField()->hasFocus());
+    QVERIFY(panel->countText().isEmpty());
+
+    auto* message = panel->findChild<QLabel*>(u"FindMessage"_s);
+    QTest::keyClicks(panel->searchField(), u"Treppe"_s);
+    QTRY_COMPARE(panel->countText(), u"Keine Treffer gefunden"_s);
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(panel->message(), u"Keine Treffer gefunden"_s);
+    QCOMPARE(panel->countText(), u"Keine Treffer gefunden"_s);
+    QVERIFY(!message->isVisible()); // said once
+
+    panel->searchField()->selectAll();
+    QTest::keyClicks(panel->searchField(), u"abst"_s);
+    QTRY_COMPARE(panel->countText(), u"2 Treffer"_s);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(panel->countText(), u"Treffer 1 von 2"_s);
+    // F3 among the thumbnails steps on as well.
+    QTest::mouseClick(m_viewer->navigationPane()->pageButton(NavigationPane::Page::Thumbnails), Qt::LeftButton);
+    QListView* thumbnails = m_viewer->navigationPane()->thumbnailsPage()->view();
+    QTRY_VERIFY(thumbnails->isVisible());
+    thumbnails->setFocus();
+    QTRY_VERIFY(thumbnails->hasFocus());
+    QTest::keyClick(thumbnails, Qt::Key_F3);
+    QTRY_COMPARE(finished.size(), 3);
+    QCOMPARE(panel->countText(), u"Treffer 2 von 2"_s);
+    QVERIFY(thumbnails->hasFocus());
+    // At the end the count stays beside the message.
+    QTest::keyClick(panel->searchField(), Qt::Key_F3);
+    QTRY_COMPARE(finished.size(), 4);
+    QCOMPARE(panel->message(), u"Keine weiteren Treffer gefunden"_s);
+    QCOMPARE(panel->countText(), u"2 Treffer"_s);
+    QVERIFY(message->isVisible());
 }
 
 // Close (Ctrl+W) empties the pane and leaves the page, history and zoom commands off; Navigation

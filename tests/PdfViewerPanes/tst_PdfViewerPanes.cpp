@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfBookmarkModel>
@@ -1560,16 +1561,23 @@ void tst_PdfViewerPanes::printThroughDialog_data()
 {
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<QString>("pageList"); // typed into the dialog's free page list
     QTest::addColumn<QList<QColor>>("printed");
-    QTest::newRow("selection preselected") << true << QList<int>{1} << QList<QColor>{Qt::green};
-    QTest::newRow("all pages") << true << QList<int>{} << QList<QColor>{Qt::red, Qt::green, Qt::blue};
-    QTest::newRow("cancelled") << false << QList<int>{1} << QList<QColor>{};
+    QTest::newRow("selection preselected") << true << QList<int>{1} << QString() << QList<QColor>{Qt::green};
+    QTest::newRow("all pages") << true << QList<int>{} << QString() << QList<QColor>{Qt::red, Qt::green, Qt::blue};
+    QTest::newRow("cancelled") << false << QList<int>{1} << QString() << QList<QColor>{};
+    QTest::newRow("page list") << true << QList<int>{} << u"3, 1"_qs << QList<QColor>{Qt::red, Qt::blue};
+    QTest::newRow("page list, open end") << true << QList<int>{} << u"2-"_qs << QList<QColor>{Qt::green, Qt::blue};
+    QTest::newRow("page list, backwards") << true << QList<int>{1} << u"3-2"_qs << QList<QColor>{Qt::green, Qt::blue};
+    // An unreadable list is refused with a message, and the dialog stays for a correction.
+    QTest::newRow("page list unreadable") << false << QList<int>{} << u"1; 3"_qs << QList<QColor>{};
 }
 
 void tst_PdfViewerPanes::printThroughDialog()
 {
     QFETCH(bool, accept);
     QFETCH(QList<int>, selection);
+    QFETCH(QString, pageList);
     QFETCH(QList<QColor>, printed);
     QPdfDocument doc;
     QCOMPARE(doc.load(path(u"colours.pdf"_qs)), QPdfDocument::Error::None);
@@ -1581,21 +1589,58 @@ void tst_PdfViewerPanes::printThroughDialog()
     printer.setResolution(100);
     bool sawDialog = false;
     bool offeredSelection = false;
+    bool listUsable = false;
+    bool refused = false;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refused = true;
+            box->accept();
+            return;
+        }
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        answer.stop();
+        if (refused) { // back in the dialog after the message
+            answer.stop();
+            dialog->reject();
+            return;
+        }
+        if (sawDialog)
+            return;
         sawDialog = true;
         offeredSelection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
-        accept ? dialog->accept() : dialog->reject();
+        if (!pageList.isEmpty()) {
+            auto* button = dialog->findChild<QRadioButton*>(u"pagesRadioButton"_qs);
+            auto* edit = dialog->findChild<QLineEdit*>(u"pagesLineEdit"_qs);
+            QVERIFY(button && edit);
+            // Printing to a file, where Qt's own dialog greys the list.
+            listUsable = button->isEnabled();
+            button->setChecked(true);
+            listUsable = listUsable && edit->isEnabled();
+            edit->setText(pageList);
+        }
+        if (!pageList.isEmpty()) {
+            if (accept)
+                answer.stop();
+            // Queued: a refusal's message runs its own loop, where this timer must fire again.
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        } else if (accept) {
+            answer.stop();
+            dialog->accept();
+        } else {
+            answer.stop();
+            dialog->reject();
+        }
     });
     answer.start(20);
     const bool result = printPdfDocument(&doc, 0, selection, nullptr, &printer);
     QVERIFY(sawDialog);
     QCOMPARE(offeredSelection, !selection.isEmpty());
     QCOMPARE(result, accept);
+    if (!pageList.isEmpty())
+        QVERIFY(listUsable);
+    QCOMPARE(refused, !accept && !pageList.isEmpty());
     if (!accept) {
         QVERIFY(!QFile::exists(out));
         return;

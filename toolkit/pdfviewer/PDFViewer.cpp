@@ -5,6 +5,7 @@
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PaneIcons.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/PdfPrinting.h"
@@ -138,6 +139,26 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateReadingPosition);
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
+
+    // F3 and Shift+F3 step through the matches from anywhere in the pane, as Enter and Shift+Enter
+    // do in the find field; the focus stays where it is. With nothing to find they open the panel.
+    // They belong to the find panel, not to the command bar, but answer in the whole pane.
+    for (const bool forward : {true, false}) {
+        auto* step = new QAction(m_findPanel);
+        step->setObjectName(forward ? u"FindNextAction"_s : u"FindPreviousAction"_s);
+        step->setShortcut(forward ? QKeySequence(Qt::Key_F3) : QKeySequence(Qt::SHIFT | Qt::Key_F3));
+        step->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(step, &QAction::triggered, this, [this, forward] {
+            if (PdfTextFinder::normalizeQuery(m_findPanel->searchField()->text(), true).isEmpty()) {
+                showFindPanel();
+                return;
+            }
+            if (m_findPanelDisplayMode != TdxPDFViewerFindPanelDisplayMode::fpdmNever)
+                m_findPanel->show();
+            forward ? m_findPanel->findNext() : m_findPanel->findPrevious();
+        });
+        addAction(step);
+    }
 
     buildCommands();
     connect(m_navigationPane, &NavigationPane::rotatePagesRequested, this, &TdxPDFViewer::askRotatePages);

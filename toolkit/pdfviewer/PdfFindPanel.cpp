@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -31,6 +32,18 @@ QString noMoreMatchesText()
 {
     return cxGetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage",
                                u"Finished searching the document. No more matches were found.");
+}
+
+// The pack's texts carry printf placeholders; they are filled in order.
+QString withNumbers(QString text, std::initializer_list<int> numbers)
+{
+    for (int number : numbers) {
+        const qsizetype at = text.indexOf(u"%d");
+        if (at < 0)
+            break;
+        text.replace(at, 2, QString::number(number));
+    }
+    return text;
 }
 
 } // namespace
@@ -73,6 +86,9 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
     m_optionsButton->setPopupMode(QToolButton::InstantPopup);
     m_optionsButton->setMenu(menu);
 
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("FindMatchCount"));
+    m_count->setContentsMargins(6, 0, 6, 0);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("FindMessage"));
 
@@ -83,6 +99,7 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
     layout->addWidget(m_optionsButton);
     layout->addWidget(m_previous);
     layout->addWidget(m_next);
+    layout->addWidget(m_count);
     layout->addWidget(m_message, 1);
 
     connect(m_next, &QToolButton::clicked, this, &PdfFindPanel::findNext);
@@ -106,6 +123,7 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
             step();
         else if (m_marking)
             m_markTimer->start();
+        updateCount();
     });
     connect(m_engine, &PdfEngine::matchBoundsReady, this, &PdfFindPanel::onMatchBoundsReady);
 }
@@ -119,6 +137,35 @@ void PdfFindPanel::setOptions(PdfFindOptions options)
 }
 
 QString PdfFindPanel::message() const { return m_message->text(); }
+
+QString PdfFindPanel::countText() const { return m_count->text(); }
+
+void PdfFindPanel::updateCount()
+{
+    QString text;
+    if (m_model->isActive()) {
+        const int count = m_model->matchCount();
+        const bool complete = m_model->allMatchesKnown();
+        if (count == 0) {
+            text = complete ? noMatchesText()
+                            : cxGetResourceString(u"sdxPDFViewerTextSearchingInProgressMessage", u"Searching...");
+        } else {
+            // The current match's place is known once every page before it is searched.
+            if (m_hasCurrent && m_currentHit < 0)
+                m_currentHit = m_model->matchIndex(m_currentPage, m_current.start);
+            if (m_hasCurrent && m_currentHit >= 0)
+                text = withNumbers(cxGetResourceString(u"sdxPDFViewerFindPanelMatchPosition", u"Match %d of %d"),
+                                   {m_currentHit + 1, count});
+            else
+                text = withNumbers(cxGetResourceString(u"sdxPDFViewerFindPanelMatchCount", u"%d matches"), {count});
+            if (!complete)
+                text += u'\u2026'; // more may follow
+        }
+    }
+    m_count->setText(text);
+    // "No matches" stands once, not in both places.
+    m_message->setVisible(m_message->text() != text);
+}
 
 void PdfFindPanel::reset()
 {
@@ -134,6 +181,7 @@ void PdfFindPanel::reset()
     m_message->clear();
     m_view->setHighlight(-1, {});
     m_view->clearMatchMarks();
+    updateCount();
 }
 
 void PdfFindPanel::queryChanged()
@@ -142,6 +190,7 @@ void PdfFindPanel::queryChanged()
     // The texts are wanted from the page in view onwards.
     const QList<int> visible = m_view->visiblePages();
     m_model->setQuery(m_edit->text(), options(), visible.isEmpty() ? 0 : visible.front());
+    updateCount();
 }
 
 void PdfFindPanel::findNext() { start(true); }
@@ -306,6 +355,7 @@ void PdfFindPanel::select(int page, const PdfTextMatch& match, int hit, bool rem
         m_engine->requestMatchBounds(page, match.start, match.length);
     m_marking = true;
     markVisibleMatches();
+    updateCount();
     Q_EMIT searchFinished();
 }
 
@@ -340,6 +390,7 @@ void PdfFindPanel::finishWithMessage(const QString& message)
 {
     m_scanning = false;
     m_message->setText(message);
+    updateCount();
     Q_EMIT searchFinished();
 }
 

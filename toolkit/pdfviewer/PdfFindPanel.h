@@ -5,7 +5,8 @@
 // every page is searched Enter only steps through the list. Until then a search walks the pages
 // from the current match (or the page in view) onwards and shows the first match as soon as its
 // page arrives. The found text is marked on its page and scrolled into view; the other matches on
-// the pages in view are marked faintly.
+// the pages in view are marked faintly. Beside the buttons the panel counts the matches ("120
+// Treffer", after a step "Treffer 3 von 120"), with "…" while pages are still being searched.
 #pragma once
 
 #include "toolkit/pdfviewer/engine/PdfSearchModel.h"
@@ -45,6 +46,9 @@ public:
     void setOptions(PdfFindOptions options);
     // The message of the last search that found nothing further (empty when it found a match).
     QString message() const;
+    // What the panel says of the matches: their count, the current one's place among them, or that
+    // there are none (empty without a query).
+    QString countText() const;
     bool hasCurrentMatch() const { return m_hasCurrent; }
     int currentPage() const { return m_currentPage; }
     PdfTextMatch currentMatch() const { return m_current; }
@@ -71,6 +75,7 @@ private:
     void onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
     // Asks for the outlines of every match on the pages in view that are not marked yet.
     void markVisibleMatches();
+    void updateCount();
 
     PdfEngine* m_engine; // owned by the viewer
     PdfPageView* m_view; // owned by the viewer
@@ -80,6 +85,7 @@ private:
     QToolButton* m_optionsButton;
     QAction* m_caseSensitive;
     QAction* m_wholeWords;
+    QLabel* m_count;
     QLabel* m_message;
 
     PdfSearchModel* m_model; // owned as child; the current query's matches

@@ -1,14 +1,19 @@
 #include "toolkit/pdfviewer/PdfPrinting.h"
 
+#include "toolkit/pdfviewer/engine/PageRange.h"
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <memory>
@@ -127,6 +132,73 @@ bool printPdfPages(QPdfDocument* document, QPrinter* printer, const QList<int>& 
     return !first;
 }
 
+namespace {
+
+// The system's print dialog with its free page list ("1-3, 7, 12-") always usable. Qt's own dialog
+// leaves the list to the print server and greys it for output to a file, where none filters the
+// pages; we print the listed pages ourselves, so the list works for every printer and is read as
+// readers read it (open ends, blanks, a range typed backwards).
+class PageListPrintDialog : public QPrintDialog
+{
+public:
+    PageListPrintDialog(QPrinter* printer, int pageCount, QWidget* parent)
+        : QPrintDialog(printer, parent), m_pageCount(pageCount)
+    {
+        m_listButton = findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+        m_listEdit = findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+        m_allButton = findChild<QRadioButton*>(QStringLiteral("printAll"));
+        if (!m_listButton || !m_listEdit || !m_allButton) {
+            m_listButton = nullptr;
+            m_listEdit = nullptr;
+            return;
+        }
+        // Its own check knows neither open ends nor blanks; ours runs on OK.
+        m_listEdit->setValidator(nullptr);
+        m_listButton->setEnabled(true);
+        m_listButton->installEventFilter(this);
+    }
+
+    // The pages the user listed (0-based, ascending), or none when another choice was made.
+    const QList<int>& listedPages() const { return m_listed; }
+
+    void accept() override
+    {
+        m_listed.clear();
+        if (m_listButton && m_listButton->isChecked()) {
+            const PageRangeParseResult parsed =
+                parsePageRange(m_listEdit->text(), m_pageCount, PageRangeSyntax::PrintList);
+            if (parsed.error != PageRangeError::None) {
+                QMessageBox::warning(this, windowTitle(), pageRangeErrorMessage(parsed.error, m_pageCount));
+                m_listEdit->setFocus();
+                return;
+            }
+            m_listed = parsed.pages;
+            // The listed pages are printed as they are: left checked, the list would also go to
+            // the print server, which would then filter the printed pages by number once more.
+            m_allButton->setChecked(true);
+        }
+        QPrintDialog::accept();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Qt greys the list again whenever the printer changes to a file.
+        if (watched == m_listButton && event->type() == QEvent::EnabledChange && !m_listButton->isEnabled())
+            m_listButton->setEnabled(true);
+        return QPrintDialog::eventFilter(watched, event);
+    }
+
+private:
+    int m_pageCount = 0;
+    QRadioButton* m_listButton = nullptr;
+    QLineEdit* m_listEdit = nullptr;
+    QRadioButton* m_allButton = nullptr;
+    QList<int> m_listed;
+};
+
+} // namespace
+
 bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>& selectedPages, QWidget* parent,
                       QPrinter* printer, const QHash<int, int>& rotations,
                       std::optional<QPrinter::PrintRange> initialRange, const PrintProgress& progress)
@@ -149,13 +221,16 @@ bool printPdfDocument(QPdfDocument* document, int currentPage, const QList<int>&
     if ((range == QPrinter::Selection && selectedPages.isEmpty()) || (range == QPrinter::CurrentPage && !hasCurrent))
         range = QPrinter::AllPages;
     printer->setPrintRange(range);
-    QPrintDialog dialog(printer, parent);
+    PageListPrintDialog dialog(printer, pageCount, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, hasCurrent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !selectedPages.isEmpty());
     dialog.setMinMax(1, pageCount);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    if (!dialog.listedPages().isEmpty()) {
+        return printPdfPages(document, printer, dialog.listedPages(), rotations, progress);
+    }
     return printPdfPages(document, printer, pagesToPrint(*printer, pageCount, currentPage, selectedPages),
                          rotations, progress);
 }

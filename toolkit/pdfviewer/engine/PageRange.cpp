@@ -2,6 +2,8 @@
 
 #include "toolkit/TextLookup.h"
 
+#include <utility>
+
 namespace {
 
 // A page number: digits only, after trimming. Returns -1 when the text is no number; numbers too
@@ -26,12 +28,13 @@ qint64 readNumber(QStringView text, bool* ok)
 
 } // namespace
 
-PageRangeParseResult parsePageRange(QStringView text, int pageCount)
+PageRangeParseResult parsePageRange(QStringView text, int pageCount, PageRangeSyntax syntax)
 {
     PageRangeParseResult result;
     QList<bool> wanted(qMax(pageCount, 0), false);
     bool any = false;
     bool outOfRange = false;
+    const bool printList = syntax == PageRangeSyntax::PrintList;
 
     for (QStringView item : text.split(u',')) {
         if (item.trimmed().isEmpty())
@@ -39,15 +42,26 @@ PageRangeParseResult parsePageRange(QStringView text, int pageCount)
         qint64 first = 0;
         qint64 last = 0;
         bool ok = false;
-        const qsizetype dash = item.indexOf(u'-');
+        const qsizetype dash = printList ? qMax(item.indexOf(u'-'), item.indexOf(u'\u2013')) : item.indexOf(u'-');
         if (dash < 0) {
             first = last = readNumber(item, &ok);
             if (!ok)
                 return {PageRangeError::Invalid, {}};
         } else {
             bool ok2 = false;
-            first = readNumber(item.left(dash), &ok);
-            last = readNumber(item.mid(dash + 1), &ok2);
+            const QStringView from = item.left(dash);
+            const QStringView to = item.mid(dash + 1);
+            const bool openStart = printList && from.trimmed().isEmpty();
+            const bool openEnd = printList && to.trimmed().isEmpty();
+            // "-" alone names nothing; a second dash ("1-2-3") leaves a part unreadable.
+            if (openStart && openEnd)
+                return {PageRangeError::Invalid, {}};
+            first = openStart ? 1 : readNumber(from, &ok);
+            last = openEnd ? pageCount : readNumber(to, &ok2);
+            ok = ok || openStart;
+            ok2 = ok2 || openEnd;
+            if (printList && first > last)
+                std::swap(first, last);
             if (!ok || !ok2 || first > last)
                 return {PageRangeError::Invalid, {}};
         }

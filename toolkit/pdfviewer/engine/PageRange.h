@@ -17,9 +17,17 @@ struct PageRangeParseResult
     QList<int> pages; // 0-based, ascending, each once; empty unless error is None
 };
 
-// Reads page numbers (1-based) and ranges "a-b" separated by commas; blanks are allowed around
-// every number, a range may not run backwards, and at least one page must be named.
-PageRangeParseResult parsePageRange(QStringView text, int pageCount);
+enum class PageRangeSyntax {
+    Strict,    // "a-b" with a <= b only, as the page dialogs take it
+    PrintList, // as readers take a print list: "12-" runs to the last page, "-3" from the first, a
+               // range typed backwards ("7-3") means the same pages forwards, an en dash is a dash
+};
+
+// Reads page numbers (1-based) and ranges separated by commas; blanks are allowed around every
+// number and at least one page must be named. An open end reaches the last page and is never out
+// of range itself.
+PageRangeParseResult parsePageRange(QStringView text, int pageCount,
+                                    PageRangeSyntax syntax = PageRangeSyntax::Strict);
 
 // The message the page-range check shows for the error (empty for None); the out-of-range message
 // names 1 and the page count.

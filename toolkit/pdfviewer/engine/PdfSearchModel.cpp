@@ -119,3 +119,22 @@ bool PdfSearchModel::isMatch(int page, int start, int length) const
                                      [](const PdfTextMatch& match, int at) { return match.start < at; });
     return it != matches.end() && it->start == start && it->length == length;
 }
+
+int PdfSearchModel::matchIndex(int page, int start) const
+{
+    if (!m_prepared || page < 0 || page >= int(m_pageMatches.size()))
+        return -1;
+    int before = 0;
+    for (int p = 0; p <= page; ++p) {
+        if (!m_pageSearched[std::size_t(p)])
+            return -1;
+        if (p < page)
+            before += int(m_pageMatches[std::size_t(p)].size());
+    }
+    const QList<PdfTextMatch>& matches = m_pageMatches[std::size_t(page)];
+    const auto it = std::lower_bound(matches.begin(), matches.end(), start,
+                                     [](const PdfTextMatch& match, int at) { return match.start < at; });
+    if (it == matches.end() || it->start != start)
+        return -1;
+    return before + int(it - matches.begin());
+}

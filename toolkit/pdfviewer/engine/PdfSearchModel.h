@@ -50,6 +50,9 @@ public:
     bool allMatchesKnown() const { return m_allFound; }
     // Every match in document order; empty until allMatchesKnown().
     const std::vector<Hit>& hits() const { return m_hits; }
+    // The place (0-based, in document order) of the match that begins at start on the page; -1 when
+    // there is none, or while a page up to it is not searched yet (the place is not known then).
+    int matchIndex(int page, int start) const;
 
 Q_SIGNALS:
     // The page has been searched for the query; its matches are counted in matchCount() now.
