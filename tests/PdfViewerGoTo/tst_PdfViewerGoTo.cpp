@@ -287,6 +287,10 @@ void tst_PdfViewerGoTo::goesThere()
     QFETCH(qreal, topTo);
     QFETCH(QString, hint);
     QVERIFY(loadAndWaitForFirstPage(*m_viewer, path(file)));
+    PdfPageView* view = m_viewer->pageView();
+    // Read a little into the first page, so the way back has a place of its own to return to.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 25);
+    const int before = view->verticalScrollBar()->value();
     QSignalSpy jumped(m_field, &PdfGoToField::jumped);
     type(typed);
     QTRY_COMPARE(jumped.count(), 1);
@@ -306,6 +310,11 @@ void tst_PdfViewerGoTo::goesThere()
     if (!hint.isEmpty())
         QTRY_COMPARE(m_field->placeholderText(), hint);
     QCOMPARE(m_dialogs, 0);
+    // Alt+Left returns to the place read before (kept as a fraction of the page: within a pixel).
+    QVERIFY(m_viewer->previousViewAction()->isEnabled());
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY2(qAbs(view->verticalScrollBar()->value() - before) <= 1,
+             qPrintable(QString::number(view->verticalScrollBar()->value() - before)));
 }
 
 void tst_PdfViewerGoTo::notFound_data()
@@ -425,10 +434,13 @@ void tst_PdfViewerGoTo::placeholderFollowsReading()
     QVERIFY(loadAndWaitForFirstPage(*m_viewer, path(u"paragraphs.pdf"_s)));
     PdfPageView* view = m_viewer->pageView();
     QTRY_VERIFY(m_viewer->navigationPane()->bookmarksPage()->isLoaded());
+    // Scrolled with the scroll bar, as the wheel and the keys scroll: no jump.
     const auto scrollTo = [view](int page, qreal y) {
-        view->goToPage(page, QPointF(-1, y));
+        const QRect rect = view->pageRect(page);
+        QScrollBar* bar = view->verticalScrollBar();
+        bar->setValue(bar->value() + rect.top() + int(std::lround(y * rect.height() / kPageHeight)));
         int top = -1;
-        return view->pointOnPage(QPointF(10, 0), &top).y() > y - 2 && top == page;
+        return qAbs(view->pointOnPage(QPointF(10, 0), &top).y() - y) < 2 && top == page;
     };
     QVERIFY(scrollTo(0, 0));
     QCOMPARE(m_field->placeholderText(), u"§ oder Seite"_s);
@@ -442,6 +454,7 @@ void tst_PdfViewerGoTo::placeholderFollowsReading()
     m_field->setText(u"S. 1"_s);
     QVERIFY(scrollTo(1, 150));
     QCOMPARE(m_field->placeholderText(), u"§ 5 Vorher"_s);
+    QVERIFY(!m_viewer->previousViewAction()->isEnabled());
 }
 
 void tst_PdfViewerGoTo::demoDocuments_data()
