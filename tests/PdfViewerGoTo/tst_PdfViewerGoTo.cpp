@@ -148,6 +148,7 @@ private Q_SLOTS:
     void notFound();
     void historyReturns();
     void ctrlGFocuses();
+    void placeholderFollowsReading_data();
     void placeholderFollowsReading();
     void demoDocuments_data();
     void demoDocuments();
@@ -427,13 +428,27 @@ void tst_PdfViewerGoTo::ctrlGFocuses()
     QVERIFY(view->hasFocus());
 }
 
+void tst_PdfViewerGoTo::placeholderFollowsReading_data()
+{
+    QTest::addColumn<int>("pane"); // 0 the outline in view, 1 the thumbnails in view, 2 no navigation pane
+    QTest::newRow("outline in view") << 0;
+    QTest::newRow("thumbnails in view") << 1;
+    QTest::newRow("navigation pane hidden") << 2;
+}
+
 // While the reader scrolls, the placeholder names the deepest entry begun above the line read
-// (near the view's top): none on the front matter, § 5 in its text, § 6 on the page after.
+// (near the view's top): none on the front matter, § 5 in its text, § 6 on the page after. So it
+// does whether or not the outline's tree is on screen.
 void tst_PdfViewerGoTo::placeholderFollowsReading()
 {
+    QFETCH(int, pane);
+    if (pane == 1)
+        m_viewer->navigationPane()->setActivePage(NavigationPane::Page::Thumbnails);
+    else if (pane == 2)
+        m_viewer->SetNavigationPaneVisible(false);
     QVERIFY(loadAndWaitForFirstPage(*m_viewer, path(u"paragraphs.pdf"_s)));
     PdfPageView* view = m_viewer->pageView();
-    QTRY_VERIFY(m_viewer->navigationPane()->bookmarksPage()->isLoaded());
+    QCOMPARE(m_viewer->navigationPane()->bookmarksPage()->isVisible(), pane == 0);
     // Scrolled with the scroll bar, as the wheel and the keys scroll: no jump.
     const auto scrollTo = [view](int page, qreal y) {
         const QRect rect = view->pageRect(page);
@@ -442,6 +457,9 @@ void tst_PdfViewerGoTo::placeholderFollowsReading()
         int top = -1;
         return qAbs(view->pointOnPage(QPointF(10, 0), &top).y() - y) < 2 && top == page;
     };
+    // Untouched, the field gets the outline by itself (a moment after the first page).
+    QVERIFY(scrollTo(1, 150));
+    QTRY_COMPARE(m_field->placeholderText(), u"§ 5 Vorher"_s);
     QVERIFY(scrollTo(0, 0));
     QCOMPARE(m_field->placeholderText(), u"§ oder Seite"_s);
     QVERIFY(scrollTo(1, 150));

@@ -22,6 +22,9 @@ namespace {
 constexpr int kMaxSectionPages = 30;
 // A subsection shown with a little of the line above it, as the outline's headings are.
 constexpr qreal kAboveSubsection = 6;
+// How long after a document's first page the outline is asked for, for the placeholder: the
+// pages in view are drawn first.
+constexpr int kOutlineDelayMs = 300;
 
 // Red that reads on the field's ground, light or dark.
 QColor errorColour(const QPalette& palette)
@@ -69,11 +72,17 @@ PdfGoToField::PdfGoToField(PdfEngine* engine, PdfPageView* view, BookmarksPage* 
         resume();
     });
     // The bookmarks page takes a new document a moment after its first page is on screen; a jump
-    // asked for before then asks for the outline once it can.
+    // asked for before then asks for the outline once it can. The page reads the outline only while
+    // it is shown, and the placeholder needs it all the same: asked for a little later, once the
+    // first pages are drawn.
     connect(m_view, &PdfPageView::firstPagePainted, this, [this] {
         QTimer::singleShot(0, this, [this] {
             if (m_pending)
                 resume();
+        });
+        QTimer::singleShot(kOutlineDelayMs, this, [this, epoch = m_engine->epoch()] {
+            if (m_engine && m_engine->epoch() == epoch)
+                outlineReady(true);
         });
     });
     connect(m_view, &PdfPageView::viewMoved, this, &PdfGoToField::updateHint);
