@@ -480,8 +480,9 @@ void tst_PdfViewerGoTo::demoDocuments_data()
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("typed");
     QTest::newRow("Baden-Württemberg, § 6") << u"bw1"_s << u"§ 6"_s;
-    // Bavaria's document numbers its sections "Art." or "§": a bare number takes either.
+    // Bavaria's document numbers its sections "Art." or "§": a bare number and "Art." find either.
     QTest::newRow("Bayern, bare 6") << u"by1"_s << u"6"_s;
+    QTest::newRow("Bayern, Art. 6") << u"by1"_s << u"Art. 6"_s;
     QTest::newRow("Berlin, § 12 Abs. 1") << u"bln1"_s << u"§ 12 Abs. 1"_s;
 }
 
