@@ -102,6 +102,8 @@ private Q_SLOTS:
     void nextEntry();
     void findSubsection_data();
     void findSubsection();
+    void findHeading_data();
+    void findHeading();
 };
 
 void tst_PdfSectionRef::parse_data()
@@ -376,6 +378,44 @@ void tst_PdfSectionRef::findSubsection()
     while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
         ++end;
     QCOMPARE(text.mid(spot.index, end - spot.index), line);
+}
+
+void tst_PdfSectionRef::findHeading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("line"); // empty: not found
+
+    const QString page = u"Landeskalvung – Seite 2\r\n(2) Nach § 6 Abs. 1 gilt.\r\n§ 60 Sechzig\r\n"
+                         "  § 6 Abstandsflächen, Abstände\r\n(1) Erster Absatz.\r\n"_s;
+    const QString heading = u"§ 6 Abstandsflächen, Abstände"_s;
+    QTest::newRow("its line, not a reference to it nor § 60") << page << heading << u"§ 6 Abstandsflächen, Abstände"_s;
+    QTest::newRow("broken over lines: its first line")
+        << u"(3) Vorher.\n§ 6 Abstands-\nflächen, Abstände\n(1) Hier.\n"_s << heading << u"§ 6 Abstands-"_s;
+    QTest::newRow("other blanks") << u"(3) Vorher.\n§6  Abstandsflächen,Abstände\n"_s << heading
+                                  << u"§6  Abstandsflächen,Abstände"_s;
+    QTest::newRow("title differs: the line with its section")
+        << u"(3) Vorher.\n§ 6 Abstandsflächen und Abstände\n(1) Eins.\n"_s << heading
+        << u"§ 6 Abstandsflächen und Abstände"_s;
+    QTest::newRow("short title") << page << u"§ 6"_s << u"§ 6 Abstandsflächen, Abstände"_s;
+    QTest::newRow("Art.") << u"Art. 5 Vorher\nArt. 6 Abstandsflächen\n"_s << u"Art. 6 Abstandsflächen"_s
+                          << u"Art. 6 Abstandsflächen"_s;
+    QTest::newRow("not on the page") << u"(2) Nach § 6 Abs. 1 gilt.\n§ 60 Sechzig\n§ 6a Zusätzliche\n"_s << heading
+                                     << QString();
+    QTest::newRow("empty page") << QString() << heading << QString();
+}
+
+// An outline that leads to the section's page only: its heading is looked for on that page.
+void tst_PdfSectionRef::findHeading()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, heading);
+    QFETCH(QString, line);
+    const PdfTextSpot spot = ::findHeading(text, heading);
+    QCOMPARE(spot.page, line.isEmpty() ? -1 : 0);
+    if (line.isEmpty())
+        return;
+    QCOMPARE(text.mid(spot.index, spot.length), line);
 }
 
 QTEST_GUILESS_MAIN(tst_PdfSectionRef)

@@ -62,25 +62,31 @@ struct Heading
     QString title;
     int page;
     int baseline;
+    bool inText = true; // false: an entry of the outline only
     qreal top() const { return kPageHeight - (baseline + 14); } // in points from the page's top
 };
 
 // Pages 0..6 of A4. Page 0 is front matter labelled "i", the others "1" to "6". The sections'
 // headings are below a part "Teil 1" (page 1) in the outline; their texts hold the subsections
 // "(1)", "(2)", and § 5 has a "(2)" of its own above the heading of § 6, on the same page.
-// sign: "§ " or "Art. "; without it the document has neither outline nor labels.
-QByteArray sectionsPdf(const QString& sign)
+// The outline's last entry, "§ 7", has no heading in the text.
+// sign: "§ " or "Art. "; without it the document has neither outline nor labels. pageOnly: the
+// entries lead to their pages but to no place on them (/Fit), as some documents' do.
+QByteArray sectionsPdf(const QString& sign, bool pageOnly = false)
 {
     const QList<Heading> headings = {
         {sign + u"5 Vorher"_s, 1, 780},
         {sign + u"6 Abstandsflächen"_s, 1, 400},
         {sign + u"6a Zusätzliche Abstände"_s, 2, 300},
         {sign + u"60 Sechzig"_s, 3, 780},
+        {sign + u"7 Nur im Inhalt"_s, 4, 500, false},
     };
     QList<QList<TextLine>> lines(7);
     lines[0] = {{780, u"Inhalt"_s}, {760, u"Vorwort"_s}};
-    for (const Heading& h : headings)
-        lines[h.page].append({h.baseline, h.title});
+    for (const Heading& h : headings) {
+        if (h.inText)
+            lines[h.page].append({h.baseline, h.title});
+    }
     lines[1] += {{760, u"(1) Erster Absatz von fünf."_s}, {740, u"(2) Zweiter Absatz von fünf."_s},
                  {380, u"(1) Erster Absatz von sechs."_s}, {360, u"Noch mehr zu (2) und (3)."_s}};
     lines[2] += {{520, u"Weiter im ersten Absatz."_s}, {500, u"(2) Zweiter Absatz von sechs."_s},
@@ -105,7 +111,8 @@ QByteArray sectionsPdf(const QString& sign)
     const auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
     const auto pageObject = [](int page) { return 4 + 2 * page; };
     const auto destination = [&](int page, qreal top) {
-        return " /Dest [" + ref(pageObject(page)) + " /XYZ 0 " + QByteArray::number(kPageHeight - top) + " null]";
+        return " /Dest [" + ref(pageObject(page))
+               + (pageOnly ? QByteArray(" /Fit]") : " /XYZ 0 " + QByteArray::number(kPageHeight - top) + " null]");
     };
     const int root = firstObjectAfterPages(pages.size());
     const int part = root + 1;
@@ -176,6 +183,7 @@ void tst_PdfViewerGoTo::initTestCase()
     QVERIFY(!writeFixture(m_dir, u"paragraphs.pdf"_s, sectionsPdf(u"§ "_s)).isEmpty());
     QVERIFY(!writeFixture(m_dir, u"articles.pdf"_s, sectionsPdf(u"Art. "_s)).isEmpty());
     QVERIFY(!writeFixture(m_dir, u"pages.pdf"_s, sectionsPdf(QString())).isEmpty());
+    QVERIFY(!writeFixture(m_dir, u"pageonly.pdf"_s, sectionsPdf(u"§ "_s, true)).isEmpty());
     // A message box would stop the test; each one asked for is counted.
     setMessageDialogHook([this](const MessageDialogRequest&) {
         ++m_dialogs;
@@ -246,7 +254,8 @@ void tst_PdfViewerGoTo::goesThere_data()
     QTest::addColumn<QString>("hint"); // the placeholder then; empty: not checked
 
     // Sections: their heading's destination at the top, within a pixel or so.
-    const qreal six = kPageHeight - 414, sixA = kPageHeight - 314, sixty = kPageHeight - 794;
+    const qreal six = kPageHeight - 414, sixA = kPageHeight - 314, sixty = kPageHeight - 794,
+                seven = kPageHeight - 514;
     QTest::newRow("§ 6") << u"paragraphs.pdf"_s << u"§ 6"_s << 1 << six - 2 << six + 2 << u"§ 6 Abstandsflächen"_s;
     QTest::newRow("§6") << u"paragraphs.pdf"_s << u"§6"_s << 1 << six - 2 << six + 2 << u"§ 6 Abstandsflächen"_s;
     QTest::newRow("bare 6 is § 6") << u"paragraphs.pdf"_s << u"6"_s << 1 << six - 2 << six + 2
@@ -254,6 +263,16 @@ void tst_PdfViewerGoTo::goesThere_data()
     QTest::newRow("§ 6a") << u"paragraphs.pdf"_s << u"§ 6a"_s << 2 << sixA - 2 << sixA + 2
                           << u"§ 6a Zusätzliche Abstände"_s;
     QTest::newRow("§ 60") << u"paragraphs.pdf"_s << u"§ 60"_s << 3 << sixty - 2 << sixty + 2 << u"§ 60 Sechzig"_s;
+    // An outline that leads to the pages only: the heading found in the page's text at the top,
+    // with a little room above it; the page's top where the text has none.
+    QTest::newRow("§ 6, outline to the page only") << u"pageonly.pdf"_s << u"§ 6"_s << 1 << six - 4 << six + 2
+                                                   << u"§ 6 Abstandsflächen"_s;
+    QTest::newRow("§ 6a, outline to the page only") << u"pageonly.pdf"_s << u"§ 6a"_s << 2 << sixA - 4 << sixA + 2
+                                                    << u"§ 6a Zusätzliche Abstände"_s;
+    QTest::newRow("§ 7, no heading in the text") << u"pageonly.pdf"_s << u"§ 7"_s << 4 << -1.0 << -1.0
+                                                 << u"§ 7 Nur im Inhalt"_s;
+    QTest::newRow("§ 7 at its entry's place") << u"paragraphs.pdf"_s << u"§ 7"_s << 4 << seven - 2 << seven + 2
+                                              << u"§ 7 Nur im Inhalt"_s;
     QTest::newRow("Art. 6") << u"articles.pdf"_s << u"Art. 6"_s << 1 << six - 2 << six + 2
                             << u"Art. 6 Abstandsflächen"_s;
     QTest::newRow("Artikel 6") << u"articles.pdf"_s << u"Artikel 6"_s << 1 << six - 2 << six + 2

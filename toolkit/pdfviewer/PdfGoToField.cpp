@@ -20,8 +20,9 @@ namespace {
 // A section longer than this many pages is searched for its subsection in its first pages only:
 // a document whose last section has no entry after it would otherwise wait for all its texts.
 constexpr int kMaxSectionPages = 30;
-// A subsection shown with a little of the line above it, as the outline's headings are.
-constexpr qreal kAboveSubsection = 6;
+// A subsection or heading found in the text is shown with a little room above it, as the
+// outline's headings are.
+constexpr qreal kAboveLine = 6;
 // How long after a document's first page the outline is asked for, for the placeholder: the
 // pages in view are drawn first.
 constexpr int kOutlineDelayMs = 300;
@@ -64,7 +65,7 @@ PdfGoToField::PdfGoToField(PdfEngine* engine, PdfPageView* view, BookmarksPage* 
     connect(m_engine, &PdfEngine::documentChanged, this, &PdfGoToField::reset);
     connect(m_engine, &PdfEngine::pageTextReady, this, [this](int page) {
         if (m_pending && m_pending->markPage < 0 && page >= m_pending->firstPage && page <= m_pending->lastPage)
-            continueSubsection();
+            continueInText();
     });
     connect(m_engine, &PdfEngine::matchBoundsReady, this, &PdfGoToField::onMatchBoundsReady);
     connect(m_bookmarks, &BookmarksPage::loaded, this, [this] {
@@ -195,23 +196,29 @@ void PdfGoToField::resume()
         return;
     }
     const PdfOutlineEntry& section = m_index.outline().at(entry);
+    const int lastPage = m_engine->pageCount() - 1;
+    m_pending->entry = entry;
     if (ref.subsection == 0) {
-        m_pending.reset();
-        jump(section.page, section.location);
+        if (section.location.y() > 0) {
+            m_pending.reset();
+            jump(section.page, section.location);
+            return;
+        }
+        // The entry leads to the page, but to no place on it: the heading is looked for there.
+        m_pending->firstPage = m_pending->lastPage = std::min(section.page, lastPage);
+        continueInText();
         return;
     }
     // The subsection lies between the section's heading and the next entry's.
     const int next = m_index.nextEntry(entry);
-    const int lastPage = m_engine->pageCount() - 1;
-    m_pending->entry = entry;
     m_pending->firstPage = std::min(section.page, lastPage);
     m_pending->lastPage = next >= 0 ? std::clamp(m_index.outline().at(next).page, m_pending->firstPage, lastPage)
                                     : std::min(section.page + kMaxSectionPages - 1, lastPage);
     m_pending->lastPage = std::min(m_pending->lastPage, m_pending->firstPage + kMaxSectionPages - 1);
-    continueSubsection();
+    continueInText();
 }
 
-void PdfGoToField::continueSubsection()
+void PdfGoToField::continueInText()
 {
     if (!m_pending || m_pending->entry < 0 || m_pending->markPage >= 0)
         return;
@@ -225,12 +232,23 @@ void PdfGoToField::continueSubsection()
     for (int page = m_pending->firstPage; page <= m_pending->lastPage; ++page)
         texts.append(m_engine->pageText(page));
     const PdfOutlineEntry& section = m_index.outline().at(m_pending->entry);
-    const int next = m_index.nextEntry(m_pending->entry);
-    const QString nextTitle = next >= 0 ? m_index.outline().at(next).title : QString();
-    const PdfTextSpot spot = findSubsection(texts, section.title, nextTitle, m_pending->ref.subsection);
+    const PdfSectionRef ref = m_pending->ref;
+    PdfTextSpot spot;
+    if (ref.subsection > 0) {
+        const int next = m_index.nextEntry(m_pending->entry);
+        const QString nextTitle = next >= 0 ? m_index.outline().at(next).title : QString();
+        spot = findSubsection(texts, section.title, nextTitle, ref.subsection);
+    } else {
+        spot = findHeading(texts.first(), section.title);
+    }
+    if (spot.page < 0 && ref.subsection == 0) {
+        // No heading on the page: the page as the outline gives it.
+        m_pending.reset();
+        jump(section.page, section.location);
+        return;
+    }
     if (spot.page < 0) {
         // The section is there, its subsection not: shown all the same, and said so.
-        const PdfSectionRef ref = m_pending->ref;
         const PdfSectionRef::Sign sign = m_index.documentSign();
         m_pending.reset();
         jump(section.page, section.location, false);
@@ -255,7 +273,7 @@ void PdfGoToField::onMatchBoundsReady(int page, int start, int length, const QLi
     if (mark.isEmpty())
         jump(section.page, section.location);
     else
-        jump(page, QPointF(-1, std::max<qreal>(0, mark.top() - kAboveSubsection)));
+        jump(page, QPointF(-1, std::max<qreal>(0, mark.top() - kAboveLine)));
 }
 
 bool PdfGoToField::goToPage(const PdfSectionRef& ref)

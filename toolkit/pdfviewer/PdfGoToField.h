@@ -4,7 +4,8 @@
 //
 // A section is looked up in the outline, which the bookmarks page reads; the field asks for it when
 // it is not there yet and goes on once it has come. A subsection waits for its section's page texts
-// and the place of its "(n)" on the page. Every jump is one step of the page view's history, so
+// and the place of its "(n)" on the page; so does a section whose entry leads to its page but to no
+// place on it, for the place of its heading. Every jump is one step of the page view's history, so
 // Alt+Left returns from it. What is not found is said in the field itself ("§ 99 nicht gefunden"),
 // not in a dialog, until the next key typed there. While the user reads, the field's placeholder
 // names the section at the top of the view.
@@ -59,9 +60,10 @@ private:
         PdfSectionRef ref;
         quint64 epoch = 0;
         int entry = -1;     // the section's outline entry, once found
-        int firstPage = -1; // the section's pages, for a subsection
+        int firstPage = -1; // the pages whose texts are searched, for a subsection or the heading
         int lastPage = -1;
-        // Where the subsection's "(n)" stands in its page's text, while its place on the page is awaited.
+        // Where the subsection's "(n)" or the heading stands in its page's text, while its place on
+        // the page is awaited.
         int markPage = -1;
         int markStart = -1;
         int markLength = 0;
@@ -71,7 +73,8 @@ private:
     // Whether the outline of the shown document is there (indexed then); asks for it if not.
     bool outlineReady(bool ask);
     void resume();
-    void continueSubsection();
+    // Looks for the subsection or heading once the pages' texts are there.
+    void continueInText();
     void onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
     bool goToPage(const PdfSectionRef& ref);
     // Shows the place, and gives the keys to the pages unless the field has more to say.

@@ -124,6 +124,19 @@ private:
     PdfSectionRef m_section;
 };
 
+// The line of the heading: the one that is its title, else the first that begins with its
+// section; -1 for none.
+int headingLineOf(QStringView text, const std::vector<Line>& lines, const HeadingMatcher& heading)
+{
+    for (auto test : {&HeadingMatcher::isTitle, &HeadingMatcher::beginsWithSection}) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if ((heading.*test)(text.sliced(lines[k].start, lines[k].end - lines[k].start)))
+                return int(k);
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 PdfSectionRef PdfSectionRef::parse(QStringView typed)
@@ -265,22 +278,10 @@ PdfTextSpot findSubsection(const QStringList& pageTexts, QStringView heading, QS
     const HeadingMatcher own(heading);
     const HeadingMatcher next(nextHeading);
 
-    // The heading on the section's first page: its title, else its section's number, else the
-    // page's first line.
+    // Below the heading on the section's first page; without it, from the page's first line.
     const QString& first = pageTexts.first();
     const std::vector<Line> firstLines = linesOf(first);
-    std::size_t from = 0;
-    bool found = false;
-    for (auto test : {&HeadingMatcher::isTitle, &HeadingMatcher::beginsWithSection}) {
-        for (std::size_t k = 0; k < firstLines.size() && !found; ++k) {
-            if ((own.*test)(QStringView(first).sliced(firstLines[k].start, firstLines[k].end - firstLines[k].start))) {
-                from = k + 1;
-                found = true;
-            }
-        }
-        if (found)
-            break;
-    }
+    const auto from = std::size_t(headingLineOf(first, firstLines, own) + 1);
 
     for (int p = 0; p < pageTexts.size(); ++p) {
         const QString& text = pageTexts[p];
@@ -298,5 +299,21 @@ PdfTextSpot findSubsection(const QStringList& pageTexts, QStringView heading, QS
             }
         }
     }
+    return spot;
+}
+
+PdfTextSpot findHeading(const QString& pageText, QStringView heading)
+{
+    PdfTextSpot spot;
+    const std::vector<Line> lines = linesOf(pageText);
+    const int k = headingLineOf(pageText, lines, HeadingMatcher(heading));
+    if (k < 0)
+        return spot;
+    const QStringView line = QStringView(pageText).sliced(lines[std::size_t(k)].start,
+                                                          lines[std::size_t(k)].end - lines[std::size_t(k)].start);
+    const QStringView trimmed = line.trimmed();
+    spot.page = 0;
+    spot.index = lines[std::size_t(k)].start + int(trimmed.data() - line.data());
+    spot.length = int(trimmed.size());
     return spot;
 }

@@ -87,8 +87,8 @@ private:
     bool m_hasArticles = false;
 };
 
-// Where a subsection begins: in which of the texts given (index into them) and where in that
-// text "(n)" stands; page -1 when it is not there.
+// Where a subsection or a heading begins: in which of the texts given (index into them) and where
+// in that text it stands ("(n)", or the heading's line); page -1 when it is not there.
 struct PdfTextSpot
 {
     int page = -1;
@@ -103,3 +103,8 @@ struct PdfTextSpot
 // heading on the first page its whole text counts; without the next heading (or with none given)
 // the section runs to the end of the last text.
 PdfTextSpot findSubsection(const QStringList& pageTexts, QStringView heading, QStringView nextHeading, int subsection);
+
+// The heading's line on its page (page 0 of the spot; -1 when it is not there): the line that is
+// the heading's title (its first line, for a heading broken over lines), else the first that begins
+// with its section. For an outline whose entries lead to a page but to no place on it.
+PdfTextSpot findHeading(const QString& pageText, QStringView heading);
