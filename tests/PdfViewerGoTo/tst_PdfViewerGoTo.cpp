@@ -290,6 +290,7 @@ void tst_PdfViewerGoTo::goesThere_data()
     // Pages, at their top: a label before a position.
     QTest::newRow("S. 2 is the page labelled 2") << u"paragraphs.pdf"_s << u"S. 2"_s << 2 << -1.0 << -1.0 << QString();
     QTest::newRow("Seite i") << u"paragraphs.pdf"_s << u"Seite i"_s << 0 << -1.0 << -1.0 << u"§ oder Seite"_s;
+    QTest::newRow("S. I, the label in capitals") << u"paragraphs.pdf"_s << u"S. I"_s << 0 << -1.0 << -1.0 << QString();
     QTest::newRow("S. 7 is no label: the seventh page") << u"paragraphs.pdf"_s << u"S. 7"_s << 6 << -1.0 << -1.0
                                                         << QString();
     QTest::newRow("bare number without sections is a page") << u"pages.pdf"_s << u"3"_s << 2 << -1.0 << -1.0

@@ -278,10 +278,10 @@ void PdfGoToField::onMatchBoundsReady(int page, int start, int length, const QLi
 
 bool PdfGoToField::goToPage(const PdfSectionRef& ref)
 {
-    // A label first, as printed on the page, then a position.
+    // A label first, as printed on the page ("S. IV" for "iv" too), then a position.
     const int count = m_engine->pageCount();
     for (int page = 0; page < count; ++page) {
-        if (m_engine->pageLabel(page) == ref.page) {
+        if (m_engine->pageLabel(page).compare(ref.page, Qt::CaseInsensitive) == 0) {
             jump(page, QPointF(-1, -1));
             return true;
         }
