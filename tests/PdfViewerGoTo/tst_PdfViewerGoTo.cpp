@@ -1,6 +1,7 @@
 // The command bar's "Gehe zu" field driven as a reader drives it: typing "§ 6", "Art. 6",
-// "§ 6 Abs. 2" or "S. 2" and Enter, Ctrl+G, Alt+Left back, on documents with text and an outline
-// that the test writes itself, and on two of the demo documents.
+// "§ 6 Abs. 2" or "S. 2" and Enter, Ctrl+G, Alt+Left back, scrolling, on documents with text and an
+// outline that the test writes itself (one of them numbered by articles, one whose outline leads to
+// pages only), and on three of the demo documents.
 #include "l10n/cxConstantsGerman.h"
 #include "toolkit/MessageDialog.h"
 #include "toolkit/pdfviewer/BookmarksPage.h"
