@@ -323,6 +323,11 @@ constexpr Entry kTable[] = {
     {F::BarsAndRibbon, u"dxSBAR_RIBBONFORM_SYSMENU_MINIMIZE", u"Mi&nimize", u"Mi&nimieren", true},
     {F::BarsAndRibbon, u"dxSBAR_RIBBONFORM_SYSMENU_MAXIMIZE", u"Ma&ximize", u"Ma&ximieren", true},
     {F::BarsAndRibbon, u"dxSBAR_RIBBONFORM_SYSMENU_CLOSE", u"&Close", u"&Schließen", true},
+    // Viewer pane: the "Gehe zu" field of its command bar.
+    {F::PDFViewer, u"sdxPDFViewerActionGoToSectionCaption", u"Go to Section", u"Gehe zu §", true},
+    {F::PDFViewer, u"sdxPDFViewerGoToEditNullText", u"Section or page", u"§ oder Seite", true},
+    {F::PDFViewer, u"sdxPDFViewerGoToEditHint", u"Go to a section or page, e.g. § 6, Art. 6 Abs. 2, S. 12", u"Gehe zu § oder Seite, z. B. § 6, Art. 6 Abs. 2, S. 12", true},
+    {F::PDFViewer, u"sdxPDFViewerGoToNotFoundMessage", u"%s not found", u"%s nicht gefunden", true},
     // Viewer pane: find field, page field, pane options and progress texts.
     {F::PDFViewer, u"sdxPDFViewerFindPanelFindEditNullText", u"Enter text to search...", u"Suchbegriff eingeben...", true},
     {F::PDFViewer, u"sdxPDFViewerFindPanelOptionsButtonHint", u"Search Options", u"Suchoptionen", true},

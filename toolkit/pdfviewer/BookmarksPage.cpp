@@ -182,6 +182,11 @@ bool BookmarksPage::isLoaded() const
     return m_attached;
 }
 
+const PdfOutline& BookmarksPage::outline() const
+{
+    return m_model->outline();
+}
+
 bool BookmarksPage::isReading() const
 {
     return m_reader->isReading();

@@ -61,6 +61,8 @@ public:
     // window waits meanwhile).
     void ensureLoaded();
     PdfOutlineReader* reader() const { return m_reader; }
+    // The outline shown: empty until it has arrived (isLoaded()).
+    const PdfOutline& outline() const;
 
     QTreeView* view() const { return m_view; }
     QMenu* optionsMenu() const { return m_options; }

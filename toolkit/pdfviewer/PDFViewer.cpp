@@ -7,6 +7,7 @@
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
+#include "toolkit/pdfviewer/PdfGoToField.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/PdfPrinting.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
@@ -80,7 +81,7 @@ constexpr const char* kCommandBarItems[] = {
     "OpenDocumentAction", "CloseDocumentAction", "|",
     "NavigationAction", "FindAction", "|",
     "GoToFirstPageAction", "GoToPrevPageAction", "PageNumber", "PageCount", "GoToNextPageAction",
-    "GoToLastPageAction", "PreviousViewAction", "NextViewAction", "|",
+    "GoToLastPageAction", "edtGeheZu", "PreviousViewAction", "NextViewAction", "|",
     "HandToolAction", "SelectToolAction", "SelectAllAction", "PrintAction", "|",
     "RotateCounterclockwiseAction", "RotateClockwiseAction", "|",
     "ZoomOutAction", "ZoomList", "ZoomInAction", "ZoomActualSizeAction", "ZoomToPageLevelAction", "ZoomFitWidthAction",
@@ -658,6 +659,9 @@ void TdxPDFViewer::buildCommandBar()
     m_pageField->setFixedWidth(m_pageField->fontMetrics().horizontalAdvance(u"00000000"_s));
     m_pageField->setToolTip(cxGetResourceString(u"sdxPDFViewerPageNumberHint", u"Page"));
     connect(m_pageField, &QLineEdit::returnPressed, this, &TdxPDFViewer::goToTypedPage);
+    // Sections as the law cites them ("§ 6 Abs. 2", "Art. 6") or pages; Ctrl+G anywhere in the pane.
+    m_goToField = new PdfGoToField(m_engine, m_pageView, m_navigationPane->bookmarksPage(), m_commandBar);
+    addAction(m_goToField->focusAction());
     m_pageCountLabel = new QLabel(m_commandBar);
     m_pageCountLabel->setObjectName(QStringLiteral("PageCount"));
     m_pageCountLabel->setContentsMargins(4, 0, 4, 0);
@@ -712,6 +716,7 @@ void TdxPDFViewer::buildCommandBar()
         for (QAction* action : std::as_const(m_documentCommands))
             action->setEnabled(m_engine->isLoaded());
         m_pageField->setEnabled(m_engine->isLoaded());
+        m_goToField->setEnabled(m_engine->isLoaded());
         m_zoomList->setEnabled(m_engine->isLoaded());
         updatePageField();
         updateZoomList();

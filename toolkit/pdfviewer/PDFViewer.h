@@ -26,6 +26,7 @@ class QLineEdit;
 class QPrinter;
 class PdfEngine;
 class PdfFindPanel;
+class PdfGoToField;
 class PdfPageView;
 class PdfReadingTimeline;
 
@@ -116,8 +117,10 @@ public:
     // The command bar above the pages; its commands are QActions named "<Command>Action"
     // (OpenDocumentAction, CloseDocumentAction, NavigationAction, FindAction, GoToFirstPageAction,
     // GoToPrevPageAction, GoToNextPageAction, GoToLastPageAction, HandToolAction, SelectToolAction,
-    // PrintAction and the ones above), with the zoom list "ZoomList" and the page field "PageNumber".
+    // PrintAction and the ones above), with the zoom list "ZoomList", the page field "PageNumber" and
+    // the "Gehe zu" field "edtGeheZu" (Ctrl+G).
     QToolBar* commandBar() const { return m_commandBar; }
+    PdfGoToField* goToField() const { return m_goToField; }
     QAction* action(const QString& objectName) const;
     // Closes the shown document; the pane shows its empty state.
     void CloseDocument();
@@ -175,6 +178,7 @@ private:
     static constexpr int kZoomListPageLevel = -2;
     QComboBox* m_zoomList = nullptr;  // owned by the command bar (so are the two below)
     QLineEdit* m_pageField = nullptr;
+    PdfGoToField* m_goToField = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     QList<std::pair<QAction*, QString>> m_commandIcons; // each command and its picture's name
     QList<QAction*> m_documentCommands; // the commands that are off while there is no document
