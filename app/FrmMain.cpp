@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -213,6 +214,8 @@ TdxPDFViewer* TMainForm::makeViewer()
     viewer->SetAttachmentsPageVisible(false);
     viewer->setVisible(false);
     viewer->setSharedHistory(FReadingHistory);
+    // A web or mail link in a document goes to the desktop's opener through our shell layer.
+    viewer->setLinkOpener([this](const QUrl& url) { ShellOpen(this, url.toString(QUrl::FullyEncoded)); });
     static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, 0);
     FViewers.append(viewer);
     return viewer;

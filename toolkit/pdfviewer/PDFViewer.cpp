@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFile>
 #include <QDir>
@@ -138,6 +139,7 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateReadingPosition);
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
+    connect(m_pageView, &PdfPageView::linkActivated, this, &TdxPDFViewer::openLink);
 
     buildCommands();
     connect(m_navigationPane, &NavigationPane::rotatePagesRequested, this, &TdxPDFViewer::askRotatePages);
@@ -826,4 +828,20 @@ void TdxPDFViewer::applyTypedZoom()
     }
     m_pageView->setFocus();
     updateZoomList();
+}
+
+void TdxPDFViewer::setLinkOpener(LinkOpener opener)
+{
+    m_linkOpener = std::move(opener);
+}
+
+void TdxPDFViewer::openLink(const QUrl& url)
+{
+    // One opener, set by the program, rather than a signal: an address clicked is opened exactly
+    // once, through the program's own shell layer, and a pane nobody set one for (another program,
+    // a test) still opens it, through Qt's opener.
+    if (m_linkOpener)
+        m_linkOpener(url);
+    else
+        QDesktopServices::openUrl(url);
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class NavigationPane;
@@ -24,6 +25,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QUrl;
 class PdfEngine;
 class PdfFindPanel;
 class PdfPageView;
@@ -119,6 +121,10 @@ public:
     // PrintAction and the ones above), with the zoom list "ZoomList" and the page field "PageNumber".
     QToolBar* commandBar() const { return m_commandBar; }
     QAction* action(const QString& objectName) const;
+    // Where a clicked web or mail link (http, https, mailto) goes: the program hands it to its
+    // shell layer; without an opener set it goes to QDesktopServices.
+    using LinkOpener = std::function<void(const QUrl&)>;
+    void setLinkOpener(LinkOpener opener);
     // Closes the shown document; the pane shows its empty state.
     void CloseDocument();
     // The printer the print commands use; it keeps the user's choices (printer, paper, copies)
@@ -158,6 +164,7 @@ private:
     void updateZoomList();
     void goToTypedPage();
     void applyTypedZoom();
+    void openLink(const QUrl& url);
 
     PdfEngine* m_engine = nullptr;     // owned as child
     PdfPageView* m_pageView = nullptr; // owned as child
@@ -183,6 +190,7 @@ private:
     QString m_lastFolder; // of the last document loaded; the open dialog starts there
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
+    LinkOpener m_linkOpener;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;
     bool m_parentColor = false;
     TColor m_color = clWindow;
