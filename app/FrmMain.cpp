@@ -1,6 +1,8 @@
 // FrmMain
 #include "app/FrmMain.h"
 
+#include "app/SearchAllPane.h"
+
 #include "appearance/SkinHandler.h"
 #include "common/Global.h"
 #include "platform/FileSystem.h"
@@ -11,8 +13,10 @@
 #include "toolkit/LayoutControl.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
 #include "toolkit/pdfviewer/engine/PdfReadingHistory.h"
 #include "tools/TryFinally.h"
 #include "ui/FrmAbout.h"
@@ -24,7 +28,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -45,6 +54,11 @@ constexpr const char* IconFiles[21] = {
 
 constexpr TColor BackgroundPanelColor = 9605778;
 constexpr int RibbonGap = 3;
+// In the background panel's grid: the result pane of a search across the states, then the
+// background and the viewers on top of each other.
+constexpr int ResultColumn = 0;
+constexpr int DocumentColumn = 1;
+constexpr int ResultPaneWidth = 340;
 
 const QString ReaderMissingText = QStringLiteral(
     "Die Landeskalvung kann nicht angezeigt werden, da der Acrobat Reader nicht oder nicht korrekt "
@@ -177,16 +191,20 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
     ImageHintergrund->LoadPicture(QStringLiteral(":/app/background.jpg"));
     dxLayoutItemHintergrund->SetControl(ImageHintergrund);
 
-    // The background and the viewers lie on top of each other and fill the panel; one of them is visible.
+    // The background and the viewers lie on top of each other and fill the panel; one of them is
+    // visible. The results of a search across the states open on their left.
     auto* stack = new QGridLayout(PanelHintergrund);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(dxLayoutControlHintergrund, 0, 0);
+    stack->setSpacing(0);
+    stack->setColumnStretch(DocumentColumn, 1);
+    stack->addWidget(dxLayoutControlHintergrund, 0, DocumentColumn);
     FReadingHistory = new PdfReadingTimeline(this);
     connect(FReadingHistory, &PdfReadingTimeline::placeRequested, this, [this](const ReadingPosition& place) {
         runGuarded([this, &place] { showHistoryPlace(place); });
     });
     dxPDFViewer = makeViewer();
     dxPDFViewer->setObjectName(QStringLiteral("dxPDFViewer"));
+    createSearchAll();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -216,7 +234,7 @@ TdxPDFViewer* TMainForm::makeViewer()
     viewer->setSharedHistory(FReadingHistory);
     // A web or mail link in a document goes to the desktop's opener through our shell layer.
     viewer->setLinkOpener([this](const QUrl& url) { ShellOpen(this, url.toString(QUrl::FullyEncoded)); });
-    static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, 0);
+    static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, DocumentColumn);
     FViewers.append(viewer);
     return viewer;
 }
@@ -254,6 +272,11 @@ void TMainForm::FormShow(QObject*)
 {
     if (Vexlo::Tools::SkinHandler)
         Vexlo::Tools::SkinHandler->adjustFormControls(this, true, false, true);
+    // The text index starts once the window has painted, so it never delays the first paint.
+    if (!FSearchIndexScheduled) {
+        FSearchIndexScheduled = true;
+        dxRibbon->installEventFilter(this);
+    }
 }
 
 void TMainForm::FormClose(QObject*, TCloseAction&)
@@ -289,6 +312,8 @@ void TMainForm::LoadSettings(bool aWindowSettings)
     const TAppDataLocalIni* ini = AppDataLocalIni();
     FAufrufArt = ini ? ReadPDFAufruf(*ini) : static_cast<TPDFAufruf>(SettingsKeys::Aufruf.Default);
     FPfadManuellesProgramm = readText(SettingsKeys::Pfad);
+    if (SuchergebnisseAlle)
+        SuchergebnisseAlle->setShowsExternalMode(FAufrufArt != pdfProgramm);
 }
 
 void TMainForm::SaveWindowSettings()
@@ -572,6 +597,152 @@ void TMainForm::evictViewers()
         viewer->setObjectName(QString());
         viewer->deleteLater(); // a command of its own may still be running
     }
+}
+
+void TMainForm::createSearchAll()
+{
+    edtSucheAlle = new QLineEdit;
+    edtSucheAlle->setObjectName(QStringLiteral("edtSucheAlle"));
+    edtSucheAlle->setPlaceholderText(QStringLiteral("In allen Landeskalvungen suchen"));
+    edtSucheAlle->setClearButtonEnabled(true);
+    edtSucheAlle->setToolTip(QStringLiteral("In allen Landeskalvungen suchen (Strg+Umschalt+F)"));
+    QFont fieldFont(QStringLiteral("Tahoma"));
+    fieldFont.setPixelSize(12);
+    edtSucheAlle->setFont(fieldFont);
+    dxRibbon->SetTitleBarWidget(edtSucheAlle);
+    edtSucheAlle->installEventFilter(this);
+    connect(edtSucheAlle, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { SearchAllClick(); }); });
+
+    // From anywhere in the window, the pages included.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this);
+    shortcut->setObjectName(QStringLiteral("SucheAlleShortcut"));
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        edtSucheAlle->setFocus(Qt::ShortcutFocusReason);
+        edtSucheAlle->selectAll();
+    });
+
+    FSearchIndex = new PdfLibraryIndex(this);
+    QStringList names;
+    for (int tag = 0; tag < StateCount; ++tag)
+        names.append(QString::fromUtf8(StateEntry(tag)->hint)); // the state's name spelt right
+    SuchergebnisseAlle = new SearchAllPane(FSearchIndex, names, PanelHintergrund);
+    SuchergebnisseAlle->setFixedWidth(ResultPaneWidth);
+    SuchergebnisseAlle->hide();
+    static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(SuchergebnisseAlle, 0, ResultColumn);
+    connect(SuchergebnisseAlle, &SearchAllPane::hitActivated, this, [this](int document, int hit) {
+        runGuarded([this, document, hit] { openSearchHit(document, hit); });
+    });
+    connect(SuchergebnisseAlle, &SearchAllPane::closeRequested, this, [this] { leaveSearchField(); });
+    connect(SuchergebnisseAlle, &SearchAllPane::countsChanged, this, &TMainForm::updateSearchBadges);
+}
+
+void TMainForm::startSearchIndex()
+{
+    if (FSearchIndexStarted)
+        return;
+    FSearchIndexStarted = true;
+    QStringList paths;
+    for (int tag = 0; tag < StateCount; ++tag)
+        paths.append(statePath(*StateFileName(tag)));
+    FSearchIndex->setDocuments(paths);
+    FSearchIndex->start();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dxRibbon && event->type() == QEvent::Paint) {
+        // The first paint is under way: the index starts when the event loop is idle again.
+        dxRibbon->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { startSearchIndex(); });
+    } else if (watched == edtSucheAlle && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            leaveSearchField();
+            return true;
+        }
+        // Down goes into the results, onto the first hit.
+        if (key->key() == Qt::Key_Down && SuchergebnisseAlle->isVisible()) {
+            QTreeWidget* tree = SuchergebnisseAlle->tree();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                if ((*it)->data(0, SearchAllPane::KindRole).toInt() == SearchAllPane::Hit) {
+                    tree->setCurrentItem(*it);
+                    break;
+                }
+            }
+            tree->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TdxRibbonForm::eventFilter(watched, event);
+}
+
+void TMainForm::SearchAllClick()
+{
+    const QString query = edtSucheAlle->text().trimmed();
+    if (query.isEmpty()) {
+        closeSearchResults();
+        return;
+    }
+    if (FSearchIndexStarted) {
+        // A document changed on disk since is read again.
+        FSearchIndex->refresh();
+        FSearchIndex->start();
+    } else {
+        startSearchIndex();
+    }
+    SuchergebnisseAlle->setShowsExternalMode(FAufrufArt != pdfProgramm);
+    SuchergebnisseAlle->search(query, SuchergebnisseAlle->chosenOptions());
+    SuchergebnisseAlle->show();
+    updateSearchBadges();
+}
+
+void TMainForm::closeSearchResults()
+{
+    SuchergebnisseAlle->hide();
+    SuchergebnisseAlle->clear();
+    updateSearchBadges();
+}
+
+void TMainForm::leaveSearchField()
+{
+    closeSearchResults();
+    if (dxPDFViewer->isVisible() && dxPDFViewer->IsDocumentLoaded())
+        dxPDFViewer->pageView()->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::updateSearchBadges()
+{
+    const bool shown = SuchergebnisseAlle->isVisible();
+    for (int tag = 0; tag < StateCount; ++tag) {
+        const int count = shown ? SuchergebnisseAlle->hitCount(tag) : -1;
+        StateButtons[tag]->SetBadge(count > 0 ? QString::number(count) : QString());
+    }
+}
+
+void TMainForm::openSearchHit(int aDocument, int aHit)
+{
+    const PdfLibraryHit* found = SuchergebnisseAlle->hit(aDocument, aHit);
+    const std::optional<QString> fileName = StateFileName(aDocument);
+    if (!found || !fileName)
+        return;
+    const PdfLibraryHit hit = *found;
+    const QString path = statePath(*fileName);
+    if (!platform::FileExists(path.toStdU16String()))
+        throw std::runtime_error(
+            QStringLiteral("Die Landeskalvung \"%1\" ist nicht vorhanden.").arg(path).toStdString());
+    // As a click on the state does; the viewer pane in every display mode, since another program
+    // cannot be told where to go.
+    for (TdxBarLargeButton* button : StateButtons)
+        button->SetDown(button == StateButtons[aDocument]);
+    // The place left is one step of the reading history; the hit itself adds none.
+    if (dxPDFViewer->isVisible() && dxPDFViewer->IsDocumentLoaded())
+        dxPDFViewer->pageView()->rememberPosition();
+    showDocument(path, nullptr);
+    dxPDFViewer->findPanel()->showMatch(SuchergebnisseAlle->query(), SuchergebnisseAlle->options(), hit.page, hit.match);
+    dxPDFViewer->pageView()->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::MenuProgrammEndeClick(QObject*)

@@ -11,6 +11,9 @@
 
 #include <QList>
 
+class PdfLibraryIndex;
+class QLineEdit;
+class SearchAllPane;
 class TcxImageList;
 class TdxBarLargeButton;
 class TdxBarManager;
@@ -35,6 +38,9 @@ public:
 
     // The ribbon button of a state (tag 0 to 15), none outside.
     TdxBarLargeButton* StateButton(int aTag) const;
+    // The text index over the sixteen state documents, in tag order; it starts reading once the
+    // window has painted and the event loop is idle.
+    PdfLibraryIndex* SearchIndex() const { return FSearchIndex; }
 
 protected:
     void FormCreate(QObject* Sender) override;
@@ -91,6 +97,20 @@ private:
     // The reading history went back or forth into another document.
     void showHistoryPlace(const ReadingPosition& aPlace);
 
+    // The search across every state document: the field in the title bar, the result pane on the
+    // left of the document area, the counts on the state buttons.
+    void createSearchAll();
+    void startSearchIndex();
+    void SearchAllClick();
+    void closeSearchResults();
+    void updateSearchBadges();
+    // Shows the state's document in the viewer pane, whatever the display mode, at the hit, with
+    // the query left in its find panel; the place left is a step of the reading history.
+    void openSearchHit(int aDocument, int aHit);
+    // Esc in the field: the keyboard goes back to the document, or to the window.
+    void leaveSearchField();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     void showBackground();
     void centreOnScreen();
     TdxBarLargeButton* addCommand(TdxBar* bar, const char* name, const QString& caption,
@@ -123,6 +143,11 @@ private:
     TdxPDFViewer* dxPDFViewer; // the viewer shown, or the one last shown behind the background
     QList<TdxPDFViewer*> FViewers; // every viewer, most recently shown first
     PdfReadingTimeline* FReadingHistory; // owned as child; one timeline across the documents
+    QLineEdit* edtSucheAlle = nullptr;             // owned by the ribbon's title bar
+    SearchAllPane* SuchergebnisseAlle = nullptr;   // owned by PanelHintergrund
+    PdfLibraryIndex* FSearchIndex = nullptr;       // owned as child
+    bool FSearchIndexStarted = false;
+    bool FSearchIndexScheduled = false;
 };
 
 // The application's main form; none before it is created and after it is destroyed.

@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -42,6 +43,14 @@ void TdxBarLargeButton::SetLargeImageIndex(int index)
     if (auto* manager = qobject_cast<TdxBarManager*>(parent()))
         manager->applyImage(this);
     Q_EMIT imageChanged();
+}
+
+void TdxBarLargeButton::SetBadge(const QString& badge)
+{
+    if (badge == m_badge)
+        return;
+    m_badge = badge;
+    Q_EMIT badgeChanged();
 }
 
 void TdxBarLargeButton::SetGroupIndex(int index, bool allowAllUp)
@@ -262,17 +271,118 @@ public:
         m_max->update();
     }
 
+    void setWidget(QWidget* widget)
+    {
+        if (m_widget == widget)
+            return;
+        delete m_widget.data();
+        m_widget = widget;
+        if (widget) {
+            widget->setParent(this);
+            widget->installEventFilter(this);
+            styleWidget();
+            widget->show();
+        }
+        placeWidget();
+        update();
+    }
+    QWidget* widget() const { return m_widget; }
+
+    // The caption's place and, with a widget, the widget's: the widget sits in the middle of the
+    // bar at up to its full width, the caption ends just left of it; when the window narrows the
+    // widget gives way first, down to its minimum, and only then is the caption cut off.
+    QRect captionRect(QRect* widgetRect = nullptr) const
+    {
+        constexpr int buttons = 3 * 46;
+        constexpr int gap = 10;
+        if (!m_widget || m_widget->isHidden()) {
+            // Centred on the whole bar, as the pack draws it, unless the buttons are in the way.
+            return rect().adjusted(buttons, 0, -buttons, 0);
+        }
+        const int titleWidth = QFontMetrics(m_ribbon->Font()->font()).horizontalAdvance(window()->windowTitle());
+        const int right = width() - buttons - gap; // the widget ends here at the latest
+        int w = TdxRibbon::TitleWidgetWidth;
+        int x = std::max((width() - w) / 2, gap + titleWidth + gap);
+        if (x + w > right)
+            w = right - x;
+        if (w < TdxRibbon::TitleWidgetMinWidth) {
+            w = TdxRibbon::TitleWidgetMinWidth;
+            x = std::max(gap, right - w);
+        }
+        const int h = std::min(height() - 4, 22);
+        if (widgetRect)
+            *widgetRect = QRect(x, (height() - h) / 2, w, h);
+        return QRect(gap, 0, std::max(0, x - 2 * gap), height());
+    }
+
+    void placeWidget()
+    {
+        if (!m_widget)
+            return;
+        QRect r;
+        captionRect(&r);
+        m_widget->setGeometry(r);
+    }
+
+    // Light text on a lighter shade of the accent, as the caption reads; the panel's colours
+    // while the widget has the focus, where the user types.
+    void styleWidget()
+    {
+        if (!m_widget)
+            return;
+        auto mix = [](const QColor& a, const QColor& b, qreal t) {
+            return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                                    float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                    float(a.blueF() + (b.blueF() - a.blueF()) * t));
+        };
+        const QColor accent = m_ribbon->accentColor();
+        const QColor title = m_ribbon->titleTextColor();
+        const bool focused = m_widget->hasFocus();
+        const QColor base = focused ? m_ribbon->panelColor() : mix(accent, title, 0.2);
+        const QColor text = focused ? m_ribbon->panelTextColor() : title;
+        const QColor border = focused ? mix(accent, title, 0.6) : mix(accent, title, 0.45);
+        QColor placeholder = text;
+        placeholder.setAlpha(focused ? 140 : 200);
+        if (qobject_cast<QLineEdit*>(m_widget)) {
+            // The text colour stays the palette's: a colour rule here would colour the placeholder
+            // too. Set first, since a new style sheet puts back the palette it found.
+            m_widget->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; "
+                                                   "border-radius: 4px; padding: 0px 4px; }")
+                                        .arg(base.name(), border.name()));
+        }
+        QPalette pal = m_widget->palette();
+        pal.setColor(QPalette::Base, base);
+        pal.setColor(QPalette::Window, base);
+        pal.setColor(QPalette::Text, text);
+        pal.setColor(QPalette::WindowText, text);
+        pal.setColor(QPalette::ButtonText, text);
+        pal.setColor(QPalette::PlaceholderText, placeholder);
+        m_widget->setPalette(pal);
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            styleWidget();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeWidget();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.fillRect(rect(), m_ribbon->accentColor());
         p.setPen(m_ribbon->titleTextColor());
         p.setFont(m_ribbon->Font()->font());
-        // The caption is centred on the whole bar, as the pack draws it, unless the buttons are in the way.
-        const int buttons = 3 * 46;
-        QRect textRect = rect().adjusted(buttons, 0, -buttons, 0);
-        p.drawText(textRect, Qt::AlignCenter,
+        const QRect textRect = captionRect();
+        const Qt::Alignment align = m_widget && !m_widget->isHidden() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter;
+        p.drawText(textRect, align,
                    p.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, textRect.width()));
     }
 
@@ -339,6 +449,7 @@ protected:
 
 private:
     TdxRibbon* m_ribbon;
+    QPointer<QWidget> m_widget; // child
     QPoint m_pressPos;
     bool m_pressed = false;
     CaptionButton* m_min;
@@ -519,6 +630,27 @@ protected:
         p.setFont(font());
         const QRect textRect(0, 2 + 32 + 2, width(), height() - 36);
         p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, text());
+        if (const auto* button = qobject_cast<const TdxBarLargeButton*>(defaultAction()); button && !button->Badge().isEmpty())
+            paintBadge(p, button->Badge());
+    }
+
+    // A pill in the accent colours in the top right corner, over the icon's edge.
+    void paintBadge(QPainter& p, const QString& badge)
+    {
+        QFont small = font();
+        small.setPixelSize(10);
+        small.setBold(true);
+        const QFontMetrics fm(small);
+        const int h = fm.height() + 1;
+        const int w = std::max(h, fm.horizontalAdvance(badge) + 8);
+        const QRectF pill(width() - w - 1.5, 1.5, w, h);
+        QColor ring = palette().color(QPalette::Button);
+        p.setPen(QPen(ring, 1.5));
+        p.setBrush(m_ribbon->accentColor());
+        p.drawRoundedRect(pill, h / 2.0, h / 2.0);
+        p.setPen(m_ribbon->titleTextColor());
+        p.setFont(small);
+        p.drawText(pill, Qt::AlignCenter, badge);
     }
 
 private:
@@ -630,6 +762,7 @@ TdxRibbon::TdxRibbon(QWidget* parent, const QString& name)
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TdxRibbon::updateScrollArrows);
     setFixedHeight(RibbonHeight);
     connect(m_font, &TFont::changed, this, [this] {
+        m_titleBar->placeWidget();
         m_titleBar->update();
         m_tabRow->update();
     });
@@ -732,6 +865,8 @@ QWidget* TdxRibbon::buildGroup(TdxBar* bar, QWidget* page)
         if (auto* action = qobject_cast<QAction*>(item)) {
             auto* button = new LargeButton(this, box);
             button->setDefaultAction(action);
+            if (auto* large = qobject_cast<TdxBarLargeButton*>(action))
+                connect(large, &TdxBarLargeButton::badgeChanged, button, qOverload<>(&QWidget::update));
             m_buttons.append(button);
             row->addWidget(button, 0, Qt::AlignTop);
         } else {
@@ -799,6 +934,21 @@ void TdxRibbon::applyButtonFont()
     }
 }
 
+void TdxRibbon::SetTitleBarWidget(QWidget* widget)
+{
+    m_titleBar->setWidget(widget);
+}
+
+QWidget* TdxRibbon::TitleBarWidget() const
+{
+    return m_titleBar->widget();
+}
+
+QRect TdxRibbon::TitleCaptionRect() const
+{
+    return m_titleBar->captionRect();
+}
+
 QColor TdxRibbon::accentColor() const
 {
     // Under the skin the title bar and tab row take the palette's accent (its selection colour).
@@ -847,6 +997,7 @@ void TdxRibbon::applyScheme()
     hover.setAlpha(60);
     p.setColor(QPalette::Highlight, hover);
     m_pages->setPalette(p);
+    m_titleBar->styleWidget();
     m_titleBar->update();
     m_tabRow->update();
     update();
@@ -927,8 +1078,11 @@ bool TdxRibbon::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_watchedWindow && event->type() == QEvent::WindowTitleChange)
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowTitleChange) {
+        // A longer caption may push the widget aside.
+        m_titleBar->placeWidget();
         m_titleBar->update();
+    }
     if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
         m_titleBar->updateHints();
         if (m_watchedWindow->isMaximized())

@@ -36,6 +36,7 @@ class TdxBarLargeButton : public QAction
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_PROPERTY(int GroupIndex READ GroupIndex)
     Q_PROPERTY(bool Down READ Down WRITE SetDown)
+    Q_PROPERTY(QString Badge READ Badge WRITE SetBadge)
 
 public:
     explicit TdxBarLargeButton(QObject* parent, const QString& name = {});
@@ -59,8 +60,13 @@ public:
     // Puts the button into the toggle group of the given index (0: none); see TdxBarManager.
     void SetGroupIndex(int index, bool allowAllUp);
 
+    // A short text (a count) the ribbon draws in the button's top right corner; empty: none.
+    QString Badge() const { return m_badge; }
+    void SetBadge(const QString& badge);
+
 Q_SIGNALS:
     void imageChanged();
+    void badgeChanged();
 
 private:
     friend class TdxBarManager;
@@ -69,6 +75,7 @@ private:
     int m_tag = 0;
     int m_groupIndex = 0;
     bool m_allowAllUp = false;
+    QString m_badge;
 };
 
 // A separator between the buttons of a group.
@@ -201,6 +208,18 @@ public:
     void RebuildGroups();
     // The tool button that shows an action (tests drive the ribbon through it).
     QToolButton* ButtonFor(const QAction* action) const;
+
+    // A widget in the middle of the title bar, such as a search field; the ribbon owns it from
+    // now on (null: none; the one before is deleted). It takes up to TitleWidgetWidth and, when
+    // the window is narrow, gives way down to its minimum width before the caption is cut off.
+    // The ribbon colours it to read on the title bar: light text on the accent, and the panel's
+    // colours while it has the focus.
+    void SetTitleBarWidget(QWidget* widget);
+    QWidget* TitleBarWidget() const;
+    // Where the caption is drawn, in the title bar's coordinates.
+    QRect TitleCaptionRect() const;
+    static constexpr int TitleWidgetWidth = 300;
+    static constexpr int TitleWidgetMinWidth = 120;
 
     // Colours in force for the current scheme.
     QColor accentColor() const;

@@ -896,8 +896,14 @@ void tst_MainForm::ribbonTakesNoFocus()
     QWidget* groups = ribbon->findChild<QScrollArea*>()->viewport();
     QTest::mouseClick(groups, Qt::LeftButton, {}, QPoint(groups->width() - 5, groups->height() / 2));
     QCOMPARE(QApplication::focusWidget(), viewer->pageView());
-    for (QWidget* w : ribbon->findChildren<QWidget*>())
+    // The search field in the title bar is the one part meant to take the keyboard.
+    QWidget* field = ribbon->TitleBarWidget();
+    QVERIFY(field);
+    for (QWidget* w : ribbon->findChildren<QWidget*>()) {
+        if (w == field || field->isAncestorOf(w))
+            continue;
         QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName() + u' ' + w->metaObject()->className()));
+    }
 }
 
 void tst_MainForm::releasingGivesTheFocusToTheWindow()

@@ -270,7 +270,22 @@ void PdfFindPanel::step()
     }
 }
 
-void PdfFindPanel::select(int page, const PdfTextMatch& match, int hit)
+void PdfFindPanel::showMatch(const QString& query, PdfFindOptions options, int page, const PdfTextMatch& match)
+{
+    if (page < 0 || page >= m_engine->pageCount())
+        return;
+    // Each of these starts the query anew when it changes it.
+    setOptions(options);
+    m_edit->setText(query);
+    m_message->clear();
+    m_restartAtEdge = false;
+    // The page's text is wanted first, so its matches (this one among them) are known soon.
+    if (!m_engine->hasPageText(page))
+        m_engine->requestTexts(page);
+    select(page, match, -1, false);
+}
+
+void PdfFindPanel::select(int page, const PdfTextMatch& match, int hit, bool remember)
 {
     m_scanning = false;
     m_hasCurrent = true;
@@ -279,7 +294,8 @@ void PdfFindPanel::select(int page, const PdfTextMatch& match, int hit)
     m_current = match;
     // A jump the reader can undo. Show the page at once; the exact place follows with the
     // match's outline.
-    m_view->rememberPosition();
+    if (remember)
+        m_view->rememberPosition();
     if (!m_view->visiblePages().contains(page))
         m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() + m_view->verticalScrollBar()->value()
                                               - PdfPageView::kPageMargin);
@@ -329,11 +345,13 @@ void PdfFindPanel::finishWithMessage(const QString& message)
 
 void PdfFindPanel::onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds)
 {
-    // An outline may come for an earlier query's match.
-    if (!m_model->isMatch(page, start, length))
+    // An outline may come for an earlier query's match. The current match's counts even before
+    // its page has been searched (a match shown from elsewhere): the same run has the same outline.
+    const bool current = m_hasCurrent && page == m_currentPage && start == m_current.start && length == m_current.length;
+    if (!current && !m_model->isMatch(page, start, length))
         return;
     m_outlines.insert({page, start}, bounds);
-    if (m_hasCurrent && page == m_currentPage && start == m_current.start && length == m_current.length)
+    if (current)
         m_view->setHighlight(page, bounds);
     // Each match is marked once, though its outline may come twice (the current one's too).
     const auto asked = m_marksAsked.find({page, start});

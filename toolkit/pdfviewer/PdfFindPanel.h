@@ -34,6 +34,11 @@ public:
 
     void findNext();
     void findPrevious();
+    // Puts the query and options into the panel and makes the match on the page the current one,
+    // marked and scrolled into view, as if the panel had found it: Enter then steps on from there.
+    // The caller remembers the place left when the jump is to be undone. A page the document does
+    // not have is ignored.
+    void showMatch(const QString& query, PdfFindOptions options, int page, const PdfTextMatch& match);
 
     QLineEdit* searchField() const { return m_edit; }
     PdfFindOptions options() const;
@@ -61,7 +66,7 @@ private:
     // Enter once every match is known: a step through the list.
     void stepThroughList(bool forward);
     void step();
-    void select(int page, const PdfTextMatch& match, int hit = -1);
+    void select(int page, const PdfTextMatch& match, int hit = -1, bool remember = true);
     void finishWithMessage(const QString& message);
     void onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
     // Asks for the outlines of every match on the pages in view that are not marked yet.
