@@ -1,10 +1,12 @@
 #include "toolkit/pdfviewer/PDFViewer.h"
 
+#include "platform/ShellOpen.h"
 #include "toolkit/MessageDialog.h"
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PaneIcons.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfLinks.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/PdfPrinting.h"
@@ -14,7 +16,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFile>
 #include <QDir>
@@ -837,11 +838,17 @@ void TdxPDFViewer::setLinkOpener(LinkOpener opener)
 
 void TdxPDFViewer::openLink(const QUrl& url)
 {
+    // Only http, https and mailto leave the program, whoever asks.
+    if (!isOpenableLinkUrl(url))
+        return;
     // One opener, set by the program, rather than a signal: an address clicked is opened exactly
-    // once, through the program's own shell layer, and a pane nobody set one for (another program,
-    // a test) still opens it, through Qt's opener.
-    if (m_linkOpener)
+    // once. A pane nobody set one for (another program, a test) still hands it to the shell layer,
+    // which gives the desktop's opener the address as its one argument, never a shell.
+    if (m_linkOpener) {
         m_linkOpener(url);
-    else
-        QDesktopServices::openUrl(url);
+        return;
+    }
+    platform::ShellOpenRequest request;
+    request.file = url.toString(QUrl::FullyEncoded).toStdString();
+    platform::ShellExecuteOpen(request);
 }

@@ -121,8 +121,8 @@ public:
     // PrintAction and the ones above), with the zoom list "ZoomList" and the page field "PageNumber".
     QToolBar* commandBar() const { return m_commandBar; }
     QAction* action(const QString& objectName) const;
-    // Where a clicked web or mail link (http, https, mailto) goes: the program hands it to its
-    // shell layer; without an opener set it goes to QDesktopServices.
+    // Where a clicked web or mail link (http, https, mailto) goes, once per click; without an
+    // opener set it goes straight to the shell layer (platform::ShellExecuteOpen).
     using LinkOpener = std::function<void(const QUrl&)>;
     void setLinkOpener(LinkOpener opener);
     // Closes the shown document; the pane shows its empty state.

@@ -52,7 +52,9 @@ void PdfDocumentLinks::onDocumentChanged()
             return;
         m_reading = nullptr;
         watcher->deleteLater();
-        if (watcher->future().resultCount() > 0)
+        // Pages counted otherwise than pdfium counts them (a repaired file) cannot be matched up:
+        // links on the wrong pages would be worse than none.
+        if (watcher->future().resultCount() > 0 && watcher->future().result().size() == m_engine->pageCount())
             m_links = watcher->future().result();
         m_ready = true;
         Q_EMIT linksChanged();

@@ -133,6 +133,10 @@ private:
         const std::optional<QRectF> rect = rectangleOf(annotation.getKey("/Rect"));
         if (!rect)
             return std::nullopt;
+        // A hidden annotation (flags Hidden or NoView) is neither shown nor clicked.
+        constexpr long long kHidden = 1 << 1, kNoView = 1 << 5;
+        if (QPDFObjectHandle flags = annotation.getKey("/F"); flags.isInteger() && (flags.getIntValue() & (kHidden | kNoView)))
+            return std::nullopt;
         std::optional<PdfLink> link;
         if (annotation.hasKey("/Dest")) {
             link = destinationLink(annotation.getKey("/Dest"));
