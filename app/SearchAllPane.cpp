@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
@@ -128,6 +129,40 @@ private:
     const SearchAllPane* m_pane;
 };
 
+// A hit's row: its plain text (tooltip, assistive technology) is made when asked for, since a
+// common word lists thousands of rows of which few are ever looked at.
+class HitItem : public QTreeWidgetItem
+{
+public:
+    HitItem(const SearchAllPane* pane, int document, int hit) : m_pane(pane)
+    {
+        setData(0, SearchAllPane::KindRole, SearchAllPane::Hit);
+        setData(0, SearchAllPane::DocumentRole, document);
+        setData(0, SearchAllPane::HitRole, hit);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)) {
+            const PdfLibraryHit* hit = m_pane->hit(QTreeWidgetItem::data(0, SearchAllPane::DocumentRole).toInt(),
+                                                   QTreeWidgetItem::data(0, SearchAllPane::HitRole).toInt());
+            if (!hit)
+                return QString();
+            return QStringLiteral("S. %1 %2: %3").arg(hit->pageLabel, hit->heading, oneLine(hit->snippet));
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const SearchAllPane* m_pane;
+};
+
+QString moreHitsText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("… 1 weiterer Treffer")
+                      : QStringLiteral("… %1 weitere Treffer").arg(QLocale(QLocale::German).toString(qlonglong(count)));
+}
+
 } // namespace
 
 SearchAllPane::SearchAllPane(PdfLibraryIndex* index, const QStringList& names, QWidget* parent)
@@ -160,7 +195,10 @@ SearchAllPane::SearchAllPane(PdfLibraryIndex* index, const QStringList& names, Q
     m_caseSensitive->setObjectName(QStringLiteral("SuchergebnisseAlleGrossKlein"));
     m_wholeWords = new QCheckBox(QStringLiteral("Nur ganze Wörter"), this);
     m_wholeWords->setObjectName(QStringLiteral("SuchergebnisseAlleGanzeWoerter"));
-    for (QCheckBox* box : {m_caseSensitive, m_wholeWords}) {
+    m_umlautSpellings = new QCheckBox(QStringLiteral("ae, oe, ue wie ä, ö, ü"), this);
+    m_umlautSpellings->setObjectName(QStringLiteral("SuchergebnisseAlleUmlaute"));
+    m_umlautSpellings->setToolTip(QStringLiteral("Findet auch Schreibweisen ohne Umlaute, etwa „Abstandsflaechen“"));
+    for (QCheckBox* box : {m_caseSensitive, m_wholeWords, m_umlautSpellings}) {
         connect(box, &QCheckBox::toggled, this, [this] {
             if (m_active)
                 search(m_query, chosenOptions());
@@ -185,12 +223,10 @@ SearchAllPane::SearchAllPane(PdfLibraryIndex* index, const QStringList& names, Q
     lines->addWidget(m_title);
     lines->addWidget(m_progress);
     lines->addWidget(m_modeNote);
-    auto* options = new QHBoxLayout;
-    options->setContentsMargins(0, 0, 0, 0);
-    options->addWidget(m_caseSensitive);
-    options->addWidget(m_wholeWords);
-    options->addStretch(1);
-    lines->addLayout(options);
+    // One under the other: the pane is narrow, and each option reads in full.
+    lines->addWidget(m_caseSensitive);
+    lines->addWidget(m_wholeWords);
+    lines->addWidget(m_umlautSpellings);
     head->addLayout(lines, 1);
     head->addWidget(m_close, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout(this);
@@ -226,14 +262,24 @@ void SearchAllPane::clear()
 
 void SearchAllPane::search(const QString& query, PdfFindOptions options)
 {
+    // The query may be our own, which clear() empties.
+    const QString asked = query;
     clear();
-    m_query = query;
+    m_query = asked;
     m_options = options;
-    m_active = !query.trimmed().isEmpty() && m_index;
+    m_active = !asked.trimmed().isEmpty() && m_index;
     if (m_active) {
+        QList<int> ready;
         for (int document = 0; document < m_names.size(); ++document) {
+            if (m_index->status(document) == PdfLibraryIndex::Status::Ready)
+                ready.append(document);
+        }
+        const std::vector<QList<PdfLibraryHit>> found = m_index->searchPlaces(ready, m_query, m_options);
+        for (int document = 0, r = 0; document < m_names.size(); ++document) {
             const PdfLibraryIndex::Status status = m_index->status(document);
-            if (status == PdfLibraryIndex::Status::Ready || status == PdfLibraryIndex::Status::Failed)
+            if (status == PdfLibraryIndex::Status::Ready)
+                addDocument(document, &found[std::size_t(r++)]);
+            else if (status == PdfLibraryIndex::Status::Failed)
                 addDocument(document);
         }
     }
@@ -260,7 +306,10 @@ const PdfLibraryHit* SearchAllPane::hit(int document, int index) const
 {
     if (document < 0 || document >= m_hits.size() || index < 0 || index >= m_hits[document].size())
         return nullptr;
-    return &m_hits[document][index];
+    PdfLibraryHit& hit = m_hits[document][index];
+    if (m_index)
+        m_index->fillSnippet(document, hit);
+    return &hit;
 }
 
 PdfFindOptions SearchAllPane::chosenOptions() const
@@ -268,6 +317,7 @@ PdfFindOptions SearchAllPane::chosenOptions() const
     PdfFindOptions options;
     options.caseSensitive = m_caseSensitive->isChecked();
     options.wholeWords = m_wholeWords->isChecked();
+    options.umlautSpellings = m_umlautSpellings->isChecked();
     return options;
 }
 
@@ -293,7 +343,7 @@ QTreeWidgetItem* SearchAllPane::sectionItem(Kind kind)
     return item;
 }
 
-void SearchAllPane::addDocument(int document)
+void SearchAllPane::addDocument(int document, const QList<PdfLibraryHit>* found)
 {
     if (document < 0 || document >= m_names.size() || !m_index)
         return;
@@ -325,7 +375,7 @@ void SearchAllPane::addDocument(int document)
             ++at;
         section->insertChild(at, item);
     } else if (status == PdfLibraryIndex::Status::Ready) {
-        m_hits[document] = m_index->search(document, m_query, m_options);
+        m_hits[document] = found ? *found : m_index->searchPlaces(document, m_query, m_options);
         const QList<PdfLibraryHit>& hits = m_hits[document];
         if (hits.isEmpty()) {
             QTreeWidgetItem* section = sectionItem(NoHitsGroup);
@@ -347,21 +397,7 @@ void SearchAllPane::addDocument(int document)
             group->setData(0, KindRole, StateGroup);
             group->setData(0, DocumentRole, document);
             group->setFlags(Qt::ItemIsEnabled);
-            QList<QTreeWidgetItem*> rows;
-            rows.reserve(hits.size());
-            for (int i = 0; i < hits.size(); ++i) {
-                const PdfLibraryHit& hit = hits[i];
-                auto* row = new QTreeWidgetItem;
-                // The plain text, for tooltips and for assistive technology.
-                const QString plain = QStringLiteral("S. %1 %2: %3").arg(hit.pageLabel, hit.heading, oneLine(hit.snippet));
-                row->setText(0, plain);
-                row->setToolTip(0, plain);
-                row->setData(0, KindRole, Hit);
-                row->setData(0, DocumentRole, document);
-                row->setData(0, HitRole, i);
-                rows.append(row);
-            }
-            group->addChildren(rows);
+            listHits(group, document, 0, int(std::min<qsizetype>(hits.size(), ListedAtFirst)));
             // In the ribbon's order among the groups with hits, which come first.
             const int at = int(std::count_if(m_groups.begin(), m_groups.begin() + document,
                                              [](const QTreeWidgetItem* g) { return g != nullptr; }));
@@ -397,10 +433,45 @@ void SearchAllPane::updateHeader()
     m_progress->setVisible(m_index && !m_index->isComplete());
 }
 
+void SearchAllPane::listHits(QTreeWidgetItem* group, int document, int from, int to)
+{
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(to - from + 1);
+    for (int i = from; i < to; ++i)
+        rows.append(new HitItem(this, document, i));
+    const qsizetype rest = m_hits[document].size() - to;
+    if (rest > 0) {
+        auto* more = new QTreeWidgetItem;
+        more->setText(0, moreHitsText(rest));
+        more->setToolTip(0, QStringLiteral("Alle Treffer dieser Landeskalvung anzeigen"));
+        more->setData(0, KindRole, MoreHits);
+        more->setData(0, DocumentRole, document);
+        rows.append(more);
+    }
+    group->addChildren(rows);
+}
+
 void SearchAllPane::activate(QTreeWidgetItem* item)
 {
-    if (item && item->data(0, KindRole).toInt() == Hit)
-        Q_EMIT hitActivated(item->data(0, DocumentRole).toInt(), item->data(0, HitRole).toInt());
+    if (!item)
+        return;
+    const int document = item->data(0, DocumentRole).toInt();
+    switch (item->data(0, KindRole).toInt()) {
+    case Hit:
+        Q_EMIT hitActivated(document, item->data(0, HitRole).toInt());
+        break;
+    case MoreHits:
+        if (QTreeWidgetItem* group = item->parent()) {
+            const int from = group->indexOfChild(item);
+            delete item;
+            listHits(group, document, from, int(m_hits[document].size()));
+            if (QTreeWidgetItem* next = group->child(from))
+                m_tree->setCurrentItem(next);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 bool SearchAllPane::eventFilter(QObject* watched, QEvent* event)
@@ -412,7 +483,7 @@ bool SearchAllPane::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && m_tree->currentItem() && m_tree->currentItem()->data(0, KindRole).toInt() == Hit) {
+            && m_tree->currentItem()) {
             activate(m_tree->currentItem());
             return true;
         }

@@ -28,7 +28,10 @@ class SearchAllPane : public QWidget
 public:
     // Item data of the tree's rows.
     enum Role { KindRole = Qt::UserRole + 1, DocumentRole, HitRole };
-    enum Kind { StateGroup, Hit, NoHitsGroup, UnreadableGroup, Info };
+    enum Kind { StateGroup, Hit, NoHitsGroup, UnreadableGroup, Info, MoreHits };
+    // Hits listed at first per state; a row below offers the rest. A common word has thousands
+    // in each document, and no one reads past the first screens of them.
+    static constexpr int ListedAtFirst = 100;
 
     // The names of the index's documents, in its order (the ribbon's).
     SearchAllPane(PdfLibraryIndex* index, const QStringList& names, QWidget* parent = nullptr);
@@ -42,6 +45,7 @@ public:
     // The document's hits; -1 while it is not read (or could not be).
     int hitCount(int document) const;
     int totalCount() const;
+    // The hit with its snippet (made when first asked for); null outside.
     const PdfLibraryHit* hit(int document, int index) const;
     // The options the user chose in the pane; a change searches again.
     PdfFindOptions chosenOptions() const;
@@ -62,17 +66,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addDocument(int document);
+    // Lists the document's hits: those given, else searched now.
+    void addDocument(int document, const QList<PdfLibraryHit>* found = nullptr);
     void updateHeader();
     QTreeWidgetItem* sectionItem(Kind kind);
     void activate(QTreeWidgetItem* item);
+    void listHits(QTreeWidgetItem* group, int document, int from, int to);
 
     QPointer<PdfLibraryIndex> m_index;
     QStringList m_names;
     QString m_query;
     PdfFindOptions m_options;
     bool m_active = false;
-    QList<QList<PdfLibraryHit>> m_hits; // by document
+    mutable QList<QList<PdfLibraryHit>> m_hits; // by document; snippets made as they are shown
     QList<bool> m_shown;                // by document: listed for this query
     QList<QTreeWidgetItem*> m_groups;   // by document: its group when it has hits
     QTreeWidgetItem* m_noHits = nullptr;
@@ -84,5 +90,6 @@ private:
     QToolButton* m_close;
     QCheckBox* m_caseSensitive;
     QCheckBox* m_wholeWords;
+    QCheckBox* m_umlautSpellings;
     QTreeWidget* m_tree;
 };

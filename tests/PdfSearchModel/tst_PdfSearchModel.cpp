@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One page per entry, each with its lines of text (Latin-1) from the top down.
-QByteArray pdfWithTexts(const QList<QStringList>& pages)
+// One small page per entry, each with its lines of text (Latin-1) from the top down.
+QByteArray smallTextPages(const QList<QStringList>& pages)
 {
     QList<FixturePage> fixture;
     for (const QStringList& lines : pages)
@@ -113,7 +113,7 @@ private:
     {
         const QString path = m_dir.filePath(name);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pdfWithTexts(pages)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(smallTextPages(pages)) < 0)
             return {};
         return path;
     }

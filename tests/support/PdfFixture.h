@@ -208,3 +208,64 @@ inline QByteArray outlinePdf(int pageCount, const std::vector<FixtureOutlineEntr
     }
     return buildPdf(objects);
 }
+
+// One page per entry, each with its lines of text (Latin-1) from the top down.
+inline QByteArray pdfWithTexts(const QList<QStringList>& pages, const FixtureOptions& options = {})
+{
+    QList<FixturePage> fixture;
+    for (const QStringList& lines : pages)
+        fixture.append({QSize(595, 842), textLines(lines, 800)});
+    return pagesPdf(fixture, options);
+}
+
+// An outline entry of outlinedPdf: the title as PDF string bytes, its page, the /XYZ top in
+// points from the page's bottom, and whether it is a child of the entry before it.
+struct FixtureHeading
+{
+    QByteArray title;
+    int page;
+    int top;
+    bool child;
+};
+
+// Text pages with an outline of top-level entries, each with the children that follow it, and
+// page labels as the catalog's /PageLabels gives them (empty: none).
+inline QByteArray outlinedPdf(const QList<QStringList>& pages, const QList<FixtureHeading>& entries, const QByteArray& labels = {})
+{
+    FixtureOptions options;
+    const int root = firstObjectAfterPages(pages.size());
+    const auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
+    const auto pageRef = [&](int page) { return ref(4 + 2 * page); };
+    QList<int> top;
+    QList<QList<int>> kids(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].child && !top.isEmpty())
+            kids[top.last()].append(i);
+        else
+            top.append(i);
+    }
+    options.extraObjects.append("<< /Type /Outlines /First " + ref(root + 1 + top.first()) + " /Last "
+                                + ref(root + 1 + top.last()) + " /Count " + QByteArray::number(entries.size()) + " >>");
+    for (int i = 0; i < entries.size(); ++i) {
+        const bool isChild = !top.contains(i);
+        int parent = -1;
+        for (int t : top) {
+            if (kids[t].contains(i))
+                parent = t;
+        }
+        const QList<int>& siblings = isChild ? kids[parent] : top;
+        const qsizetype at = siblings.indexOf(i);
+        QByteArray body = "<< /Title (" + entries[i].title + ") /Parent " + ref(isChild ? root + 1 + parent : root);
+        if (at > 0)
+            body += " /Prev " + ref(root + 1 + siblings[at - 1]);
+        if (at + 1 < siblings.size())
+            body += " /Next " + ref(root + 1 + siblings[at + 1]);
+        if (!kids[i].isEmpty())
+            body += " /First " + ref(root + 1 + kids[i].first()) + " /Last " + ref(root + 1 + kids[i].last())
+                    + " /Count " + QByteArray::number(kids[i].size());
+        body += " /Dest [" + pageRef(entries[i].page) + " /XYZ 0 " + QByteArray::number(entries[i].top) + " 0] >>";
+        options.extraObjects.append(body);
+    }
+    options.catalogExtra = "/Outlines " + ref(root) + (labels.isEmpty() ? QByteArray() : " /PageLabels " + labels);
+    return pdfWithTexts(pages, options);
+}

@@ -15,8 +15,10 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -683,6 +685,14 @@ bool PdfLibraryIndex::isComplete() const
 
 QList<PdfLibraryHit> PdfLibraryIndex::search(int document, const QString& query, PdfFindOptions options) const
 {
+    QList<PdfLibraryHit> hits = searchPlaces(document, query, options);
+    for (PdfLibraryHit& hit : hits)
+        fillSnippet(document, hit);
+    return hits;
+}
+
+QList<PdfLibraryHit> PdfLibraryIndex::searchPlaces(int document, const QString& query, PdfFindOptions options) const
+{
     QList<PdfLibraryHit> hits;
     if (document < 0 || document >= int(d->documents.size()))
         return hits;
@@ -698,7 +708,6 @@ QList<PdfLibraryHit> PdfLibraryIndex::search(int document, const QString& query,
         const QList<PdfTextMatch> matches = PdfTextFinder::findAll(prepared->pages[std::size_t(page)], needle, options);
         if (matches.isEmpty())
             continue;
-        const QString& pageText = text.pageTexts[page];
         for (const PdfTextMatch& match : matches) {
             PdfLibraryHit hit;
             hit.page = page;
@@ -712,11 +721,42 @@ QList<PdfLibraryHit> PdfLibraryIndex::search(int document, const QString& query,
                                           });
             if (after != anchors.begin())
                 hit.heading = text.outline.at(std::prev(after)->entry).title;
-            makeSnippet(pageText, match, hit);
             hits.append(std::move(hit));
         }
     }
     return hits;
+}
+
+std::vector<QList<PdfLibraryHit>> PdfLibraryIndex::searchPlaces(const QList<int>& documents, const QString& query,
+                                                                PdfFindOptions options) const
+{
+    std::vector<QList<PdfLibraryHit>> found(std::size_t(documents.size()));
+    // A document is searched by one thread only: its search texts make their rarer forms on
+    // first use. Nothing changes the index meanwhile, since the caller's thread waits here.
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i; (i = next++) < documents.size();)
+            found[std::size_t(i)] = searchPlaces(documents[i], query, options);
+    };
+    const int threads = int(std::min<qsizetype>(documents.size(), QThread::idealThreadCount())) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(std::size_t(std::max(0, threads)));
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    return found;
+}
+
+void PdfLibraryIndex::fillSnippet(int document, PdfLibraryHit& hit) const
+{
+    if (!hit.snippet.isEmpty() || document < 0 || document >= int(d->documents.size()))
+        return;
+    const std::shared_ptr<const Prepared>& prepared = d->documents[std::size_t(document)].prepared;
+    if (!prepared || hit.page < 0 || hit.page >= prepared->text.pageTexts.size())
+        return;
+    makeSnippet(prepared->text.pageTexts[hit.page], hit.match, hit);
 }
 
 int PdfLibraryIndex::helperCount() const

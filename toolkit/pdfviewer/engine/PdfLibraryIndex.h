@@ -43,7 +43,7 @@ struct PdfLibraryHit
     PdfTextMatch match;    // in the page's extracted text, as the find panel marks it
     QString pageLabel;
     QString heading;       // the deepest outline entry at or before the hit; empty without one
-    QString snippet;       // one line of text around the hit
+    QString snippet;       // one line of text around the hit; empty until made
     int snippetStart = 0;  // the hit within the snippet
     int snippetLength = 0;
 };
@@ -78,6 +78,15 @@ public:
 
     // Every hit of the query in a Ready document, in document order; none otherwise.
     QList<PdfLibraryHit> search(int document, const QString& query, PdfFindOptions options) const;
+    // The same without snippets: a common word has a hundred thousand hits across the states,
+    // and making their snippets costs far more than finding them. fillSnippet makes one when it
+    // is shown.
+    QList<PdfLibraryHit> searchPlaces(int document, const QString& query, PdfFindOptions options) const;
+    // searchPlaces for each of the documents, side by side on the machine's cores.
+    std::vector<QList<PdfLibraryHit>> searchPlaces(const QList<int>& documents, const QString& query,
+                                                   PdfFindOptions options) const;
+    // Makes the hit's snippet, unless it has one; nothing for a document not Ready.
+    void fillSnippet(int document, PdfLibraryHit& hit) const;
 
     // Helpers run at once: by default one per core, at most four.
     int helperCount() const;
