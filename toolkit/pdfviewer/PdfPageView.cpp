@@ -567,7 +567,7 @@ const PdfLink* PdfPageView::linkAt(QPointF viewportPos, int* page) const
 QString PdfPageView::linkToolTip(const PdfLink& link) const
 {
     if (link.kind == PdfLink::Kind::Web)
-        return link.url.toString(QUrl::FullyDecoded);
+        return link.url.toDisplayString();
     const QString label = m_engine->pageLabel(link.page);
     // The page field's own word ("Seite" in German), with the number the page field shows.
     return cxGetResourceString(u"sdxPDFViewerPageNumberHint", u"Page") + u' '
