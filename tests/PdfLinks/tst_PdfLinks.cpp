@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -83,10 +84,12 @@ qreal belowTop(PdfPageView* view, int page, qreal pointY)
     return rect.top() + pointY * rect.width() / qreal(kA4.width());
 }
 
-void hover(PdfPageView* view, QPoint at)
+// The mouse moved to a viewport position, with those buttons held. Sent to the viewport itself:
+// QTest::mouseMove goes through the platform's cursor, which misplaces it at a scale factor.
+void moveMouse(PdfPageView* view, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
 {
-    QTest::mouseMove(view->viewport(), at);
-    QCoreApplication::processEvents();
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
 }
 
 // The pixels of that colour in the viewport as drawn, their middle, or (-1, -1) when there are
@@ -291,7 +294,7 @@ void tst_PdfLinks::dragFromLinkSelectsWithoutJumping()
     const int before = view()->verticalScrollBar()->value();
     const QPoint from = onPage(view(), 0, kLinkMiddle);
     QTest::mousePress(view()->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(view()->viewport(), from + QPoint(40, 0));
+    moveMouse(view(), from + QPoint(40, 0), Qt::LeftButton);
     QTest::mouseRelease(view()->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 0));
     QCOMPARE(view()->verticalScrollBar()->value(), before);
     QVERIFY(!view()->canGoBack());
@@ -339,7 +342,7 @@ void tst_PdfLinks::linksLieWhereThePageDrawsThem()
     // The box, twice as wide as high, is drawn turned as the page is.
     const bool quarter = (pageEntries.contains("/Rotate 90") || pageEntries.contains("/Rotate -90")) != (readerTurn % 180 != 0);
     QCOMPARE(box.height() > box.width(), quarter);
-    hover(view(), red);
+    moveMouse(view(), red);
     QCOMPARE(view()->viewport()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, red);
     QCOMPARE(view()->currentPage(), 2);
@@ -374,12 +377,12 @@ void tst_PdfLinks::hoverShowsHandAndTarget()
     view()->setHandTool(handTool);
     const Qt::CursorShape tool = handTool ? Qt::OpenHandCursor : Qt::IBeamCursor;
 
-    hover(view(), onPage(view(), 0, kLinkMiddle));
+    moveMouse(view(), onPage(view(), 0, kLinkMiddle));
     QCOMPARE(view()->viewport()->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(view()->viewport()->toolTip(), toolTip);
 
     // Off the link, beside it on the same page: the tool's own cursor and no tooltip.
-    hover(view(), onPage(view(), 0, kLinkMiddle + QPointF(150, 0)));
+    moveMouse(view(), onPage(view(), 0, kLinkMiddle + QPointF(150, 0)));
     QCOMPARE(view()->viewport()->cursor().shape(), tool);
     QVERIFY(view()->viewport()->toolTip().isEmpty());
 }
@@ -473,7 +476,7 @@ void tst_PdfLinks::otherKindsDoNothing()
 
     const QPoint at = onPage(view(), 0, kLinkMiddle);
     const int before = view()->verticalScrollBar()->value();
-    hover(view(), at);
+    moveMouse(view(), at);
     QCOMPARE(view()->viewport()->cursor().shape(), Qt::IBeamCursor);
     QVERIFY(view()->viewport()->toolTip().isEmpty());
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -548,7 +551,7 @@ void tst_PdfLinks::brokenAnnotationsKeepPageAndOtherLinks()
     QVERIFY(open(linkPdf(annots, catalogExtra, extraObjects)));
     QVERIFY(middleOfColour(view(), qRgb(0, 0, 0)).x() >= 0);
     // The broken link is none.
-    hover(view(), onPage(view(), 0, kSecondMiddle));
+    moveMouse(view(), onPage(view(), 0, kSecondMiddle));
     QCOMPARE(view()->viewport()->cursor().shape(), Qt::IBeamCursor);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, onPage(view(), 0, kSecondMiddle));
     QCOMPARE(view()->currentPage(), 0);
