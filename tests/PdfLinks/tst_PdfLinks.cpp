@@ -389,20 +389,24 @@ void tst_PdfLinks::hoverShowsHandAndTarget()
 
 void tst_PdfLinks::webAndMailAddressesGoToOpenerAsOneArgument_data()
 {
-    QTest::addColumn<QByteArray>("uri");   // as the document writes it (a PDF string)
+    QTest::addColumn<QByteArray>("uri");   // the PDF string as the document writes it
     QTest::addColumn<QString>("address"); // what the opener must receive
     QTest::addColumn<bool>("programOpener");
 
-    QTest::newRow("http") << QByteArray("http://example.org/bauordnung") << u"http://example.org/bauordnung"_s << false;
+    QTest::newRow("http") << QByteArray("(http://example.org/bauordnung)") << u"http://example.org/bauordnung"_s << false;
     QTest::newRow("https with a query")
-        << QByteArray("https://example.org/suche?land=by&art=6") << u"https://example.org/suche?land=by&art=6"_s << false;
-    QTest::newRow("shell's characters") << QByteArray("https://example.org/a;b'$\\(id\\)&c=*")
+        << QByteArray("(https://example.org/suche?land=by&art=6)") << u"https://example.org/suche?land=by&art=6"_s << false;
+    QTest::newRow("shell's characters") << QByteArray("(https://example.org/a;b'$\\(id\\)&c=*)")
                                         << u"https://example.org/a;b'$(id)&c=*"_s << false;
-    QTest::newRow("mailto") << QByteArray("mailto:amt@example.org?subject=Frage") << u"mailto:amt@example.org?subject=Frage"_s
-                            << false;
-    QTest::newRow("upper-case scheme") << QByteArray("HTTPS://example.org/x") << u"https://example.org/x"_s << false;
+    QTest::newRow("mailto") << QByteArray("(mailto:amt@example.org?subject=Frage)")
+                            << u"mailto:amt@example.org?subject=Frage"_s << false;
+    QTest::newRow("upper-case scheme") << QByteArray("(HTTPS://example.org/x)") << u"https://example.org/x"_s << false;
+    // The same address as a text string with its byte-order mark.
+    QTest::newRow("written in UTF-16")
+        << QByteArray("<FEFF00680074007400700073003A002F002F006500780061006D0070006C0065002E006F00720067002F0078>")
+        << u"https://example.org/x"_s << false;
     QTest::newRow("through the program's opener")
-        << QByteArray("https://example.org/bauordnung") << u"https://example.org/bauordnung"_s << true;
+        << QByteArray("(https://example.org/bauordnung)") << u"https://example.org/bauordnung"_s << true;
 }
 
 // The shell recorder stands in for the desktop's opener ("xdg-open" on the search path): it
@@ -417,7 +421,7 @@ void tst_PdfLinks::webAndMailAddressesGoToOpenerAsOneArgument()
     const QString recorded = bin.filePath(u"opened"_s);
     QVERIFY(!writeRecorder(bin.filePath(u"xdg-open"_s), recorded).isEmpty());
     PathGuard path(bin.path());
-    QVERIFY(open(linkPdf("[" + linkAnnotation(kLinkRect, "/A << /S /URI /URI (" + uri + ") >>") + "]")));
+    QVERIFY(open(linkPdf("[" + linkAnnotation(kLinkRect, "/A << /S /URI /URI " + uri + " >>") + "]")));
 
     // The program sets an opener that goes through the same shell layer; it is used once per click.
     QList<QUrl> handed;

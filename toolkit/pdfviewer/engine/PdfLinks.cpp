@@ -161,7 +161,7 @@ private:
     {
         if (!uri.isString())
             return std::nullopt;
-        const QUrl url(QString::fromUtf8(uri.getStringValue()).trimmed(), QUrl::TolerantMode);
+        const QUrl url(QString::fromStdString(uri.getUTF8Value()).trimmed(), QUrl::TolerantMode);
         if (!isOpenableLinkUrl(url))
             return std::nullopt;
         PdfLink link;
