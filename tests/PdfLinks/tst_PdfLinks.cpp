@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void internalLinksJumpAndAltLeftReturns_data();
     void internalLinksJumpAndAltLeftReturns();
-    void dragFromLinkSelectsWithoutJumping();
+    void dragFromLinkDoesNotJump();
     void linksLieWhereThePageDrawsThem_data();
     void linksLieWhereThePageDrawsThem();
     void hoverShowsHandAndTarget_data();
@@ -288,7 +288,8 @@ void tst_PdfLinks::internalLinksJumpAndAltLeftReturns()
     QCOMPARE(view()->currentPage(), 0);
 }
 
-void tst_PdfLinks::dragFromLinkSelectsWithoutJumping()
+// A drag that starts and ends on the link, as a selection begun there does, is no click.
+void tst_PdfLinks::dragFromLinkDoesNotJump()
 {
     QVERIFY(open(linkPdf("[" + linkAnnotation(kLinkRect, "/Dest [" + pageRef(2) + " /Fit]") + "]")));
     const int before = view()->verticalScrollBar()->value();
