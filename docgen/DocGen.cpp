@@ -3,19 +3,26 @@
 // The real building codes are not ours to ship, so the build writes stand-ins: several hundred
 // pages of German legal-style prose per state, set in the standard Times fonts (WinAnsiEncoding,
 // so umlauts and "§" are searchable text), with a three-level outline (part, section, paragraph).
+// As in the real ones, a front matter numbered i, ii, iii (title, imprint with a web address, table
+// of contents whose lines link to their sections) comes before the body numbered from 1, the text's
+// cross-references ("nach § 6 Abs. 2") link to their sections, and Bavaria numbers articles ("Art. 6").
 // Everything derives from the state's index, so every run writes the same bytes.
 //
 // Usage: vexlo_docgen <output folder>
 //        vexlo_docgen --large <file> <pages>   (one long document, for benchmarks)
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,14 +64,15 @@ struct State
 {
     const char* file;
     const char* name;
+    const char* sign; // of a section: Bavaria numbers articles
 };
 
 constexpr std::array<State, 16> kStates = {{
-    {"bw1", "Baden-Württemberg"}, {"by1", "Bayern"}, {"bln1", "Berlin"}, {"bbg1", "Brandenburg"},
-    {"brem1", "Bremen"}, {"hh1", "Hamburg"}, {"hs1", "Hessen"}, {"mv1", "Mecklenburg-Vorpommern"},
-    {"ns1", "Niedersachsen"}, {"nw1", "Nordrhein-Westfalen"}, {"rp1", "Rheinland-Pfalz"},
-    {"saa1", "Saarland"}, {"sa1", "Sachsen"}, {"lsa1", "Sachsen-Anhalt"}, {"sh1", "Schleswig-Holstein"},
-    {"th1", "Thüringen"},
+    {"bw1", "Baden-Württemberg", "§"}, {"by1", "Bayern", "Art."}, {"bln1", "Berlin", "§"},
+    {"bbg1", "Brandenburg", "§"}, {"brem1", "Bremen", "§"}, {"hh1", "Hamburg", "§"}, {"hs1", "Hessen", "§"},
+    {"mv1", "Mecklenburg-Vorpommern", "§"}, {"ns1", "Niedersachsen", "§"}, {"nw1", "Nordrhein-Westfalen", "§"},
+    {"rp1", "Rheinland-Pfalz", "§"}, {"saa1", "Saarland", "§"}, {"sa1", "Sachsen", "§"},
+    {"lsa1", "Sachsen-Anhalt", "§"}, {"sh1", "Schleswig-Holstein", "§"}, {"th1", "Thüringen", "§"},
 }};
 
 // Deterministic pseudo-random numbers (splitmix64), so the documents never change between builds.
@@ -122,17 +130,24 @@ constexpr std::array<const char*, 16> kPredicates = {
     "nach Maßgabe der örtlichen Bauvorschriften gestaltet werden",
     "vor Beginn der Bauarbeiten der Gemeinde angezeigt werden",
 };
-constexpr std::array<const char*, 10> kQualifiers = {
+// "{…}" marks a cross-reference to a section of the same document, "#" in it an earlier section;
+// the Baugesetzbuch is another law and stays plain text.
+constexpr std::array<const char*, 15> kQualifiers = {
+    "",
+    "",
     "",
     " Dies gilt nicht für Garagen bis 30 m² Nutzfläche.",
     " Ausnahmen können zugelassen werden, wenn Bedenken wegen des Brandschutzes nicht bestehen.",
-    " Das Nähere regelt die Rechtsverordnung nach § 85.",
-    " § 6 Abs. 2 gilt entsprechend.",
+    " Das Nähere regelt die Rechtsverordnung nach {85}.",
+    " {6 Abs. 2} gilt entsprechend.",
     " Im Land %s gelten ergänzend die örtlichen Bauvorschriften der Gemeinden.",
     " Über Abweichungen entscheidet die Bauaufsichtsbehörde im Einzelfall.",
     " Die §§ 30 bis 37 des Baugesetzbuchs bleiben unberührt.",
     "",
     " Satz 1 gilt für Wohngebäude der Gebäudeklassen 1 und 2 nicht.",
+    " Die Tiefe der Abstandsflächen bemisst sich nach {6 Abs. 2}.",
+    " Die Anforderungen nach {# Abs. 1} bleiben unberührt.",
+    " Für Abweichungen gilt {#} entsprechend.",
 };
 constexpr std::array<const char*, 64> kParagraphTitles = {
     "Begriffe", "Allgemeine Anforderungen", "Abstandsflächen, Abstände", "Teilung von Grundstücken",
@@ -259,6 +274,21 @@ std::string formatNumber(double value)
     return buffer;
 }
 
+// A link area on a page. An internal one goes to a body page (counted before the front matter is put
+// ahead) or, for a cross-reference, to a section known once all of them are laid out.
+struct Link
+{
+    double left = 0;
+    double bottom = 0;
+    double right = 0;
+    double top = 0;
+    int section = 0;     // a cross-reference's section number, 0 for other links
+    int page = -1;       // the destination's body page
+    double y = 0;        // the destination's top
+    bool action = false; // a go-to action rather than a bare destination, as many producers write them
+    std::string uri;     // a web link
+};
+
 struct OutlineItem
 {
     std::string title; // UTF-8
@@ -267,7 +297,12 @@ struct OutlineItem
     std::vector<OutlineItem> children;
 };
 
-// Lays out text on A4 pages and collects the outline; stops at the page limit.
+// A cross-reference inside paragraph text is marked "\x01§ 6 Abs. 2\x02": it becomes a link and is
+// never broken over two lines, as typesetting keeps "§ 6" together.
+constexpr char kReferenceStart = '\x01';
+constexpr char kReferenceEnd = '\x02';
+
+// Lays out text on A4 pages and collects their links; stops at the page limit.
 class Typesetter
 {
 public:
@@ -275,6 +310,9 @@ public:
     static constexpr double kPageHeight = 842.0;
     static constexpr double kMargin = 72.0;
     static constexpr double kBottom = 90.0;
+    // Ascender and descender of the Times fonts (1/1000 em): a link covers exactly its letters.
+    static constexpr double kAscent = 0.683;
+    static constexpr double kDescent = 0.217;
 
     explicit Typesetter(int pageLimit) : m_pageLimit(pageLimit) { newPage(); }
 
@@ -282,6 +320,7 @@ public:
     int currentPage() const { return static_cast<int>(m_pages.size()) - 1; }
     double cursor() const { return m_y; }
     const std::vector<std::string>& pages() const { return m_pages; }
+    const std::vector<std::vector<Link>>& links() const { return m_links; }
 
     // A heading kept together with at least two lines of what follows it.
     void heading(const std::string& utf8, double size, double spaceBefore)
@@ -290,7 +329,8 @@ public:
             newPage();
         else if (m_y < kPageHeight - kMargin)
             m_y -= spaceBefore;
-        line(toWinAnsi(utf8), true, size, size * 1.3);
+        if (nextLine(size * 1.3))
+            show(kMargin, toWinAnsi(utf8), true, size);
     }
 
     void paragraph(const std::string& utf8, double spaceBefore)
@@ -298,35 +338,109 @@ public:
         if (m_full)
             return;
         m_y -= spaceBefore;
-        const std::string text = toWinAnsi(utf8);
-        const double maxWidth = kPageWidth - 2 * kMargin;
-        std::string current;
-        std::size_t pos = 0;
-        while (pos <= text.size() && !m_full) {
-            std::size_t end = text.find(' ', pos);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string word = text.substr(pos, end - pos);
-            const std::string candidate = current.empty() ? word : current + ' ' + word;
-            if (!current.empty() && textWidth(candidate, false, kTextSize) > maxWidth) {
-                line(current, false, kTextSize, kLeading);
-                current = word;
-            } else {
-                current = candidate;
-            }
-            pos = end + 1;
+        std::string text;
+        std::vector<std::pair<std::size_t, std::size_t>> references;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t open = utf8.find(kReferenceStart, pos);
+            text += toWinAnsi(utf8.substr(pos, open == std::string::npos ? std::string::npos : open - pos));
+            if (open == std::string::npos)
+                break;
+            const std::size_t close = utf8.find(kReferenceEnd, open);
+            const std::size_t start = text.size();
+            text += toWinAnsi(utf8.substr(open + 1, close - open - 1));
+            references.emplace_back(start, text.size());
+            pos = close + 1;
         }
-        if (!current.empty())
-            line(current, false, kTextSize, kLeading);
+        auto insideReference = [&](std::size_t at) {
+            for (const auto& [start, end] : references)
+                if (at > start && at < end)
+                    return true;
+            return false;
+        };
+        const double maxWidth = kPageWidth - 2 * kMargin;
+        std::size_t lineStart = 0;
+        std::size_t lineEnd = 0; // == lineStart while the line is empty
+        std::size_t wordStart = 0;
+        for (std::size_t at = 0; at <= text.size() && !m_full; ++at) {
+            if (at < text.size() && (text[at] != ' ' || insideReference(at)))
+                continue;
+            if (lineEnd > lineStart && textWidth(text.substr(lineStart, at - lineStart), false, kTextSize) > maxWidth) {
+                paragraphLine(text, lineStart, lineEnd, references);
+                lineStart = wordStart;
+            }
+            lineEnd = at;
+            wordStart = at + 1;
+        }
+        if (lineEnd > lineStart)
+            paragraphLine(text, lineStart, lineEnd, references);
     }
 
     void centred(const std::string& utf8, bool bold, double size, double advance)
     {
         const std::string text = toWinAnsi(utf8);
-        const double x = (kPageWidth - textWidth(text, bold, size)) / 2;
         m_y -= advance;
-        m_pages.back() += "BT /" + std::string(bold ? "F2 " : "F1 ") + formatNumber(size) + " Tf " + formatNumber(x) + ' '
-                          + formatNumber(m_y) + " Td " + pdfLiteral(text) + " Tj ET\n";
+        show((kPageWidth - textWidth(text, bold, size)) / 2, text, bold, size);
+    }
+
+    // A web address on a line of its own, drawn as readers expect a link and linked to itself.
+    void webAddress(const std::string& uri, double spaceBefore)
+    {
+        m_y -= spaceBefore;
+        if (!nextLine(kLeading))
+            return;
+        m_pages.back() += "0 0 0.55 rg\n";
+        show(kMargin, uri, false, kTextSize);
+        m_pages.back() += "0 g\n";
+        Link link = area(kMargin, kMargin + textWidth(uri, false, kTextSize), kTextSize);
+        link.uri = uri;
+        m_links.back().push_back(std::move(link));
+    }
+
+    // A table-of-contents line: the entry's number and title at the indent, dot leaders, the page
+    // number flush right; all of it links to the entry. A part's line keeps two lines below it.
+    void contentsLine(const std::string& number, const std::string& title, bool bold, double indent, double spaceBefore,
+                      const std::string& pageLabel, const OutlineItem& target)
+    {
+        constexpr double kSize = 10.5;
+        constexpr double kLineHeight = 13.5;
+        constexpr double kTitleColumn = 42;
+        const double keep = bold ? 3 * kLineHeight : kLineHeight;
+        if (m_y - spaceBefore - keep < kBottom)
+            newPage();
+        else
+            m_y -= spaceBefore;
+        if (!nextLine(kLineHeight))
+            return;
+        const double x = kMargin + indent;
+        const std::string numberText = toWinAnsi(number);
+        const std::string titleText = toWinAnsi(title);
+        double titleEnd = x;
+        if (title.empty()) {
+            show(x, numberText, bold, kSize);
+            titleEnd += textWidth(numberText, bold, kSize);
+        } else {
+            show(x, numberText, bold, kSize);
+            // A number wider than the column (five digits, in a long benchmark document) pushes its title on.
+            const double column = std::max(kTitleColumn, textWidth(numberText, bold, kSize) + 6);
+            show(x + column, titleText, bold, kSize);
+            titleEnd = x + column + textWidth(titleText, bold, kSize);
+        }
+        const double right = kPageWidth - kMargin;
+        const double labelStart = right - textWidth(pageLabel, false, kSize);
+        show(labelStart, pageLabel, false, kSize);
+        // Leaders on a grid from the margin, so the dots of all lines stand in columns.
+        const double dot = textWidth(".", false, kSize) * 2;
+        const double first = kMargin + std::ceil((titleEnd + 4 - kMargin) / dot) * dot;
+        const int dots = static_cast<int>((labelStart - 4 - first) / dot);
+        if (dots > 0) {
+            m_pages.back() += "BT /F1 " + formatNumber(kSize) + " Tf " + formatNumber(dot / 2) + " Tc " + formatNumber(first)
+                              + ' ' + formatNumber(m_y) + " Td " + pdfLiteral(std::string(static_cast<std::size_t>(dots), '.'))
+                              + " Tj 0 Tc ET\n"; // the spacing is text state: it would outlast the text object
+        }
+        Link link = area(x, right, kSize);
+        link.page = target.page;
+        link.y = target.y;
+        m_links.back().push_back(std::move(link));
     }
 
     void newPage()
@@ -336,6 +450,7 @@ public:
             return;
         }
         m_pages.emplace_back();
+        m_links.emplace_back();
         m_y = kPageHeight - kMargin;
     }
 
@@ -343,69 +458,157 @@ private:
     static constexpr double kTextSize = 11.0;
     static constexpr double kLeading = 14.0;
 
-    void line(const std::string& winAnsi, bool bold, double size, double advance)
+    // Moves to the next baseline, on a new page when this one is full; false past the page limit.
+    bool nextLine(double advance)
     {
         if (m_full)
-            return;
+            return false;
         if (m_y - advance < kBottom) {
             newPage();
             if (m_full)
-                return;
+                return false;
         }
         m_y -= advance;
-        m_pages.back() += "BT /" + std::string(bold ? "F2 " : "F1 ") + formatNumber(size) + " Tf "
-                          + formatNumber(kMargin) + ' ' + formatNumber(m_y) + " Td " + pdfLiteral(winAnsi) + " Tj ET\n";
+        return true;
+    }
+
+    void show(double x, const std::string& winAnsi, bool bold, double size)
+    {
+        m_pages.back() += "BT /" + std::string(bold ? "F2 " : "F1 ") + formatNumber(size) + " Tf " + formatNumber(x) + ' '
+                          + formatNumber(m_y) + " Td " + pdfLiteral(winAnsi) + " Tj ET\n";
+    }
+
+    // The area of text between two x positions on the current line.
+    Link area(double left, double right, double size) const
+    {
+        Link link;
+        link.left = left;
+        link.right = right;
+        link.bottom = m_y - kDescent * size;
+        link.top = m_y + kAscent * size;
+        return link;
+    }
+
+    void paragraphLine(const std::string& text, std::size_t start, std::size_t end,
+                       const std::vector<std::pair<std::size_t, std::size_t>>& references)
+    {
+        if (!nextLine(kLeading))
+            return;
+        show(kMargin, text.substr(start, end - start), false, kTextSize);
+        for (const auto& [from, to] : references) {
+            if (from < start || to > end)
+                continue;
+            const double left = kMargin + textWidth(text.substr(start, from - start), false, kTextSize);
+            Link link = area(left, left + textWidth(text.substr(from, to - from), false, kTextSize), kTextSize);
+            // "§ 6 Abs. 2", "Art. 6": the number after the first blank.
+            link.section = std::atoi(text.c_str() + text.find(' ', from) + 1);
+            link.action = true;
+            m_links.back().push_back(std::move(link));
+        }
     }
 
     int m_pageLimit;
     std::vector<std::string> m_pages;
+    std::vector<std::vector<Link>> m_links;
     double m_y = 0;
     bool m_full = false;
 };
 
-std::string replaceState(std::string text, const std::string& stateName)
+// What a cross-reference may point at: the sections laid out so far, with the count of their numbered
+// paragraphs ("(1)", "(2)" …; none where a section has a single one), and the section being written.
+// Of the sections still to come only § 6 is cited with a paragraph.
+struct References
 {
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, stateName);
-    return text;
+    std::vector<int> numbered; // of sections 1 … current - 1
+    int current = 0;
+};
+
+// § 6 is the distance-area section, cited ahead as "§ 6 Abs. 2" as in the real codes; it always has
+// numbered paragraphs enough for that.
+constexpr int kAbstandSection = 6;
+constexpr const char* kAbstandTitle = "Abstandsflächen, Abstände";
+constexpr int kAbstandParagraphs = 3;
+
+// Fills in a qualifier: "%s" is the state, "{…}" a cross-reference to a section of this document,
+// "#" in it an earlier section. A reference that would name its own section, or a paragraph its
+// section does not have, drops the whole qualifier: the text never cites what is not there.
+std::string expandQualifier(std::string_view pattern, const std::string& stateName, const std::string& sign, Random& random,
+                            const References& references)
+{
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.substr(i, 2) == "%s") {
+            out += stateName;
+            ++i;
+        } else if (pattern[i] == '{') {
+            const std::size_t close = pattern.find('}', i);
+            const std::string_view inner = pattern.substr(i + 1, close - i - 1);
+            const std::size_t abs = inner.find(" Abs. ");
+            const int paragraph = abs == std::string_view::npos ? 0 : std::atoi(std::string(inner.substr(abs + 6)).c_str());
+            int section = 0;
+            if (inner.front() == '#') {
+                std::vector<int> candidates;
+                for (int n = 1; n < references.current; ++n)
+                    if (references.numbered[static_cast<std::size_t>(n - 1)] >= paragraph)
+                        candidates.push_back(n);
+                if (candidates.empty())
+                    return {};
+                section = candidates[static_cast<std::size_t>(random.range(0, static_cast<int>(candidates.size()) - 1))];
+            } else {
+                section = std::atoi(std::string(inner).c_str());
+                if (section == references.current)
+                    return {};
+                if (section < references.current && references.numbered[static_cast<std::size_t>(section - 1)] < paragraph)
+                    return {};
+                if (section > references.current && paragraph > 0
+                    && (section != kAbstandSection || paragraph > kAbstandParagraphs))
+                    return {};
+            }
+            out.append(1, kReferenceStart).append(sign).append(" ").append(std::to_string(section));
+            if (paragraph > 0)
+                out.append(" Abs. ").append(std::to_string(paragraph));
+            out.push_back(kReferenceEnd);
+            i = close;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
 }
 
-std::string sentence(Random& random, const std::string& stateName)
+std::string sentence(Random& random, const std::string& stateName, const std::string& sign, const References& references)
 {
     const Subject& subject = random.pick(kSubjects);
     const char* modal = subject.plural ? random.pick(kModalsPlural) : random.pick(kModalsSingular);
     std::string text = std::string(subject.text) + ' ' + modal + ' ' + random.pick(kPredicates) + '.';
-    return text + replaceState(random.pick(kQualifiers), stateName);
+    return text + expandQualifier(random.pick(kQualifiers), stateName, sign, random, references);
 }
 
 // The page count of each state: all different, between 150 and 400.
 int pageTarget(int stateIndex) { return 153 + ((stateIndex * 7) % 16) * 15 + stateIndex % 3; }
 
-struct Document
+struct Pages
 {
     std::vector<std::string> pages;
-    std::vector<OutlineItem> outline;
+    std::vector<std::vector<Link>> links;
 };
 
-Document compose(int stateIndex, int pageLimit)
+struct Body : Pages
+{
+    std::vector<OutlineItem> outline;
+    std::vector<OutlineItem> sections; // by number, from 1
+};
+
+Body composeBody(int stateIndex, int pageLimit)
 {
     const State& state = kStates[static_cast<std::size_t>(stateIndex)];
     const std::string stateName = state.name;
     Random random(0x4B616C76756E67ull + static_cast<std::uint64_t>(stateIndex) * 7919u);
     Typesetter setter(pageLimit);
-    Document doc;
-
-    setter.centred("Landeskalvung " + stateName, true, 20, 60);
-    setter.centred("Bauordnung für das Land " + stateName, false, 13, 28);
-    setter.centred("in der Fassung der Bekanntmachung vom " + std::to_string(1 + stateIndex) + ". März 20"
-                       + std::to_string(10 + stateIndex % 9),
-                   false, 11, 20);
-    setter.paragraph("Diese Ausgabe ist ein Beispieldokument. Sie gibt keine geltende Rechtslage wieder; Aufbau und "
-                     "Wortlaut sind für die Anzeige im Programm erzeugt.",
-                     36);
+    Body body;
 
     int paragraphNumber = 1;
+    References references;
     for (int part = 1; !setter.full(); ++part) {
         OutlineItem partItem;
         partItem.title = "Teil " + std::to_string(part) + " – " + kPartTitles[static_cast<std::size_t>(part - 1) % kPartTitles.size()];
@@ -422,11 +625,19 @@ Document compose(int stateIndex, int pageLimit)
             const int count = random.range(5, 14);
             for (int k = 0; k < count && !setter.full(); ++k, ++paragraphNumber) {
                 OutlineItem item;
-                item.title = "§ " + std::to_string(paragraphNumber) + " " + random.pick(kParagraphTitles);
+                const char* title = random.pick(kParagraphTitles);
+                while (title == std::string_view(kAbstandTitle)) // § 6's alone
+                    title = random.pick(kParagraphTitles);
+                item.title = std::string(state.sign) + ' ' + std::to_string(paragraphNumber) + ' '
+                             + (paragraphNumber == kAbstandSection ? kAbstandTitle : title);
                 setter.heading(item.title, 11, 12);
                 item.page = setter.currentPage();
                 item.y = setter.cursor() + 14;
-                const int subsections = random.range(1, 5);
+                body.sections.push_back(item);
+                int subsections = random.range(1, 5);
+                if (paragraphNumber == kAbstandSection)
+                    subsections = std::max(subsections, kAbstandParagraphs);
+                references.current = paragraphNumber;
                 for (int absatz = 1; absatz <= subsections && !setter.full(); ++absatz) {
                     // Built by appending: GCC 12 at -O3 warns of a false overlap (-Wrestrict) in "literal" + string&&.
                     std::string text;
@@ -436,25 +647,167 @@ Document compose(int stateIndex, int pageLimit)
                     for (int s = 0; s < sentences; ++s) {
                         if (s)
                             text += ' ';
-                        text += sentence(random, stateName);
+                        text += sentence(random, stateName, state.sign, references);
                     }
                     setter.paragraph(text, 4);
                 }
+                references.numbered.push_back(subsections > 1 ? subsections : 0);
                 sectionItem.children.push_back(std::move(item));
             }
             partItem.children.push_back(std::move(sectionItem));
         }
-        doc.outline.push_back(std::move(partItem));
+        body.outline.push_back(std::move(partItem));
     }
-    doc.pages = setter.pages();
+    body.pages = setter.pages();
+    body.links = setter.links();
+    return body;
+}
 
-    // Page footers once the page count is known.
+constexpr const char* kWebAddress = "https://www.example.org/kalvung";
+
+// Title page, imprint and table of contents, numbered i, ii, iii … before the body's 1.
+Pages composeFront(int stateIndex, const Body& body)
+{
+    const State& state = kStates[static_cast<std::size_t>(stateIndex)];
+    const std::string stateName = state.name;
+    const std::string edition = std::to_string(1 + stateIndex) + ". März 20" + std::to_string(10 + stateIndex % 9);
+    Typesetter setter(std::numeric_limits<int>::max());
+
+    setter.centred("Landeskalvung " + stateName, true, 20, 60);
+    setter.centred("Bauordnung für das Land " + stateName, false, 13, 28);
+    setter.centred("in der Fassung der Bekanntmachung vom " + edition, false, 11, 20);
+    setter.paragraph("Diese Ausgabe ist ein Beispieldokument. Sie gibt keine geltende Rechtslage wieder; Aufbau und "
+                     "Wortlaut sind für die Anzeige im Programm erzeugt.",
+                     36);
+
+    setter.newPage();
+    setter.heading("Impressum", 14, 0);
+    setter.paragraph("Landeskalvung " + stateName + ": Bauordnung für das Land " + stateName
+                         + " in der Fassung der Bekanntmachung vom " + edition + ", Beispielausgabe.",
+                     8);
+    setter.paragraph("Stand: Die Ausgabe berücksichtigt die Änderungen bis einschließlich § 2 des Gesetzes zur Änderung "
+                     "der Bauordnung vom " + std::to_string(3 + stateIndex) + ". Juli 20" + std::to_string(19 + stateIndex % 5)
+                         + " (GVBl. S. " + std::to_string(112 + 37 * stateIndex) + ").",
+                     8);
+    setter.paragraph("Herausgegeben von der Redaktion der Landeskalvung " + stateName
+                         + ". Nachdruck und Vervielfältigung, auch auszugsweise, nur mit Genehmigung der Herausgeberin. "
+                           "Amtlich ist allein der im Gesetz- und Verordnungsblatt veröffentlichte Wortlaut.",
+                     8);
+    setter.paragraph("Änderungsübersicht und Aktualisierungen im Internet:", 8);
+    setter.webAddress(kWebAddress, 2);
+
+    setter.newPage();
+    setter.centred("Inhaltsverzeichnis", true, 14, 0);
+    setter.paragraph("", 10);
+    auto label = [](const OutlineItem& item) { return std::to_string(item.page + 1); };
+    auto split = [](const std::string& title) {
+        // "Teil 1 – Allgemeine Vorschriften" and "§ 6 Abstandsflächen": the number, then the title.
+        const std::size_t dash = title.find(" – ");
+        if (dash != std::string::npos)
+            return std::pair(title.substr(0, dash), title.substr(dash + std::string_view(" – ").size()));
+        const std::size_t blank = title.find(' ', title.find(' ') + 1);
+        return std::pair(title.substr(0, blank), title.substr(blank + 1));
+    };
+    for (const OutlineItem& part : body.outline) {
+        const auto [partNumber, partTitle] = split(part.title);
+        setter.contentsLine(partNumber + " – " + partTitle, {}, true, 0, 9, label(part), part);
+        for (const OutlineItem& section : part.children) {
+            const auto [sectionNumber, sectionTitle] = split(section.title);
+            setter.contentsLine(sectionNumber + " – " + sectionTitle, {}, false, 12, 4, label(section), section);
+            for (const OutlineItem& item : section.children) {
+                const auto [number, title] = split(item.title);
+                setter.contentsLine(number, title, false, 24, 0, label(item), item);
+            }
+        }
+    }
+    return {setter.pages(), setter.links()};
+}
+
+std::string romanNumeral(int value)
+{
+    static constexpr std::array<std::pair<int, const char*>, 13> kDigits = {{
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"},
+    }};
+    std::string out;
+    for (const auto& [amount, digits] : kDigits)
+        for (; value >= amount; value -= amount)
+            out += digits;
+    return out;
+}
+
+void shiftOutline(std::vector<OutlineItem>& items, int pages)
+{
+    for (OutlineItem& item : items) {
+        item.page += pages;
+        shiftOutline(item.children, pages);
+    }
+}
+
+struct Document
+{
+    std::vector<std::string> pages;
+    std::vector<std::vector<Link>> links;
+    std::vector<OutlineItem> outline;
+    int frontPages = 0;
+};
+
+Document compose(int stateIndex, int pageLimit)
+{
+    const std::string stateName = kStates[static_cast<std::size_t>(stateIndex)].name;
+    // The table of contents grows with the body it lists; the body gets the pages it leaves, so the
+    // whole keeps the state's page count. A few rounds settle it.
+    Body body;
+    Pages front;
+    int contentsPages = 1;
+    for (int round = 0; round < 6; ++round) {
+        body = composeBody(stateIndex, std::max(1, pageLimit - 2 - contentsPages));
+        front = composeFront(stateIndex, body);
+        const int needed = static_cast<int>(front.pages.size()) - 2;
+        if (needed == contentsPages)
+            break;
+        contentsPages = needed;
+    }
+
+    Document doc;
+    doc.frontPages = static_cast<int>(front.pages.size());
+    doc.pages = std::move(front.pages);
+    doc.pages.insert(doc.pages.end(), body.pages.begin(), body.pages.end());
+    doc.links = std::move(front.links);
+    for (std::vector<Link> pageLinks : body.links) {
+        // Cross-references to sections this document has; the others stay plain text.
+        std::erase_if(pageLinks, [&](Link& link) {
+            if (link.section == 0)
+                return false;
+            if (link.section > static_cast<int>(body.sections.size()))
+                return true;
+            const OutlineItem& target = body.sections[static_cast<std::size_t>(link.section - 1)];
+            link.page = target.page;
+            link.y = target.y;
+            return false;
+        });
+        doc.links.push_back(std::move(pageLinks));
+    }
+    for (std::vector<Link>& pageLinks : doc.links)
+        for (Link& link : pageLinks)
+            if (link.uri.empty())
+                link.page += doc.frontPages;
+    doc.outline = std::move(body.outline);
+    shiftOutline(doc.outline, doc.frontPages);
+
+    // Footers count every page; the printed page number in the top corner follows the page labels.
     const int total = static_cast<int>(doc.pages.size());
     for (int i = 0; i < total; ++i) {
+        std::string& page = doc.pages[static_cast<std::size_t>(i)];
         const std::string footer = toWinAnsi("Landeskalvung " + stateName + " – Seite " + std::to_string(i + 1) + " von "
                                               + std::to_string(total));
         const double x = (Typesetter::kPageWidth - textWidth(footer, false, 9)) / 2;
-        doc.pages[static_cast<std::size_t>(i)] += "BT /F1 9.00 Tf " + formatNumber(x) + " 50.00 Td " + pdfLiteral(footer) + " Tj ET\n";
+        page += "BT /F1 9.00 Tf " + formatNumber(x) + " 50.00 Td " + pdfLiteral(footer) + " Tj ET\n";
+        if (i == 0)
+            continue; // a title page shows no number
+        const std::string number = i < doc.frontPages ? romanNumeral(i + 1) : std::to_string(i - doc.frontPages + 1);
+        const double right = Typesetter::kPageWidth - Typesetter::kMargin - textWidth(number, false, 9);
+        page += "BT /F1 9.00 Tf " + formatNumber(right) + " 800.00 Td " + pdfLiteral(number) + " Tj ET\n";
     }
     return doc;
 }
@@ -541,8 +894,10 @@ std::string render(int stateIndex, int pageLimit)
         contentObjects.push_back(writer.reserve());
     }
 
+    // Roman numbers for the front matter, then arabic from 1.
     writer.object(catalog, "<< /Type /Catalog /Pages " + ref(pagesRoot) + " /Outlines " + ref(outlines)
-                               + " /PageMode /UseOutlines >>");
+                               + " /PageMode /UseOutlines /PageLabels << /Nums [0 << /S /r >> "
+                               + std::to_string(doc.frontPages) + " << /S /D >>] >> >>");
     std::string kids;
     for (int page : pageObjects)
         kids += ref(page) + ' ';
@@ -553,8 +908,26 @@ std::string render(int stateIndex, int pageLimit)
                             + " /Producer (Kalvung-aktuell demo documents) >>");
     const std::string resources = "<< /Font << /F1 " + ref(fontRegular) + " /F2 " + ref(fontBold) + " >> >>";
     for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        std::string annotations;
+        for (const Link& link : doc.links[i]) {
+            const int number = writer.reserve();
+            std::string body = "<< /Type /Annot /Subtype /Link /Rect [" + formatNumber(link.left) + ' '
+                               + formatNumber(link.bottom) + ' ' + formatNumber(link.right) + ' ' + formatNumber(link.top)
+                               + "] /Border [0 0 0] ";
+            const std::string destination = "[" + ref(pageObjects[static_cast<std::size_t>(link.page)]) + " /XYZ 0 "
+                                            + formatNumber(link.y) + " null]";
+            if (!link.uri.empty())
+                body += "/A << /S /URI /URI " + pdfLiteral(link.uri) + " >>";
+            else if (link.action)
+                body += "/A << /S /GoTo /D " + destination + " >>";
+            else
+                body += "/Dest " + destination;
+            writer.object(number, body + " >>");
+            annotations += ref(number) + ' ';
+        }
         writer.object(pageObjects[i], "<< /Type /Page /Parent " + ref(pagesRoot) + " /MediaBox [0 0 595 842] /Resources "
-                                          + resources + " /Contents " + ref(contentObjects[i]) + " >>");
+                                          + resources + " /Contents " + ref(contentObjects[i])
+                                          + (annotations.empty() ? std::string() : " /Annots [" + annotations + "]") + " >>");
         writer.stream(contentObjects[i], doc.pages[i]);
     }
     int first = 0;

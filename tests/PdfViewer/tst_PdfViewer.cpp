@@ -1236,7 +1236,8 @@ void TestPdfViewer::jumpsUndoneAndRedone()
 }
 
 // The outline marks the section the reader is in: the last entry whose heading is above the top of
-// the view, not merely the last one on the page, and at the beginning the first entry in view.
+// the view, not merely the last one on the page, and at the body's beginning the first entry in view;
+// in the front matter before it (title, imprint, contents) none.
 void TestPdfViewer::outlineMarksSectionBeingRead()
 {
     TdxPDFViewer viewer;
@@ -1247,12 +1248,14 @@ void TestPdfViewer::outlineMarksSectionBeingRead()
     auto* tree = bookmarks->findChild<QTreeView*>(u"BookmarksTree"_s);
     QVERIFY(tree);
 
-    // The entries of the first page, in the order they stand on it.
+    // The entries of the body's first page, in the order they stand on it.
+    const int body = tree->model()->index(0, 0).data(int(QPdfBookmarkModel::Role::Page)).toInt();
+    QVERIFY(body > 0);
     QList<QPersistentModelIndex> onFirstPage;
     std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
         for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
             const QModelIndex index = tree->model()->index(row, 0, parent);
-            if (index.data(int(QPdfBookmarkModel::Role::Page)).toInt() == 0)
+            if (index.data(int(QPdfBookmarkModel::Role::Page)).toInt() == body)
                 onFirstPage.append(index);
             collect(index);
         }
@@ -1265,11 +1268,15 @@ void TestPdfViewer::outlineMarksSectionBeingRead()
     const QModelIndex later = onFirstPage.last();
     QVERIFY(yOf(later) - yOf(earlier) > 30);
 
-    // At the beginning: the title is in view, above every heading.
-    QCOMPARE(bookmarks->currentBookmark(), QModelIndex(onFirstPage.first()));
+    // The title page: no heading yet.
+    QCOMPARE(bookmarks->currentBookmark(), QModelIndex());
 
+    // The body's top: above every heading, the first one in view.
     PdfPageView* view = viewer.pageView();
-    view->goToPage(0, QPointF(0, yOf(later)));
+    view->goToPage(body, QPointF(0, 0));
+    QTRY_COMPARE(bookmarks->currentBookmark(), QModelIndex(onFirstPage.first()));
+
+    view->goToPage(body, QPointF(0, yOf(later)));
     QTRY_COMPARE(bookmarks->currentBookmark(), QModelIndex(later));
 
     // A little up, so the later heading stands below the top line again: the earlier section is read.
