@@ -18,6 +18,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -178,6 +181,8 @@ private Q_SLOTS:
     void brokenAnnotationsKeepPageAndOtherLinks_data();
     void brokenAnnotationsKeepPageAndOtherLinks();
     void linksAreReadWhilePdfiumIsBusy();
+    void demoDocumentContentsAndWebLink_data();
+    void demoDocumentContentsAndWebLink();
 
 private:
     // Shows the document in a fresh viewer and waits for its first page and its links.
@@ -602,6 +607,107 @@ void tst_PdfLinks::linksAreReadWhilePdfiumIsBusy()
     QCOMPARE(links[0][1].url, QUrl(u"https://example.org/"_s));
     for (int page = 1; page < kPages; ++page)
         QVERIFY(links[page].isEmpty());
+}
+
+void tst_PdfLinks::demoDocumentContentsAndWebLink_data()
+{
+    QTest::addColumn<QString>("state");   // the demo document's name
+    QTest::addColumn<QString>("section"); // how the section's outline entry begins
+    QTest::newRow("sections") << u"bw1"_s << u"\u00a7 6 "_s;
+    QTest::newRow("articles") << u"by1"_s << u"Art. 6 "_s;
+}
+
+// A demo document as a reader meets it: the lines of its contents lead where its outline does
+// (as pdfium reads the outline), a click on the section's line shows the section's heading at
+// the top and Alt+Left returns to the contents, and the imprint's web address goes to the opener.
+void tst_PdfLinks::demoDocumentContentsAndWebLink()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, section);
+    const QString file = QStringLiteral(VEXLO_BIN_DIR "/Gesetze/") + state + u".pdf"_s;
+    QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+
+    QPdfDocument reference;
+    QCOMPARE(reference.load(file), QPdfDocument::Error::None);
+    QPdfBookmarkModel outline;
+    outline.setDocument(&reference);
+    struct Entry
+    {
+        QString title;
+        int page;
+        QPointF location;
+    };
+    QList<Entry> entries;
+    const auto collect = [&](const auto& self, const QModelIndex& parent) -> void {
+        for (int row = 0; row < outline.rowCount(parent); ++row) {
+            const QModelIndex index = outline.index(row, 0, parent);
+            entries.append({index.data(int(QPdfBookmarkModel::Role::Title)).toString(),
+                            index.data(int(QPdfBookmarkModel::Role::Page)).toInt(),
+                            index.data(int(QPdfBookmarkModel::Role::Location)).toPointF()});
+            self(self, index);
+        }
+    };
+    collect(collect, {});
+    QVERIFY(entries.size() > 10);
+    const qsizetype wanted = std::find_if(entries.cbegin(), entries.cend(), [&](const Entry& e) {
+                                 return e.title.startsWith(section);
+                             }) - entries.cbegin();
+    QVERIFY2(wanted < entries.size(), qPrintable(section));
+
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString opened = bin.filePath(u"opened"_s);
+    QVERIFY(!writeRecorder(bin.filePath(u"xdg-open"_s), opened).isEmpty());
+    PathGuard path(bin.path());
+    QVERIFY(showAndLoad(*m_viewer, file, kViewerSize, ViewerPanes::PagesOnly));
+    QTRY_VERIFY(view()->links()->isReady());
+
+    // The contents' lines, one per outline entry in its order, each to the entry's page.
+    struct Line
+    {
+        int page;
+        PdfLink link;
+    };
+    QList<Line> lines;
+    const int firstBodyPage = entries.first().page;
+    for (int page = 0; page < firstBodyPage; ++page) {
+        for (const PdfLink& link : view()->links()->links(page)) {
+            if (link.kind == PdfLink::Kind::Page)
+                lines.append({page, link});
+        }
+    }
+    QCOMPARE(lines.size(), entries.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QCOMPARE(lines[i].link.page, entries[i].page);
+
+    // The section's line, brought into view as a reader scrolls there.
+    const Line& line = lines[wanted];
+    view()->verticalScrollBar()->setValue(
+        int(belowTop(view(), line.page, line.link.rect.center().y())) + view()->verticalScrollBar()->value()
+        - view()->viewport()->height() / 2);
+    const int before = view()->verticalScrollBar()->value();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, onPage(view(), line.page, line.link.rect.center()));
+    QCOMPARE(view()->currentPage(), entries[wanted].page);
+    const qreal heading = belowTop(view(), entries[wanted].page, entries[wanted].location.y());
+    QVERIFY2(qAbs(heading) <= 1.5, qPrintable(u"the heading lies %1 px below the top"_s.arg(heading)));
+    QTest::keyClick(view(), Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(qAbs(view()->verticalScrollBar()->value() - before) <= 1);
+
+    // The imprint's one web link: its address, printed on the page, is what the opener gets.
+    QList<Line> web;
+    for (int page = 0; page < firstBodyPage; ++page) {
+        for (const PdfLink& link : view()->links()->links(page)) {
+            if (link.kind == PdfLink::Kind::Web)
+                web.append({page, link});
+        }
+    }
+    QCOMPARE(web.size(), 1);
+    m_viewer->pageView()->goToPage(web[0].page);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, onPage(view(), web[0].page, web[0].link.rect.center()));
+    QTRY_COMPARE(readRecorded(opened).size(), 1);
+    const QString address = readRecorded(opened).first();
+    QVERIFY2(address.startsWith(u"https://"_s), qPrintable(address));
+    QVERIFY2(reference.getAllText(web[0].page).text().contains(address), qPrintable(address));
 }
 
 QTEST_MAIN(tst_PdfLinks)
