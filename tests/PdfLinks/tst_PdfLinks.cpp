@@ -188,7 +188,6 @@ private:
     // Shows the document in a fresh viewer and waits for its first page and its links.
     bool open(const QByteArray& pdf, const QString& name = u"links.pdf"_s);
     PdfPageView* view() const { return m_viewer->pageView(); }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<TdxPDFViewer> m_viewer;
