@@ -34,6 +34,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -231,6 +232,8 @@ TdxPDFViewer* TMainForm::makeViewer()
     viewer->SetAttachmentsPageVisible(false);
     viewer->setVisible(false);
     viewer->setSharedHistory(FReadingHistory);
+    // A web or mail link in a document goes to the desktop's opener through our shell layer.
+    viewer->setLinkOpener([this](const QUrl& url) { ShellOpen(this, url.toString(QUrl::FullyEncoded)); });
     static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, DocumentColumn);
     FViewers.append(viewer);
     return viewer;

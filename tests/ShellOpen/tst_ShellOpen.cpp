@@ -1,5 +1,6 @@
 // Shell open: arguments arrive whole, nothing runs through a shell, and failures are reported.
 #include "platform/ShellOpen.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,33 +15,6 @@
 #endif
 
 namespace {
-// A program that writes each of its arguments, NUL-terminated, into a file beside it.
-QString writeRecorder(const QString& path, const QString& outFile, int exitCode = 0)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + QFile::encodeName(outFile)
-            + "'\nexit " + QByteArray::number(exitCode) + "\n");
-    f.close();
-    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return path;
-}
-
-QStringList readRecorded(const QString& outFile)
-{
-    QFile f(outFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> parts = f.readAll().split('\0');
-    if (!parts.isEmpty() && parts.last().isEmpty())
-        parts.removeLast();
-    QStringList args;
-    for (const QByteArray& p : parts)
-        args.append(QString::fromUtf8(p));
-    return args;
-}
-
 platform::ShellOpenRequest request(const QString& file, const QStringList& args = {})
 {
     platform::ShellOpenRequest r;
@@ -49,18 +23,6 @@ platform::ShellOpenRequest request(const QString& file, const QStringList& args 
         r.arguments.push_back(a.toStdString());
     return r;
 }
-
-
-// Runs the test with PATH set to the given folders only.
-class PathGuard
-{
-public:
-    explicit PathGuard(const QString& path) : m_old(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(path)); }
-    ~PathGuard() { qputenv("PATH", m_old); }
-
-private:
-    QByteArray m_old;
-};
 } // namespace
 
 class tst_ShellOpen : public QObject

@@ -42,11 +42,13 @@ inline QString writeFixture(const QTemporaryDir& dir, const QString& name, const
     return path;
 }
 
-// One page of a fixture: its size in points and its content stream, which may draw with the font /F1.
+// One page of a fixture: its size in points, its content stream, which may draw with the font /F1,
+// and entries added to the page's dictionary ("/Rotate 90", "/Annots [...]").
 struct FixturePage
 {
     QSize size;
     QByteArray content;
+    QByteArray dictExtra = {};
 };
 
 // Lines of text in 12 points of /F1 (Latin-1), one under the other from the baseline at top down.
@@ -116,7 +118,8 @@ inline QByteArray pagesPdf(const QList<FixturePage>& pages, const FixtureOptions
         const FixturePage& page = pages[i];
         objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(page.size.width()) + ' '
                        + QByteArray::number(page.size.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
-                       + QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>");
+                       + QByteArray::number(firstPage + 2 * i + 1) + " 0 R "
+                       + (page.dictExtra.isEmpty() ? QByteArray() : page.dictExtra + ' ') + ">>");
         objects.append("<< /Length " + QByteArray::number(page.content.size()) + " >>\nstream\n" + page.content
                        + "endstream");
     }

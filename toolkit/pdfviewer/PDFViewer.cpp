@@ -1,10 +1,12 @@
 #include "toolkit/pdfviewer/PDFViewer.h"
 
+#include "platform/ShellOpen.h"
 #include "toolkit/MessageDialog.h"
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PaneIcons.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfLinks.h"
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfGoToField.h"
@@ -140,6 +142,7 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     connect(m_pageView, &PdfPageView::viewMoved, this, &TdxPDFViewer::updateReadingPosition);
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
+    connect(m_pageView, &PdfPageView::linkActivated, this, &TdxPDFViewer::openLink);
 
     // F3 and Shift+F3 step through the matches from anywhere in the pane, as Enter and Shift+Enter
     // do in the find field; the focus stays where it is. With nothing to find they open the panel.
@@ -852,4 +855,26 @@ void TdxPDFViewer::applyTypedZoom()
     }
     m_pageView->setFocus();
     updateZoomList();
+}
+
+void TdxPDFViewer::setLinkOpener(LinkOpener opener)
+{
+    m_linkOpener = std::move(opener);
+}
+
+void TdxPDFViewer::openLink(const QUrl& url)
+{
+    // Only http, https and mailto leave the program, whoever asks.
+    if (!isOpenableLinkUrl(url))
+        return;
+    // One opener, set by the program, rather than a signal: an address clicked is opened exactly
+    // once. A pane nobody set one for (another program, a test) still hands it to the shell layer,
+    // which gives the desktop's opener the address as its one argument, never a shell.
+    if (m_linkOpener) {
+        m_linkOpener(url);
+        return;
+    }
+    platform::ShellOpenRequest request;
+    request.file = url.toString(QUrl::FullyEncoded).toStdString();
+    platform::ShellExecuteOpen(request);
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class NavigationPane;
@@ -24,6 +25,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QUrl;
 class PdfEngine;
 class PdfFindPanel;
 class PdfGoToField;
@@ -122,6 +124,10 @@ public:
     QToolBar* commandBar() const { return m_commandBar; }
     PdfGoToField* goToField() const { return m_goToField; }
     QAction* action(const QString& objectName) const;
+    // Where a clicked web or mail link (http, https, mailto) goes, once per click; without an
+    // opener set it goes straight to the shell layer (platform::ShellExecuteOpen).
+    using LinkOpener = std::function<void(const QUrl&)>;
+    void setLinkOpener(LinkOpener opener);
     // Closes the shown document; the pane shows its empty state.
     void CloseDocument();
     // The printer the print commands use; it keeps the user's choices (printer, paper, copies)
@@ -161,6 +167,7 @@ private:
     void updateZoomList();
     void goToTypedPage();
     void applyTypedZoom();
+    void openLink(const QUrl& url);
 
     PdfEngine* m_engine = nullptr;     // owned as child
     PdfPageView* m_pageView = nullptr; // owned as child
@@ -187,6 +194,7 @@ private:
     QString m_lastFolder; // of the last document loaded; the open dialog starts there
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
+    LinkOpener m_linkOpener;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;
     bool m_parentColor = false;
     TColor m_color = clWindow;

@@ -1,9 +1,11 @@
 #include "toolkit/pdfviewer/PdfPageView.h"
 
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/engine/PdfDocumentLinks.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -29,7 +31,8 @@ constexpr qreal kWheelZoomStep = 1.2; // per notch of the wheel
 } // namespace
 
 PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent)
-    : QAbstractScrollArea(parent), m_engine(engine), m_ownHistory(new PdfReadingTimeline(this)), m_history(m_ownHistory)
+    : QAbstractScrollArea(parent), m_engine(engine), m_links(new PdfDocumentLinks(engine, this)),
+      m_ownHistory(new PdfReadingTimeline(this)), m_history(m_ownHistory)
 {
     connect(m_history, &PdfReadingTimeline::changed, this, &PdfPageView::historyChanged);
     setObjectName(QStringLiteral("PageView"));
@@ -40,6 +43,12 @@ PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     // The select tool: dragging over the pages selects their text.
     viewport()->setCursor(Qt::IBeamCursor);
+    // The cursor and tooltip follow the links under the mouse.
+    viewport()->setMouseTracking(true);
+    connect(m_links, &PdfDocumentLinks::linksChanged, this, [this] {
+        m_pressedLink.reset();
+        updateLinkHover(viewport()->mapFromGlobal(QCursor::pos()));
+    });
     connect(m_engine, &PdfEngine::documentChanged, this, &PdfPageView::onDocumentChanged);
     connect(m_engine, &PdfEngine::pageSizesChanged, this, &PdfPageView::onPageSizesChanged);
     connect(m_engine, &PdfEngine::pageRendered, this, [this](int page) {
@@ -477,6 +486,7 @@ void PdfPageView::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    pressLink(event->position());
     if (m_handTool) {
         m_panning = true;
         m_panFrom = event->position();
@@ -494,6 +504,8 @@ void PdfPageView::mousePressEvent(QMouseEvent* event)
 
 void PdfPageView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!m_panning)
+        updateLinkHover(event->position());
     if (m_panning && (event->buttons() & Qt::LeftButton)) {
         const QPointF delta = event->position() - m_panFrom;
         m_panFrom = event->position();
@@ -519,18 +531,100 @@ void PdfPageView::mouseMoveEvent(QMouseEvent* event)
 
 void PdfPageView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool clicked = event->button() == Qt::LeftButton && releaseOnPressedLink(event->position());
     if (event->button() == Qt::LeftButton && m_panning) {
         m_panning = false;
-        viewport()->setCursor(Qt::OpenHandCursor);
+        viewport()->setCursor(toolCursor());
         event->accept();
-        return;
-    }
-    if (event->button() == Qt::LeftButton && m_dragging) {
+    } else if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
         event->accept();
+    } else if (!clicked) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
         return;
     }
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    if (clicked) {
+        event->accept();
+        int page = -1;
+        if (const PdfLink* link = linkAt(event->position(), &page)) {
+            const PdfLink followed = *link; // a jump may change the links' list
+            activateLink(followed);
+        }
+    }
+    updateLinkHover(event->position());
+}
+
+const PdfLink* PdfPageView::linkAt(QPointF viewportPos, int* page) const
+{
+    const int at = pageAt(viewportPos);
+    if (page)
+        *page = at;
+    if (at < 0 || !m_links->isReady() || m_engine->pageSize(at).isEmpty())
+        return nullptr;
+    return m_links->linkAt(at, pageTransform(at).inverted().map(viewportPos));
+}
+
+QString PdfPageView::linkToolTip(const PdfLink& link) const
+{
+    if (link.kind == PdfLink::Kind::Web)
+        return link.url.toDisplayString();
+    const QString label = m_engine->pageLabel(link.page);
+    // The page field's own word ("Seite" in German), with the number the page field shows.
+    return cxGetResourceString(u"sdxPDFViewerPageNumberHint", u"Page") + u' '
+           + (label.isEmpty() ? QString::number(link.page + 1) : label);
+}
+
+Qt::CursorShape PdfPageView::toolCursor() const
+{
+    return m_handTool ? Qt::OpenHandCursor : Qt::IBeamCursor;
+}
+
+void PdfPageView::updateLinkHover(QPointF viewportPos)
+{
+    const PdfLink* link = viewport()->rect().contains(viewportPos.toPoint()) ? linkAt(viewportPos) : nullptr;
+    // While text is being selected the cursor stays the select tool's.
+    const bool over = link && !(m_dragging && !m_pressedLink);
+    if (over) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+        viewport()->setToolTip(linkToolTip(*link));
+    } else if (m_overLink) {
+        viewport()->setCursor(toolCursor());
+        viewport()->setToolTip(QString());
+    }
+    m_overLink = over;
+}
+
+void PdfPageView::pressLink(QPointF viewportPos)
+{
+    m_pressedLink.reset();
+    int page = -1;
+    if (const PdfLink* link = linkAt(viewportPos, &page))
+        m_pressedLink = PressedLink{page, link->rect, viewportPos};
+}
+
+bool PdfPageView::releaseOnPressedLink(QPointF viewportPos)
+{
+    const std::optional<PressedLink> pressed = std::exchange(m_pressedLink, std::nullopt);
+    if (!pressed)
+        return false;
+    // Moved farther than a drag starts: the user selected or panned, and meant no click.
+    if ((viewportPos - pressed->at).manhattanLength() >= QApplication::startDragDistance())
+        return false;
+    int page = -1;
+    const PdfLink* link = linkAt(viewportPos, &page);
+    return link && page == pressed->page && link->rect == pressed->rect;
+}
+
+void PdfPageView::activateLink(const PdfLink& link)
+{
+    if (link.kind == PdfLink::Kind::Web) {
+        if (isOpenableLinkUrl(link.url))
+            Q_EMIT linkActivated(link.url);
+        return;
+    }
+    // A click leaves no selection behind it.
+    clearSelection();
+    goToPage(link.page, link.location);
 }
 
 void PdfPageView::onPageSizesChanged()
@@ -986,5 +1080,6 @@ void PdfPageView::setHandTool(bool enabled)
 {
     m_handTool = enabled;
     m_panning = false;
-    viewport()->setCursor(enabled ? Qt::OpenHandCursor : Qt::IBeamCursor);
+    m_overLink = false;
+    viewport()->setCursor(toolCursor());
 }

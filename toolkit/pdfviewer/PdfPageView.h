@@ -21,8 +21,11 @@
 
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 
+class PdfDocumentLinks;
 class PdfEngine;
 class QTransform;
+class QUrl;
+struct PdfLink;
 
 class PdfPageView : public QAbstractScrollArea
 {
@@ -157,6 +160,17 @@ public:
     // Filled around the pages; an invalid colour lets the parent show through.
     void setBackground(const QColor& color);
 
+    // The shown document's links (owned as child). Over one the cursor is a pointing hand and the
+    // tooltip names its target; a click on it (press and release on it without a drag, with
+    // either tool) jumps to its page, remembered for goBack, or hands its address on
+    // (linkActivated).
+    PdfDocumentLinks* links() const { return m_links; }
+    // The link at a viewport position, or null; valid until the links change.
+    const PdfLink* linkAt(QPointF viewportPos, int* page = nullptr) const;
+    // What the tooltip over the link says: "Seite 12" (the page's label where the document has
+    // labels) or the address.
+    QString linkToolTip(const PdfLink& link) const;
+
 Q_SIGNALS:
     // The first page of the current document was painted with its rendered image.
     void firstPagePainted();
@@ -165,6 +179,8 @@ Q_SIGNALS:
     void viewMoved();
     void selectionChanged();
     void historyChanged();
+    // A web or mail link was clicked (http, https or mailto only).
+    void linkActivated(const QUrl& url);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -204,6 +220,13 @@ private:
     void zoomPageToLevel(int page);
     // The place the history went back or forth to: here, or in another document.
     void arriveAt(const std::optional<ReadingPosition>& target);
+    // The cursor and tooltip for the mouse at a viewport position.
+    void updateLinkHover(QPointF viewportPos);
+    Qt::CursorShape toolCursor() const;
+    void activateLink(const PdfLink& link);
+    // The link a left-button press went down on, to be followed when the button comes up there.
+    void pressLink(QPointF viewportPos);
+    bool releaseOnPressedLink(QPointF viewportPos);
 
     PdfEngine* m_engine; // owned by the viewer
     PdfPageLayout m_layout; // at the zoom factor
@@ -236,6 +259,15 @@ private:
     bool m_panning = false;
     QPointF m_panFrom;
     QHash<int, PdfTextSelection> m_selectionPages; // what the selection covers, asked page by page
+    PdfDocumentLinks* m_links; // owned as child
+    struct PressedLink
+    {
+        int page = -1;
+        QRectF rect; // in points of the page
+        QPointF at;  // where the button went down, in viewport coordinates
+    };
+    std::optional<PressedLink> m_pressedLink;
+    bool m_overLink = false;
     PdfReadingTimeline* m_ownHistory;  // owned as child
     PdfReadingTimeline* m_history;     // the own one or a shared one
 };
