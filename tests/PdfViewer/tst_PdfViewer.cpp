@@ -1047,7 +1047,7 @@ void TestPdfViewer::dragSelectsAndCopies_data()
     QTest::newRow("within one line") << 0 << u"gilt"_s << 0 << u"alle"_s << u"gilt f\u00fcr alle"_s;
     QTest::newRow("compound over the line end") << 1 << u"Nordrhein"_s << 1 << u"Bayern"_s << u"Nordrhein-Westfalen und Bayern"_s;
     QTest::newRow("over two pages") << 0 << u"Geb\u00e4ude"_s << 1 << u"Westfalen"_s
-                                    << u"Geb\u00e4ude im Land.\nSeite 2 Nordrhein-Westfalen"_s;
+                                    << u"Geb\u00e4ude im Land.\nSeite 2\nNordrhein-Westfalen"_s;
 }
 
 // The user drags over the text with the mouse, then presses Ctrl+C.
@@ -1123,8 +1123,9 @@ void TestPdfViewer::selectAllAndMenuCopy()
     QCOMPARE(viewer.selectAllAction()->text(), cxGetResourceString(u"sdxPDFViewerActionSelectAllCaption", u"Select All"));
     viewer.selectAllAction()->trigger();
     QVERIFY(view->hasSelection());
-    const QString all = u"Seite 1 Die Bauordnung gilt f\u00fcr alle Geb\u00e4ude im Land.\n"
-                        u"Seite 2 Nordrhein-Westfalen und Bayern\nSeite 3 Letzte Zeile."_s;
+    // Each page's heading stands well above its text, a paragraph of its own.
+    const QString all = u"Seite 1\nDie Bauordnung gilt f\u00fcr alle Geb\u00e4ude im Land.\n"
+                        u"Seite 2\nNordrhein-Westfalen und Bayern\nSeite 3\nLetzte Zeile."_s;
     QGuiApplication::clipboard()->clear();
     std::unique_ptr<QMenu> menu(viewer.createPageMenu(onPage));
     QAction* copy = copyEntry(menu.get());
