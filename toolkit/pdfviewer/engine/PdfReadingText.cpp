@@ -217,18 +217,19 @@ void appendLine(QString& out, QStringView line)
 QString separator(const PdfTextLine& previous, const PdfTextLine& next)
 {
     const bool listItem = startsListItem(next.text, previous.text);
-    const bool breaks = next.pageStart || next.gapBefore || listItem || isHeading(next.text) || isHeading(previous.text);
     const QChar hyphen = lineEndHyphen(previous.text);
-    if (hyphen.isNull())
+    if (hyphen.isNull()) {
+        const bool breaks = next.pageStart || next.gapBefore || listItem || isHeading(next.text) || isHeading(previous.text);
         return breaks ? QStringLiteral("\n") : QStringLiteral(" ");
-    const QStringView word = leadingLetters(next.text);
-    if (!listItem && !word.isEmpty() && word.front().isLower()) {
-        if (isConjunction(word))
-            return QString(hyphen) + u' ';
-        return {}; // a broken word, whole again: even over a page's end or a gap
     }
+    // No paragraph ends in a broken word: it goes on, even over a page's end or a gap.
+    if (listItem)
+        return QString(hyphen) + u'\n';
+    const QStringView word = leadingLetters(next.text);
+    if (!word.isEmpty() && word.front().isLower())
+        return isConjunction(word) ? QString(hyphen) + u' ' : QString();
     // Before a capital the hyphen is the word's own ("Nordrhein-Westfalen").
-    return breaks ? QString(hyphen) + u'\n' : QString(hyphen);
+    return QString(hyphen);
 }
 
 // The rows the selection's rectangles stand in: a rectangle that shares most of its height with
