@@ -58,6 +58,8 @@ void tst_PdfReadingText::joined_data()
                          << u"§ 6 gilt entsprechend.\n(1) Vor den Außenwänden sind Flächen frei.\n(2a) Sie müssen"_s;
     QTest::newRow("1.") << QList{line(u"Verfahrensfrei sind"_s), line(u"1. Gebäude bis 10 m³,"_s), line(u"2. Garagen."_s)}
                         << u"Verfahrensfrei sind\n1. Gebäude bis 10 m³,\n2. Garagen."_s;
+    QTest::newRow("1)") << QList{line(u"Es gelten"_s), line(u"1) für Wohngebäude,"_s), line(u"2) für Garagen."_s)}
+                        << u"Es gelten\n1) für Wohngebäude,\n2) für Garagen."_s;
     QTest::newRow("a)") << QList{line(u"Dazu gehören"_s), line(u"a) Wände und"_s), line(u"b) Decken,"_s), line(u"aa) tragende"_s)}
                         << u"Dazu gehören\na) Wände und\nb) Decken,\naa) tragende"_s;
     QTest::newRow("date, no list item") << QList{line(u"in der Fassung vom"_s), line(u"1. März 2010 gilt."_s)}

@@ -494,9 +494,9 @@ void PdfPageView::offerPrimarySelection()
     if (!clipboard->supportsSelection() || !hasSelection())
         return;
     // The selection changes with every move of a drag, and a whole document's text takes a
-    // while: its text is made only when some program asks for it, from the selection as it
-    // stood, so it still pastes after the selection was let go (not after another document
-    // opened: that one's pages answer no more for the old text).
+    // while: the text is made only when some program asks for it, from the selection as it
+    // stood, so it still pastes after the selection was let go (though not once another
+    // document is open).
     const QPointer<PdfPageView> view(this);
     const Selection selection = currentSelection();
     clipboard->setMimeData(new LazyTextMimeData([view, selection] { return view ? view->textOf(selection) : QString(); }),

@@ -196,8 +196,7 @@ private:
     // turned as the page is shown.
     QTransform contentTransform(int page) const;
     QTransform pageTransform(int page) const;
-    // A selection as it stood: from one end to the other, or every page, in the document of that
-    // epoch.
+    // One end of a selection: a point on a page, in points.
     struct SelectionEnd
     {
         int page = -1;
@@ -205,6 +204,8 @@ private:
 
         friend bool operator==(const SelectionEnd& a, const SelectionEnd& b) { return a.page == b.page && a.point == b.point; }
     };
+    // A selection as it stood: from one end to the other, or every page, in the document of that
+    // epoch.
     struct Selection
     {
         SelectionEnd from;

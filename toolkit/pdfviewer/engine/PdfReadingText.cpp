@@ -1,6 +1,7 @@
 #include "toolkit/pdfviewer/engine/PdfReadingText.h"
 
 #include <QRectF>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -124,17 +125,17 @@ bool isDigits(QStringView text, qsizetype most)
            && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// A list item at the line's start: "(1)", "(2a)", "(a)", "1.", "a)", "aa)", "•". A number with a
+// A list item at the line's start: "(1)", "(2a)", "(a)", "1.", "1)", "a)", "aa)", "•". A number with a
 // full stop is a date or a reference's number where the line before ends with a word that such a
 // number follows ("vom" / "1. März", "Nr." / "2.").
 bool startsListItem(QStringView line, QStringView previous)
 {
-    if (line.isEmpty())
-        return false;
-    if (line.front() == QChar(0x2022))
-        return true;
     const QList<QStringView> words = wordsOf(line);
+    if (words.isEmpty())
+        return false;
     const QStringView marker = words.first();
+    if (marker.front() == QChar(0x2022))
+        return true;
     if (marker.size() >= 3 && marker.front() == u'(' && marker.back() == u')') {
         const QStringView inner = marker.sliced(1, marker.size() - 2);
         qsizetype digits = 0;
@@ -146,6 +147,8 @@ bool startsListItem(QStringView line, QStringView previous)
     }
     if (marker.size() >= 2 && marker.back() == u')') {
         const QStringView letters = marker.chopped(1);
+        if (isDigits(letters, 3))
+            return true;
         return letters.size() <= 2 && letters.front().isLower() && letters.back() == letters.front();
     }
     if (marker.size() >= 2 && marker.back() == u'.' && isDigits(marker.chopped(1), 3)) {
