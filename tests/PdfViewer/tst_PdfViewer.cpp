@@ -187,6 +187,8 @@ private Q_SLOTS:
     void dragSelectsAndCopies_data();
     void dragSelectsAndCopies();
     void selectAllAndMenuCopy();
+    void copyKeepsParagraphs();
+    void selectionOfferedAsPrimary();
     void jumpsUndoneAndRedone_data();
     void jumpsUndoneAndRedone();
     void outlineMarksSectionBeingRead();
@@ -1047,7 +1049,7 @@ void TestPdfViewer::dragSelectsAndCopies_data()
     QTest::newRow("within one line") << 0 << u"gilt"_s << 0 << u"alle"_s << u"gilt f\u00fcr alle"_s;
     QTest::newRow("compound over the line end") << 1 << u"Nordrhein"_s << 1 << u"Bayern"_s << u"Nordrhein-Westfalen und Bayern"_s;
     QTest::newRow("over two pages") << 0 << u"Geb\u00e4ude"_s << 1 << u"Westfalen"_s
-                                    << u"Geb\u00e4ude im Land.\nSeite 2 Nordrhein-Westfalen"_s;
+                                    << u"Geb\u00e4ude im Land.\nSeite 2\nNordrhein-Westfalen"_s;
 }
 
 // The user drags over the text with the mouse, then presses Ctrl+C.
@@ -1123,8 +1125,9 @@ void TestPdfViewer::selectAllAndMenuCopy()
     QCOMPARE(viewer.selectAllAction()->text(), cxGetResourceString(u"sdxPDFViewerActionSelectAllCaption", u"Select All"));
     viewer.selectAllAction()->trigger();
     QVERIFY(view->hasSelection());
-    const QString all = u"Seite 1 Die Bauordnung gilt f\u00fcr alle Geb\u00e4ude im Land.\n"
-                        u"Seite 2 Nordrhein-Westfalen und Bayern\nSeite 3 Letzte Zeile."_s;
+    // Each page's heading stands well above its text, a paragraph of its own.
+    const QString all = u"Seite 1\nDie Bauordnung gilt f\u00fcr alle Geb\u00e4ude im Land.\n"
+                        u"Seite 2\nNordrhein-Westfalen und Bayern\nSeite 3\nLetzte Zeile."_s;
     QGuiApplication::clipboard()->clear();
     std::unique_ptr<QMenu> menu(viewer.createPageMenu(onPage));
     QAction* copy = copyEntry(menu.get());
@@ -1137,6 +1140,79 @@ void TestPdfViewer::selectAllAndMenuCopy()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), all);
+}
+
+namespace {
+
+// Two paragraphs told apart by nothing but the room between them, the second with a numbered
+// one after it; words broken at the lines' ends.
+QByteArray paragraphsPdf()
+{
+    const QByteArray first = textLines({u"Die Bauordnung gilt f\u00fcr alle Brand-"_s, u"schutzanlagen im Land Nordrhein-"_s,
+                                        u"Westfalen."_s},
+                                       340);
+    const QByteArray second = textLines({u"Sie gilt nicht f\u00fcr Anlagen des Bau-"_s, u"und Verkehrsrechts."_s,
+                                         u"(2) Ausnahmen l\u00e4sst die"_s, u"Beh\u00f6rde zu."_s},
+                                        340 - 3 * 16 - 10);
+    return pagesPdf({FixturePage{QSize(400, 400), first + second}});
+}
+
+} // namespace
+
+// A copied page keeps its paragraphs: the lines of each joined, a new line where the page leaves
+// room or a numbered paragraph begins.
+void TestPdfViewer::copyKeepsParagraphs()
+{
+    const QString path = writeFixture(m_dir, u"paragraphs.pdf"_s, paragraphsPdf());
+    TdxPDFViewer viewer;
+    QVERIFY(showViewer(viewer, QSize(600, 500), ViewerPanes::PagesOnly));
+    viewer.LoadFromFile(path);
+    PdfPageView* view = viewer.pageView();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             u"Die Bauordnung gilt f\u00fcr alle Brandschutzanlagen im Land Nordrhein-Westfalen.\n"
+             u"Sie gilt nicht f\u00fcr Anlagen des Bau- und Verkehrsrechts.\n"
+             u"(2) Ausnahmen l\u00e4sst die Beh\u00f6rde zu."_s);
+}
+
+// On X11 a selection is offered at once for a middle click elsewhere, and still pastes after it
+// was let go.
+void TestPdfViewer::selectionOfferedAsPrimary()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("This platform has no primary selection (X11 has), so there is nothing to offer the selection to.");
+    const QString path = writeFixture(m_dir, u"primary.pdf"_s, paragraphsPdf());
+    TdxPDFViewer viewer;
+    QVERIFY(showViewer(viewer, QSize(600, 500), ViewerPanes::PagesOnly));
+    viewer.LoadFromFile(path);
+    PdfPageView* view = viewer.pageView();
+    clipboard->clear(QClipboard::Selection);
+    clipboard->clear(QClipboard::Clipboard);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(QClipboard::Selection), view->selectedText());
+    QVERIFY(clipboard->text(QClipboard::Selection).startsWith(u"Die Bauordnung"_s));
+
+    QPdfDocument reference;
+    QCOMPARE(reference.load(path), QPdfDocument::Error::None);
+    const QString text = reference.getAllText(0).text();
+    const int fromIndex = int(text.indexOf(u"Sie"_s));
+    const int toIndex = int(text.indexOf(u"Verkehrsrechts."_s) + 14);
+    QVERIFY(fromIndex >= 0 && toIndex > fromIndex);
+    const QPoint from = charCentre(view, reference, 0, fromIndex);
+    const QPoint to = charCentre(view, reference, 0, toIndex);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    const QString part = u"Sie gilt nicht f\u00fcr Anlagen des Bau- und Verkehrsrechts."_s;
+    QCOMPARE(view->selectedText(), part);
+    QCOMPARE(clipboard->text(QClipboard::Selection), part);
+    view->clearSelection();
+    QCOMPARE(clipboard->text(QClipboard::Selection), part);
+    // The clipboard itself is Ctrl+C's alone.
+    QVERIFY(clipboard->text(QClipboard::Clipboard).isEmpty());
 }
 
 void TestPdfViewer::jumpsUndoneAndRedone_data()

@@ -3,12 +3,14 @@
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/engine/PdfDocumentLinks.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
-#include "toolkit/pdfviewer/engine/PdfTextFinder.h"
+#include "toolkit/pdfviewer/engine/PdfReadingText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -20,12 +22,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
 
 constexpr int kSingleStep = 40;
 constexpr qreal kWheelZoomStep = 1.2; // per notch of the wheel
+
+// Plain text made on first request, and kept.
+class LazyTextMimeData : public QMimeData
+{
+public:
+    explicit LazyTextMimeData(std::function<QString()> make) : m_make(std::move(make)) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& mimeType) const override { return mimeType == u"text/plain"; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        Q_UNUSED(type); // QMimeData converts the text to what is asked for
+        if (mimeType != u"text/plain")
+            return {};
+        if (m_make) {
+            m_text = m_make();
+            m_make = nullptr;
+        }
+        return m_text;
+    }
+
+private:
+    mutable std::function<QString()> m_make;
+    mutable QString m_text;
+};
 
 
 } // namespace
@@ -50,6 +80,7 @@ PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent)
         updateLinkHover(viewport()->mapFromGlobal(QCursor::pos()));
     });
     connect(m_engine, &PdfEngine::documentChanged, this, &PdfPageView::onDocumentChanged);
+    connect(this, &PdfPageView::selectionChanged, this, &PdfPageView::offerPrimarySelection);
     connect(m_engine, &PdfEngine::pageSizesChanged, this, &PdfPageView::onPageSizesChanged);
     connect(m_engine, &PdfEngine::pageRendered, this, [this](int page) {
         if (pageRect(page).intersects(viewport()->rect()))
@@ -386,56 +417,77 @@ void PdfPageView::selectAll()
     Q_EMIT selectionChanged();
 }
 
+PdfPageView::Selection PdfPageView::currentSelection() const
+{
+    return {m_selectionFrom, m_selectionTo, m_selectedAll, m_engine->epoch()};
+}
+
+PdfTextSelection PdfPageView::pageSelection(const Selection& selection, int page)
+{
+    if (selection.epoch != m_engine->epoch())
+        return {};
+    SelectionEnd from = selection.from;
+    SelectionEnd to = selection.to;
+    if (from.page > to.page || (from.page == to.page && from.point.y() > to.point.y()))
+        std::swap(from, to);
+    if (selection.all || (page > from.page && page < to.page))
+        return m_engine->pageTextSelection(page);
+    if (page != from.page && page != to.page)
+        return {};
+    // On the first and last page the selection runs to the page's last and from its first
+    // character; pdfium wants points near characters, so those come from the page's text.
+    QPointF start = from.point;
+    QPointF end = to.point;
+    if (from.page != to.page) {
+        const PdfTextSelection whole = m_engine->pageTextSelection(page);
+        if (!whole.bounds.isEmpty()) {
+            const QRectF first = whole.bounds.first().boundingRect();
+            const QRectF last = whole.bounds.last().boundingRect();
+            if (page == from.page)
+                end = QPointF(last.right() - 0.5, last.center().y());
+            else
+                start = QPointF(first.left() + 0.5, first.center().y());
+        }
+    }
+    return m_engine->selectText(page, start, end);
+}
+
 const PdfTextSelection& PdfPageView::selectionOn(int page)
 {
     auto it = m_selectionPages.find(page);
     if (it != m_selectionPages.end())
         return *it;
-    PdfTextSelection selection;
-    SelectionEnd from = m_selectionFrom;
-    SelectionEnd to = m_selectionTo;
-    if (from.page > to.page || (from.page == to.page && from.point.y() > to.point.y()))
-        std::swap(from, to);
-    if (m_selectedAll || (page > from.page && page < to.page)) {
-        selection = m_engine->pageTextSelection(page);
-    } else if (page == from.page || page == to.page) {
-        // On the first and last page the selection runs to the page's last and from its first
-        // character; pdfium wants points near characters, so those come from the page's text.
-        QPointF start = from.point;
-        QPointF end = to.point;
-        if (from.page != to.page) {
-            const PdfTextSelection whole = m_engine->pageTextSelection(page);
-            if (!whole.bounds.isEmpty()) {
-                const QRectF first = whole.bounds.first().boundingRect();
-                const QRectF last = whole.bounds.last().boundingRect();
-                if (page == from.page)
-                    end = QPointF(last.right() - 0.5, last.center().y());
-                else
-                    start = QPointF(first.left() + 0.5, first.center().y());
-            }
-        }
-        selection = m_engine->selectText(page, start, end);
-    }
-    return *m_selectionPages.insert(page, selection);
+    return *m_selectionPages.insert(page, pageSelection(currentSelection(), page));
 }
 
 QString PdfPageView::selectedText()
 {
     if (!hasSelection())
         return {};
+    return textOf(currentSelection());
+}
+
+QString PdfPageView::textOf(const Selection& selection)
+{
+    if (selection.epoch != m_engine->epoch() || !m_engine->isLoaded())
+        return {};
+    const bool current = selection == currentSelection();
     int first = 0;
     int last = m_engine->pageCount() - 1;
-    if (!m_selectedAll) {
-        first = std::min(m_selectionFrom.page, m_selectionTo.page);
-        last = std::max(m_selectionFrom.page, m_selectionTo.page);
+    if (!selection.all) {
+        first = std::max(0, std::min(selection.from.page, selection.to.page));
+        last = std::min(last, std::max(selection.from.page, selection.to.page));
     }
-    QStringList pages;
+    // Pages are parts of one text: a paragraph may go on over a page's end.
+    QList<PdfTextLine> lines;
     for (int page = first; page <= last; ++page) {
-        const QString text = PdfTextFinder::readingText(selectionOn(page).text);
-        if (!text.isEmpty())
-            pages.append(text);
+        QList<PdfTextLine> pageLines = PdfReadingText::lines(current ? selectionOn(page) : pageSelection(selection, page));
+        if (pageLines.isEmpty())
+            continue;
+        pageLines.first().pageStart = !lines.isEmpty();
+        lines += pageLines;
     }
-    return pages.join(u'\n');
+    return PdfReadingText::join(lines);
 }
 
 void PdfPageView::copySelection()
@@ -443,6 +495,21 @@ void PdfPageView::copySelection()
     const QString text = selectedText();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
+}
+
+void PdfPageView::offerPrimarySelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection() || !hasSelection())
+        return;
+    // The selection changes with every move of a drag, and a whole document's text takes a
+    // while: the text is made only when some program asks for it, from the selection as it
+    // stood, so it still pastes after the selection was let go (though not once another
+    // document is open).
+    const QPointer<PdfPageView> view(this);
+    const Selection selection = currentSelection();
+    clipboard->setMimeData(new LazyTextMimeData([view, selection] { return view ? view->textOf(selection) : QString(); }),
+                           QClipboard::Selection);
 }
 
 QList<QRect> PdfPageView::selectionRects()

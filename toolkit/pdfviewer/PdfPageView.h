@@ -212,7 +212,37 @@ private:
     // turned as the page is shown.
     QTransform contentTransform(int page) const;
     QTransform pageTransform(int page) const;
+    // One end of a selection: a point on a page, in points.
+    struct SelectionEnd
+    {
+        int page = -1;
+        QPointF point;
+
+        friend bool operator==(const SelectionEnd& a, const SelectionEnd& b) { return a.page == b.page && a.point == b.point; }
+    };
+    // A selection as it stood: from one end to the other, or every page, in the document of that
+    // epoch.
+    struct Selection
+    {
+        SelectionEnd from;
+        SelectionEnd to;
+        bool all = false;
+        quint64 epoch = 0;
+
+        friend bool operator==(const Selection& a, const Selection& b)
+        {
+            return a.from == b.from && a.to == b.to && a.all == b.all && a.epoch == b.epoch;
+        }
+    };
+    Selection currentSelection() const;
+    // What a selection covers on a page, asked of the engine; for the current one, kept.
+    PdfTextSelection pageSelection(const Selection& selection, int page);
     const PdfTextSelection& selectionOn(int page);
+    // A selection's text, its pages' lines joined into paragraphs.
+    QString textOf(const Selection& selection);
+    // Offers the selection as the primary selection (a middle click pastes it elsewhere), as
+    // readers on X11 do.
+    void offerPrimarySelection();
     ReadingPosition readingPosition() const;
     void restore(const ReadingPosition& position);
     ReadingPosition topPosition() const;
@@ -246,11 +276,6 @@ private:
     QList<QPolygonF> m_highlight; // in points of the page
     QHash<int, QList<QList<QPolygonF>>> m_matchMarks; // page -> each match's outlines, in points
     // The selection runs from one point on a page to another (in points), or over every page.
-    struct SelectionEnd
-    {
-        int page = -1;
-        QPointF point;
-    };
     SelectionEnd m_selectionFrom;
     SelectionEnd m_selectionTo;
     bool m_selectedAll = false;

@@ -164,7 +164,9 @@ public:
     void requestMatchBounds(int page, int start, int length);
 
     // The text between two points of a page (in points, each near a character), and all of a
-    // page's text; asked of pdfium at once, on this thread, for the user's selection.
+    // page's text; asked of pdfium at once, on this thread, for the user's selection. The bounds
+    // are pdfium's rectangles, one or more to a line, in the text's order: PdfReadingText reads
+    // the room between the lines from them.
     PdfTextSelection selectText(int page, QPointF from, QPointF to);
     PdfTextSelection pageTextSelection(int page);
 

@@ -1,5 +1,7 @@
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
+#include "toolkit/pdfviewer/engine/PdfReadingText.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -165,62 +167,7 @@ PdfTextFinder::Normalized PdfTextFinder::normalize(const QString& text, bool cas
 
 QString PdfTextFinder::readingText(const QString& extracted)
 {
-    QString out;
-    out.reserve(extracted.size());
-    const int size = int(extracted.size());
-    auto lowerFollows = [&](int j) {
-        while (j < size && isBlank(extracted[j]))
-            ++j;
-        return j < size && extracted[j].isLower();
-    };
-    int i = 0;
-    while (i < size) {
-        const QChar c = extracted[i];
-        if (isLineBreak(c) || (isBlank(c) && [&] {
-                int j = i;
-                while (j < size && isBlank(extracted[j]) && !isLineBreak(extracted[j]))
-                    ++j;
-                return j < size && isLineBreak(extracted[j]);
-            }())) {
-            // Blanks and line breaks up to the next line's text.
-            int breaks = 0;
-            int j = i;
-            while (j < size && isBlank(extracted[j])) {
-                if (extracted[j] == u'\n' || (extracted[j] == u'\r' && (j + 1 >= size || extracted[j + 1] != u'\n'))
-                    || extracted[j] == QChar(0x2028) || extracted[j] == QChar(0x2029))
-                    ++breaks;
-                ++j;
-            }
-            while (!out.isEmpty() && isBlank(out.back()))
-                out.chop(1);
-            if (j >= size)
-                break;
-            const bool hyphenEnd = !out.isEmpty() && isHyphen(out.back()) && out.size() > 1 && out[out.size() - 2].isLetter();
-            if (hyphenEnd && breaks == 1) {
-                if (extracted[j].isLower())
-                    out.chop(1);
-            } else if (!out.isEmpty()) {
-                out.append(breaks > 1 ? u'\n' : u' ');
-            }
-            i = j;
-            continue;
-        }
-        if (c == QChar(0xFFFE)) { // pdfium's mark for a hyphen that ended a line
-            if (!lowerFollows(i + 1))
-                out.append(u'-');
-            ++i;
-            continue;
-        }
-        if (c == QChar(0x00AD)) {
-            ++i;
-            continue;
-        }
-        out.append(c);
-        ++i;
-    }
-    while (!out.isEmpty() && isBlank(out.back()))
-        out.chop(1);
-    return out;
+    return PdfReadingText::join(PdfReadingText::lines(extracted));
 }
 
 QString PdfTextFinder::normalizeQuery(const QString& query, bool caseSensitive)

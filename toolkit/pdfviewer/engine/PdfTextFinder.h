@@ -87,9 +87,10 @@ public:
     // The same with the umlauts spelled out when the options ask for it, once for all pages.
     static QString normalizeQuery(const QString& query, PdfFindOptions options);
 
-    // Extracted text as a reader wants it copied: a word broken with a hyphen at a line's end
-    // joined again (a compound such as "Nordrhein-Westfalen" keeps its hyphen), the lines of a
-    // paragraph joined with one blank, and an empty line between paragraphs kept as one break.
+    // Extracted text as a reader wants it copied, read from the text alone (PdfReadingText): a
+    // word broken with a hyphen at a line's end joined again (a compound such as
+    // "Nordrhein-Westfalen" keeps its hyphen), the lines of a paragraph joined with one blank, and
+    // a break before an empty line's paragraph, a heading or a list item.
     static QString readingText(const QString& extracted);
 
     // All matches of the query in one page's text, in order, without overlaps.
