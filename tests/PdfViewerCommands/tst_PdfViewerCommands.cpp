@@ -13,6 +13,7 @@
 #include "tests/support/PdfFixture.h"
 #include "tests/support/ViewerFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFont>
 #include <QWheelEvent>
@@ -723,6 +724,15 @@ void tst_PdfViewerCommands::zoomList()
     QCOMPARE(list->toolTip(), u"Zoom"_s);
     QCOMPARE(list->itemText(0), u"Seitenbreite"_s);
     QCOMPARE(list->itemText(1), u"Ganze Seite"_s);
+    // The open list shows every entry whole, though "Seitenbreite" is wider than the field.
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->view()->visualRect(list->model()->index(i, 0));
+        QVERIFY2(list->view()->viewport()->rect().contains(row), qPrintable(list->itemText(i)));
+        QVERIFY2(row.width() > list->fontMetrics().horizontalAdvance(list->itemText(i)), qPrintable(list->itemText(i)));
+    }
+    list->hidePopup();
     PdfPageView* view = m_viewer->pageView();
     if (typed.isEmpty()) {
         const int index = list->findText(entry);

@@ -15,6 +15,7 @@
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -687,8 +688,15 @@ void TdxPDFViewer::buildCommandBar()
         const QFontMetrics metrics = m_zoomList->fontMetrics();
         const QSize contents(metrics.horizontalAdvance(item.text), metrics.height());
         const int height = m_zoomList->style()->sizeFromContents(QStyle::CT_MenuItem, &item, contents, m_zoomList).height();
-        for (int i = 0; i < m_zoomList->count(); ++i)
+        int widest = 0;
+        for (int i = 0; i < m_zoomList->count(); ++i) {
             m_zoomList->setItemData(i, QSize(0, std::max(height, metrics.height())), Qt::SizeHintRole);
+            widest = std::max(widest, metrics.horizontalAdvance(m_zoomList->itemText(i)));
+        }
+        // The whole list at once and every entry readable ("Seitenbreite" is wider than the field).
+        m_zoomList->setMaxVisibleItems(m_zoomList->count());
+        m_zoomList->view()->setMinimumWidth(widest + 4 * metrics.averageCharWidth()
+                                            + 2 * m_zoomList->view()->frameWidth());
     }
     connect(m_zoomList, &QComboBox::activated, this, [this](int index) {
         const int choice = m_zoomList->itemData(index).toInt();
