@@ -333,16 +333,8 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
-        if (option && isDark(option->palette) && hasEdge(element)) {
-            const std::unique_ptr<QStyleOption> copy = copyOption(element, option);
-            if (copy) {
-                QPalette pal = copy->palette;
-                pal.setColor(QPalette::Window, edgeBase(option->palette));
-                copy->palette = pal;
-                QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
-                return;
-            }
-        }
+        if (option && isDark(option->palette) && drawEdged(element, option, painter, widget))
+            return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
@@ -356,42 +348,40 @@ private:
         return mid.lightness() > 100 ? mid : mid.lighter(220);
     }
 
-    static bool hasEdge(PrimitiveElement element)
-    {
-        switch (element) {
-        case PE_IndicatorCheckBox:
-        case PE_IndicatorRadioButton:
-        case PE_FrameLineEdit:
-        case PE_FrameGroupBox:
-        case PE_FrameTabWidget:
-        case PE_Frame:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    static std::unique_ptr<QStyleOption> copyOption(PrimitiveElement element, const QStyleOption* option)
+    // Draws the element from a copy of the option, of the option's own type (its text and icon
+    // are the copy's and go with it), with the lighter window colour; false for other elements.
+    bool drawEdged(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
     {
         switch (element) {
         case PE_IndicatorCheckBox:
         case PE_IndicatorRadioButton:
             if (auto* o = qstyleoption_cast<const QStyleOptionButton*>(option))
-                return std::make_unique<QStyleOptionButton>(*o);
-            return std::make_unique<QStyleOption>(*option);
+                return drawCopy(element, *o, painter, widget);
+            return drawCopy(element, *option, painter, widget);
         case PE_FrameLineEdit:
         case PE_FrameGroupBox:
         case PE_Frame:
             if (auto* o = qstyleoption_cast<const QStyleOptionFrame*>(option))
-                return std::make_unique<QStyleOptionFrame>(*o);
-            return std::make_unique<QStyleOption>(*option);
+                return drawCopy(element, *o, painter, widget);
+            return drawCopy(element, *option, painter, widget);
         case PE_FrameTabWidget:
             if (auto* o = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option))
-                return std::make_unique<QStyleOptionTabWidgetFrame>(*o);
-            return std::make_unique<QStyleOption>(*option);
+                return drawCopy(element, *o, painter, widget);
+            return drawCopy(element, *option, painter, widget);
         default:
-            return nullptr;
+            return false;
         }
+    }
+
+    template <typename Option>
+    bool drawCopy(PrimitiveElement element, const Option& option, QPainter* painter, const QWidget* widget) const
+    {
+        Option copy(option);
+        QPalette pal = copy.palette;
+        pal.setColor(QPalette::Window, edgeBase(option.palette));
+        copy.palette = pal;
+        QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+        return true;
     }
 };
 

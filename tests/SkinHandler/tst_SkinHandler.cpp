@@ -13,11 +13,14 @@
 #include "toolkit/SkinController.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -195,6 +198,7 @@ private Q_SLOTS:
     void registryValueTypes();
     void darkModeFollowsMode();
     void loadedSkinChangesApplicationLook();
+    void darkEdgesShow();
 
     void colorGradeName_data();
     void colorGradeName();
@@ -480,6 +484,36 @@ void tst_SkinHandler::loadedSkinChangesApplicationLook()
     h.reset();
     // Freeing the handler gives the application its own look back.
     QVERIFY(QApplication::palette().color(QPalette::Window) != skinned);
+}
+
+// On the dark palette the edges of check boxes, radio buttons and edits are drawn lighter than
+// Fusion draws them, so they show on the dark window.
+void tst_SkinHandler::darkEdgesShow()
+{
+    auto h = loaded(TSkinMode::tsmDark);
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCheckBox check(QStringLiteral("Abstandsflächen"));
+    QRadioButton radio(QStringLiteral("Dunkel"));
+    QLineEdit edit;
+    for (QWidget* w : std::initializer_list<QWidget*>{&check, &radio, &edit}) {
+        w->resize(120, 24);
+        // The brightest pixel of the edge region (the indicator, or the edit's left border).
+        auto brightest = [&] {
+            const QImage image = w->grab().toImage();
+            int best = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < 6; ++x)
+                    best = std::max(best, QColor(image.pixel(x, y)).lightness());
+            return best;
+        };
+        const int skinned = brightest();
+        w->setStyle(fusion.get());
+        const int plain = brightest();
+        w->setStyle(nullptr);
+        QVERIFY2(skinned > plain + 10, qPrintable(QStringLiteral("%1: %2 vs %3")
+                                                    .arg(QString::fromLatin1(w->metaObject()->className()))
+                                                    .arg(skinned).arg(plain)));
+    }
 }
 
 void tst_SkinHandler::colorGradeName_data()
