@@ -232,6 +232,8 @@ private Q_SLOTS:
 
     void outlineReadEveryWay_data();
     void outlineReadEveryWay();
+    void outlineCyclesCut_data();
+    void outlineCyclesCut();
     void outlineBytesRejectDamage_data();
     void outlineBytesRejectDamage();
     void outlineBytesRejectLies();
@@ -552,6 +554,57 @@ void tst_PdfViewerPanes::outlineReadEveryWay()
         QVERIFY(done.wait(20000));
         QVERIFY(done[0][0].value<PdfOutline>().isEmpty());
     }
+}
+
+// Outline entries that lead back to one met before: pdfium would follow them for ever. The
+// pointer that closes the cycle is cut, so each entry comes once, by helper and by thread alike.
+void tst_PdfViewerPanes::outlineCyclesCut_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::addColumn<QByteArray>("lastEntry"); // object 7, the third top-level entry
+    QTest::addColumn<QByteArray>("childOfB");  // object 8, below the second entry
+    QTest::addColumn<QString>("expected");
+    const QByteArray plainLast = "<< /Title (C) /Parent 4 0 R /Prev 6 0 R /Dest [3 0 R /XYZ 0 842 0] >>";
+    const QByteArray plainChild = "<< /Title (D) /Parent 6 0 R /Dest [3 0 R /XYZ 0 842 0] >>";
+    const QByteArray nextToFirst = "<< /Title (C) /Parent 4 0 R /Prev 6 0 R /Next 5 0 R /Dest [3 0 R /XYZ 0 842 0] >>";
+    const QByteArray childToParent = "<< /Title (D) /Parent 6 0 R /First 6 0 R /Last 6 0 R /Count 1 /Dest [3 0 R /XYZ 0 842 0] >>";
+    const QString all = u"0 A p0 (0,0) z0\n0 B p0 (0,0) z0\n1 D p0 (0,0) z0\n0 C p0 (0,0) z0\n"_qs;
+    for (bool helper : {true, false}) {
+        const char* via = helper ? "helper" : "thread";
+        QTest::addRow("%s: no cycle", via) << helper << plainLast << plainChild << all;
+        QTest::addRow("%s: last /Next to the first", via) << helper << nextToFirst << plainChild << all;
+        QTest::addRow("%s: child /First to its parent", via) << helper << plainLast << childToParent << all;
+    }
+}
+
+void tst_PdfViewerPanes::outlineCyclesCut()
+{
+    QFETCH(bool, helper);
+    QFETCH(QByteArray, lastEntry);
+    QFETCH(QByteArray, childOfB);
+    QFETCH(QString, expected);
+    const QString file = path(u"cycle.pdf"_qs);
+    QVERIFY(writeFile(file, buildPdf({
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+        "<< /Type /Outlines /First 5 0 R /Last 7 0 R /Count 4 >>",
+        "<< /Title (A) /Parent 4 0 R /Next 6 0 R /Dest [3 0 R /XYZ 0 842 0] >>",
+        "<< /Title (B) /Parent 4 0 R /Prev 5 0 R /Next 7 0 R /First 8 0 R /Last 8 0 R /Count 1 /Dest [3 0 R /XYZ 0 842 0] >>",
+        lastEntry,
+        childOfB,
+    })));
+    if (!helper)
+        PdfOutlineReader::setHelperProgram(QString());
+    PdfOutlineReader reader;
+    QSignalSpy done(&reader, &PdfOutlineReader::finished);
+    reader.read(file);
+    QVERIFY(done.wait(20000));
+    QCOMPARE(describe(done[0][0].value<PdfOutline>()), expected);
+    // The file itself is left as it was.
+    QPdfDocument doc;
+    QCOMPARE(doc.load(file), QPdfDocument::Error::None);
+    QCOMPARE(doc.pageCount(), 1);
 }
 
 void tst_PdfViewerPanes::outlineBytesRejectDamage_data()

@@ -43,8 +43,14 @@ public:
     void append(const QString& title, int page, QPointF location, qreal zoom, int level);
 
     // Copies the outline of an open document (empty when it has none). Holds pdfium's lock for the
-    // whole walk: call it where that blocks nobody.
+    // whole walk: call it where that blocks nobody. The outline must be free of cycles (pdfium
+    // follows them for ever): read files through readFile.
     static PdfOutline read(QPdfDocument& document);
+    // Opens the file and copies its outline; an outline whose entries lead back to an entry met
+    // before (a /Next to an earlier sibling, a /First to an ancestor) is read from a copy of the
+    // file with those pointers cut, so every entry is read once. Empty when the file cannot be
+    // opened or has no outline; *opened (if given) says whether it could be opened.
+    static PdfOutline readFile(const QString& fileName, const QString& password = QString(), bool* opened = nullptr);
 
     // The outline as bytes, for passing it between processes; fromBytes gives nothing for data
     // that is not a whole outline written by toBytes.

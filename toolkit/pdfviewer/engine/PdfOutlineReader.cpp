@@ -1,14 +1,16 @@
 #include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 
+#include "toolkit/pdfviewer/engine/PdfHelperLimits.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QWaitCondition>
-#include <QPdfDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -19,6 +21,14 @@ namespace {
 // The helper's exit codes besides 0 (outline written).
 constexpr int kUsage = 2;
 constexpr int kCannotOpen = 3;
+
+// The helper's bounds. pgfmanual (1,321 pages, 10 MB, a long outline) reads in 1.7 s of processor
+// time and 190 MB, and under an address-space limit of 384 MiB; these leave room for far larger
+// documents and still stop a runaway read within seconds.
+constexpr qint64 kHelperAddressSpace = qint64(1) << 30;
+constexpr int kHelperCpuSeconds = 20;
+// Waiting, not computing (a file on a hung network share): given up after this.
+constexpr int kHelperTimeoutMs = 60000;
 
 std::optional<QString>& helperOverride()
 {
@@ -104,6 +114,14 @@ void PdfOutlineReader::read(const QString& fileName, const QString& password)
             readInThread(m_fileName, m_password);
         }, Qt::QueuedConnection);
     });
+    QTimer::singleShot(kHelperTimeoutMs, m_process, [this, id = m_id] {
+        if (id != m_id || m_via != Via::Helper)
+            return;
+        cancel(); // kills it
+        m_id = id;
+        m_via = Via::Helper;
+        deliver(id, PdfOutline());
+    });
     m_process->start(QIODevice::ReadWrite);
     m_process->write(password.toUtf8() + '\n');
     m_process->closeWriteChannel();
@@ -159,10 +177,7 @@ void PdfOutlineReader::readInThread(const QString& fileName, const QString& pass
         {
             // A document of its own: the shown one may close or change meanwhile. Freed here, with
             // all that pdfium built for the outline.
-            QPdfDocument document;
-            document.setPassword(password);
-            if (document.load(fileName) == QPdfDocument::Error::None)
-                outline = PdfOutline::read(document);
+            outline = PdfOutline::readFile(fileName, password);
         }
         QMutexLocker lock(&mailbox->mutex);
         PdfOutlineReader* reader = mailbox->reader;
@@ -222,12 +237,13 @@ int PdfOutlineReader::runHelper(const QStringList& arguments)
         if (password.endsWith('\n'))
             password.chop(1);
     }
-    QPdfDocument document;
-    document.setPassword(QString::fromUtf8(password));
-    if (document.load(arguments[1]) != QPdfDocument::Error::None)
+    limitHelperProcess(kHelperAddressSpace, kHelperCpuSeconds);
+    bool opened = false;
+    const PdfOutline outline = PdfOutline::readFile(arguments[1], QString::fromUtf8(password), &opened);
+    if (!opened)
         return kCannotOpen;
     // Base64 has no line ends for a text-mode stream to change.
-    const QByteArray bytes = PdfOutline::read(document).toBytes().toBase64();
+    const QByteArray bytes = outline.toBytes().toBase64();
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
         return kCannotOpen;

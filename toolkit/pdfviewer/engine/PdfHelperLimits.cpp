@@ -1,0 +1,19 @@
+#include "toolkit/pdfviewer/engine/PdfHelperLimits.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+void limitHelperProcess(qint64 addressSpace, int cpuSeconds)
+{
+#ifdef Q_OS_UNIX
+    const rlimit memory{rlim_t(addressSpace), rlim_t(addressSpace)};
+    setrlimit(RLIMIT_AS, &memory);
+    // The soft limit sends SIGXCPU (the helper ends); the hard one a second later kills it outright.
+    const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+#else
+    Q_UNUSED(addressSpace);
+    Q_UNUSED(cpuSeconds);
+#endif
+}
