@@ -5,6 +5,7 @@
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 #include "tests/support/PdfFixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -16,7 +17,12 @@
 #include <QtTest>
 
 #include <atomic>
+#include <stdexcept>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +70,8 @@ class tst_PdfEngine : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void loadRefusesWhatIsNoFile_data();
+    void loadRefusesWhatIsNoFile();
     void workerOrder_data();
     void workerOrder();
     void pdfiumLockShutsOutOtherThreads();
@@ -78,6 +86,52 @@ private:
 void tst_PdfEngine::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+}
+
+// Only a regular file reaches pdfium: a FIFO or a device would hold the opening thread for good.
+// What is refused is said in German with its path; nothing blocks.
+void tst_PdfEngine::loadRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // %1: the path
+    QTest::newRow("folder") << u"folder"_s << u"Die Datei \"%1\" ist keine PDF-Datei."_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO") << u"fifo"_s << u"Die Datei \"%1\" ist keine PDF-Datei."_s;
+    QTest::newRow("link to a device") << u"device"_s << u"Die Datei \"%1\" ist keine PDF-Datei."_s;
+    QTest::newRow("no read permission") << u"unreadable"_s << u"Die Datei \"%1\" kann nicht gelesen werden."_s;
+#endif
+}
+
+void tst_PdfEngine::loadRefusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(kind + u".pdf"_s);
+    if (kind == u"folder")
+        QVERIFY(QDir(m_dir.path()).mkpath(path));
+#ifdef Q_OS_UNIX
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == u"device")
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    if (kind == u"unreadable") {
+        QVERIFY(!write(kind + u".pdf"_s, colouredPdf({"1 0 0"})).isEmpty());
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (QFile file(path); file.open(QIODevice::ReadOnly))
+            QSKIP("this user reads files whatever their permissions say");
+    }
+#endif
+    PdfEngine engine;
+    // A shown document goes, as with any failed load.
+    engine.load(write(u"shown.pdf"_s, colouredPdf({"0 1 0"})));
+    QVERIFY(engine.isLoaded());
+    try {
+        engine.load(path);
+        QFAIL("loaded");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromStdString(error.what()), message.arg(QDir::toNativeSeparators(path)));
+    }
+    QVERIFY(!engine.isLoaded());
 }
 
 QString tst_PdfEngine::write(const QString& name, const QByteArray& data)

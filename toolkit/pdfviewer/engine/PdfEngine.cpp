@@ -1,5 +1,6 @@
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 
+#include "toolkit/pdfviewer/engine/PdfFileCheck.h"
 #include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
@@ -111,6 +112,7 @@ void PdfEngine::resetDocumentState()
 
 void PdfEngine::load(const QString& fileName, const QString& password)
 {
+    const std::optional<QString> problem = pdfFileProblem(fileName);
     resetDocumentState();
     closeRetired();
     QPdfDocument::Error error;
@@ -121,7 +123,7 @@ void PdfEngine::load(const QString& fileName, const QString& password)
         // Waits for a render of the old document that is under way.
         QMutexLocker documentLock(&m_queue->documentMutex);
         m_retired->setPassword(password);
-        error = m_retired->load(fileName);
+        error = problem ? QPdfDocument::Error::FileNotFound : m_retired->load(fileName);
         if (error == QPdfDocument::Error::None) {
             pageCount = m_retired->pageCount();
             if (pageCount > 0) {
@@ -141,6 +143,8 @@ void PdfEngine::load(const QString& fileName, const QString& password)
     }
     if (error != QPdfDocument::Error::None) {
         Q_EMIT documentChanged();
+        if (problem)
+            throw std::runtime_error(problem->toStdString());
         if (error == QPdfDocument::Error::IncorrectPassword)
             throw PdfPasswordError(loadErrorMessage(error));
         throw std::runtime_error(loadErrorMessage(error));
