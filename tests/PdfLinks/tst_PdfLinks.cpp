@@ -338,15 +338,15 @@ void tst_PdfLinks::linksLieWhereThePageDrawsThem()
     if (readerTurn) {
         m_viewer->engine()->setPageRotation(0, readerTurn);
         QTRY_VERIFY(m_viewer->engine()->pendingRenderCount() == 0);
-        QTest::qWait(20);
     }
 
-    QRect box;
-    const QPoint red = middleOfColour(view(), qRgb(255, 0, 0), &box);
-    QVERIFY2(red.x() >= 0, "the red box is not in view");
-    // The box, twice as wide as high, is drawn turned as the page is.
+    // The box, twice as wide as high, is drawn turned as the page is; waited for, since the page
+    // turned by the reader is painted once its new render arrives.
     const bool quarter = (pageEntries.contains("/Rotate 90") || pageEntries.contains("/Rotate -90")) != (readerTurn % 180 != 0);
-    QCOMPARE(box.height() > box.width(), quarter);
+    QRect box;
+    QPoint red;
+    QTRY_VERIFY2((red = middleOfColour(view(), qRgb(255, 0, 0), &box)).x() >= 0 && (box.height() > box.width()) == quarter,
+                 "the red box is not in view, or not turned as the page is");
     moveMouse(view(), red);
     QCOMPARE(view()->viewport()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, red);
