@@ -249,6 +249,7 @@ private Q_SLOTS:
     void bookmarksOfProtectedDocument_data();
     void bookmarksOfProtectedDocument();
     void bookmarksLoadWhenFirstShown();
+    void bookmarksDeepOutlineStaysInView();
     void bookmarksClickGoesToEntry();
     void bookmarksMarkReadingPosition_data();
     void bookmarksMarkReadingPosition();
@@ -907,6 +908,8 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     QCOMPARE(treeText(model->index(0, 0, model->index(0, 0))), u"§ 1"_qs);
     // Headings cut off by the narrow pane are shown whole as a tooltip.
     QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), u"Teil 2"_qs);
+    // Below the top, with the headings above it.
+    QCOMPARE(model->index(0, 0, model->index(0, 0)).data(Qt::ToolTipRole).toString(), u"Teil 1 \u203a § 1"_qs);
 
     // Another document given while hidden is read once the page is shown again.
     page.hide();
@@ -930,6 +933,37 @@ void tst_PdfViewerPanes::bookmarksLoadWhenFirstShown()
     page.ensureLoaded();
     QVERIFY(page.isLoaded());
     QCOMPARE(page.view()->model()->rowCount(), 2);
+}
+
+// An outline hundreds of levels deep: its deepest entries still stand in the pane, not indented
+// out of sight; a shallow one keeps the style's indentation.
+void tst_PdfViewerPanes::bookmarksDeepOutlineStaysInView()
+{
+    std::vector<FixtureOutlineEntry> chain{FixtureOutlineEntry("Ebene 300", 0)};
+    for (int level = 299; level >= 1; --level)
+        chain = {FixtureOutlineEntry("Ebene " + QByteArray::number(level), 0, std::move(chain))};
+    const QString file = path(u"deep-outline.pdf"_qs);
+    QVERIFY(writeFile(file, outlinePdf(1, chain)));
+    for (const QString& name : {file, path(u"outline.pdf"_qs)}) {
+        PdfEngine engine;
+        engine.load(name);
+        BookmarksPage page;
+        page.setEngine(&engine);
+        page.resize(250, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 20000);
+        QTreeView* tree = page.view();
+        tree->expandAll();
+        QModelIndex deepest = tree->model()->index(0, 0);
+        while (tree->model()->rowCount(deepest) > 0)
+            deepest = tree->model()->index(0, 0, deepest);
+        tree->scrollTo(deepest);
+        const QRect row = tree->visualRect(deepest);
+        QVERIFY2(row.left() < tree->viewport()->width() / 2, qPrintable(QString::number(row.left())));
+        if (name != file)
+            QCOMPARE(tree->indentation(), tree->style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, tree));
+    }
 }
 
 void tst_PdfViewerPanes::bookmarksClickGoesToEntry()

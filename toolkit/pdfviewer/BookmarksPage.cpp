@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPdfBookmarkModel>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -24,6 +25,9 @@
 #include <utility>
 
 namespace {
+
+// Levels indented by the style's full step; deeper outlines share that room.
+constexpr int kIndentedLevels = 6;
 
 QString text(const char16_t* identity, const char16_t* englishDefault)
 {
@@ -235,6 +239,14 @@ void BookmarksPage::outlineArrived(const PdfOutline& outline)
 {
     m_attached = true;
     m_model->setOutline(outline);
+    // A deep outline indents its entries out of the pane: the indentation of all levels together
+    // stays within a few steps, each level then indented less, down to none (the path is in the
+    // tooltip).
+    int depth = 0;
+    for (int i = 0; i < outline.size(); ++i)
+        depth = std::max(depth, outline.at(i).level);
+    const int step = style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, m_view);
+    m_view->setIndentation(depth <= kIndentedLevels ? step : step * kIndentedLevels / depth);
     indexOutline();
     markCurrent();
     if (auto action = std::exchange(m_whenLoaded, nullptr))

@@ -23,6 +23,7 @@ namespace {
 
 constexpr quint32 kMagic = 0x564f4c31; // "VOL1"
 constexpr qint32 kMaxLevel = 256;      // deeper outlines are not written by anyone sane
+constexpr int kTooltipLevels = 12;     // a tooltip a screen can hold
 
 void copyChildren(const QPdfBookmarkModel& model, const QModelIndex& parent, int level, PdfOutline& out)
 {
@@ -231,9 +232,15 @@ QVariant PdfOutlineModel::data(const QModelIndex& index, int role) const
     const PdfOutlineEntry& e = m_outline.at(entryOf(index));
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
     case int(QPdfBookmarkModel::Role::Title):
         return e.title;
+    case Qt::ToolTipRole: {
+        // The headings above it too: in a deep outline the indentation no longer shows them.
+        QStringList path{e.title};
+        for (int p = e.parent; p >= 0 && path.size() < kTooltipLevels; p = m_outline.at(p).parent)
+            path.prepend(m_outline.at(p).title);
+        return path.join(QStringLiteral(" \u203a "));
+    }
     case int(QPdfBookmarkModel::Role::Level):
         return e.level;
     case int(QPdfBookmarkModel::Role::Page):
