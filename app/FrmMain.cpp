@@ -305,8 +305,15 @@ void TMainForm::LoadSettings(bool aWindowSettings)
         default: break;
         }
         if (WindowState() == TWindowState::wsNormal) {
-            SetOuterHeight(readInt(SettingsKeys::WindowHeight));
-            SetOuterWidth(readInt(SettingsKeys::WindowWidth));
+            // A stored size larger than the screen would put the title bar out of reach; the
+            // window gets the screen's room, and the stored size stays until the user chooses one.
+            const QSize stored(readInt(SettingsKeys::WindowWidth), readInt(SettingsKeys::WindowHeight));
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const QSize room = screen ? screen->availableGeometry().size() : stored;
+            SetOuterHeight(std::min(stored.height(), room.height()));
+            SetOuterWidth(std::min(stored.width(), room.width()));
+            FStoredOuterSize = stored;
+            FFittedOuterSize = QSize(OuterWidth(), OuterHeight());
         }
     }
     const TAppDataLocalIni* ini = AppDataLocalIni();
@@ -322,8 +329,10 @@ void TMainForm::SaveWindowSettings()
     if (!ini)
         return;
     SettingsKeys::Write(*ini, SettingsKeys::WindowMode, static_cast<int>(WindowState()));
-    SettingsKeys::Write(*ini, SettingsKeys::WindowHeight, OuterHeight());
-    SettingsKeys::Write(*ini, SettingsKeys::WindowWidth, OuterWidth());
+    const QSize outer(OuterWidth(), OuterHeight());
+    const QSize kept = outer == FFittedOuterSize ? FStoredOuterSize : outer;
+    SettingsKeys::Write(*ini, SettingsKeys::WindowHeight, kept.height());
+    SettingsKeys::Write(*ini, SettingsKeys::WindowWidth, kept.width());
 }
 
 void TMainForm::SaveStatePlace()

@@ -7,6 +7,7 @@
 #include "toolkit/pdfviewer/PdfViewerPlace.h"
 
 #include <QHash>
+#include <QSize>
 #include <QString>
 
 #include <QList>
@@ -148,6 +149,9 @@ private:
     PdfLibraryIndex* FSearchIndex = nullptr;       // owned as child
     bool FSearchIndexStarted = false;
     bool FSearchIndexScheduled = false;
+    // The stored outer size and the one the window got from it (smaller where the screen is).
+    QSize FStoredOuterSize;
+    QSize FFittedOuterSize;
 };
 
 // The application's main form; none before it is created and after it is destroyed.

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void windowSettings();
     void closeWritesWindowSettings_data();
     void closeWritesWindowSettings();
+    void oversizedWindowKeepsStoredSize();
     void statePlacesKept();
     void unreadableStatePlaces();
     void orderAndMailCommands();
@@ -1007,12 +1008,14 @@ void tst_MainForm::windowSettings_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("expectedState");
     QTest::addColumn<QSize>("expectedSize"); // invalid: not checked
-    QTest::newRow("normal") << 0 << 640 << 820 << 0 << QSize(820, 640);
+    QTest::newRow("normal") << 0 << 640 << 780 << 0 << QSize(780, 640);
     QTest::newRow("normal below minimum") << 0 << 300 << 200 << 0 << QSize(500, 500);
     QTest::newRow("minimised") << 1 << 640 << 820 << 1 << QSize(958, 641);
     QTest::newRow("maximised") << 2 << 640 << 820 << 2 << QSize();
     QTest::newRow("no settings") << -1 << 0 << 0 << 2 << QSize();
     QTest::newRow("unknown mode keeps normal, reads size") << 7 << 555 << 666 << 0 << QSize(666, 555);
+    // Larger than the screen: the screen's room, so title bar and ribbon stay in reach.
+    QTest::newRow("larger than the screen") << 0 << 0x7fffffff << 0x7fffffff << 0 << QSize();
 }
 
 void tst_MainForm::windowSettings()
@@ -1036,6 +1039,8 @@ void tst_MainForm::windowSettings()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect normal = expectedState == 2 ? m_form->normalGeometry() : m_form->frameGeometry();
     QVERIFY(normal.isValid());
+    if (expectedState == 0)
+        QVERIFY2(screen.contains(normal), qPrintable(u"%1 x %2"_qs.arg(normal.width()).arg(normal.height())));
     QVERIFY(qAbs(normal.center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(normal.center().y() - screen.center().y()) <= 1);
 }
@@ -1071,6 +1076,29 @@ void tst_MainForm::closeWritesWindowSettings()
     QVERIFY(text.contains(u"WindowWidth=%1"_qs.arg(size.width())));
     if (!maximise)
         QCOMPARE(size, QSize(780, 620));
+}
+
+// A stored size larger than the screen is kept in the file until the user gives the window one.
+void tst_MainForm::oversizedWindowKeepsStoredSize()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    writeSetting(u"StyleWindow", u"WindowHeight", 0x7fffffff);
+    writeSetting(u"StyleWindow", u"WindowWidth", 0x7fffffff);
+    const auto closeAndRead = [this](const QString& key) {
+        click(m_form->findChild<TdxBarLargeButton*>(u"MenuProgrammEnde"_qs));
+        return AppDataLocalIni()->ReadInt(u"StyleWindow", key.toStdU16String(), -1);
+    };
+    createForm();
+    QVERIFY(m_form->screen()->availableGeometry().contains(m_form->frameGeometry()));
+    QCOMPARE(closeAndRead(u"WindowWidth"_qs), 0x7fffffff);
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowHeight", -1), 0x7fffffff);
+
+    createForm();
+    m_form->resize(640, 520);
+    QTRY_COMPARE(m_form->size(), QSize(640, 520));
+    const QSize chosen = m_form->frameGeometry().size();
+    QCOMPARE(closeAndRead(u"WindowWidth"_qs), chosen.width());
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowHeight", -1), chosen.height());
 }
 
 // Each state document opens where the reader left it, across state switches and a restart.
@@ -1212,6 +1240,8 @@ void tst_MainForm::titleBar()
     QCOMPARE(maximize->toolTip(), u"Maximieren"_qs);
 
     // The close button closes as the command does, so the window settings are written.
+    m_form->resize(700, 500);
+    QTRY_COMPARE(m_form->size(), QSize(700, 500));
     QTest::mouseClick(m_form->findChild<QAbstractButton*>(u"dxRibbonCloseButton"_qs), Qt::LeftButton);
     QVERIFY(!m_form->isVisible());
     QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowMode", -1), 0);
