@@ -914,14 +914,14 @@ std::string render(int stateIndex, int pageLimit)
             std::string body = "<< /Type /Annot /Subtype /Link /Rect [" + formatNumber(link.left) + ' '
                                + formatNumber(link.bottom) + ' ' + formatNumber(link.right) + ' ' + formatNumber(link.top)
                                + "] /Border [0 0 0] ";
-            const std::string destination = "[" + ref(pageObjects[static_cast<std::size_t>(link.page)]) + " /XYZ 0 "
-                                            + formatNumber(link.y) + " null]";
-            if (!link.uri.empty())
+            if (!link.uri.empty()) {
                 body += "/A << /S /URI /URI " + pdfLiteral(link.uri) + " >>";
-            else if (link.action)
-                body += "/A << /S /GoTo /D " + destination + " >>";
-            else
-                body += "/Dest " + destination;
+            } else {
+                // Only a jump has a page: a web link's is -1.
+                const std::string destination = "[" + ref(pageObjects[static_cast<std::size_t>(link.page)])
+                                                + " /XYZ 0 " + formatNumber(link.y) + " null]";
+                body += link.action ? "/A << /S /GoTo /D " + destination + " >>" : "/Dest " + destination;
+            }
             writer.object(number, body + " >>");
             annotations += ref(number) + ' ';
         }
