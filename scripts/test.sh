@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test program on the offscreen platform. Arguments go to cmake
-# (through scripts/build.sh), e.g. -DVEXLO_WARNINGS_AS_ERRORS=ON.
+# Builds everything and runs every test program on the offscreen platform; then builds the suite
+# again with AddressSanitizer and UndefinedBehaviorSanitizer (folder build-sanitize) and runs it
+# there. Arguments go to cmake (through scripts/build.sh), e.g. -DVEXLO_WARNINGS_AS_ERRORS=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh "$@"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLO_SANITIZE=ON -DVEXLO_BUILD_BENCH=OFF "$@"
+cmake --build build-sanitize --parallel
+# Leaks count as failures except those of the libraries named, with reasons, in the suppressions.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/leaks.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --timeout 900
