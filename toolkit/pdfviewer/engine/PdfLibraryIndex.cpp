@@ -838,16 +838,24 @@ int runPass(const QString& fileName, const QString& range, bool texts, Fail fail
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly))
         return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
+    auto write = [&](const PdfPassPage& read) { return out.write(read.toLine() + '\n') >= 0 && out.flush(); };
+    // Sizes and labels of the whole share first, in well under a millisecond a page: the view
+    // lays out the document with its real sizes long before the texts are read.
     for (int page : std::as_const(pages)) {
         PdfPassPage read;
         read.page = page;
         read.size = document.pagePointSize(page);
         // This process has no other thread that could use pdfium meanwhile (see PdfiumLock.h).
         read.label = document.pageLabel(page);
-        read.hasText = texts;
-        if (texts)
-            read.text = document.getAllText(page).text();
-        if (out.write(read.toLine() + '\n') < 0 || !out.flush())
+        if (!write(read))
+            return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
+    }
+    for (int page : texts ? std::as_const(pages) : QList<int>()) {
+        PdfPassPage read;
+        read.page = page;
+        read.hasText = true;
+        read.text = document.getAllText(page).text();
+        if (!write(read))
             return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
     }
     return 0;
@@ -946,8 +954,8 @@ std::optional<PdfPassPage> PdfPassPage::fromLine(QByteArrayView line)
 struct PdfDocumentPass::Run
 {
     QProcess* process = nullptr; // owned
-    QList<int> pages;            // its share, ascending, in the order it writes them
-    qsizetype next = 0;          // pages delivered
+    QList<int> pages;            // its share, in the order it writes them
+    qsizetype next = 0;          // lines delivered: the share's sizes, then its texts
     QByteArray buffer;           // the unfinished line
 };
 
@@ -1056,10 +1064,14 @@ void PdfDocumentPass::received(Run* run)
 {
     run->buffer += run->process->readAllStandardOutput();
     qsizetype start = 0;
+    const qsizetype share = run->pages.size();
     for (qsizetype end; (end = run->buffer.indexOf('\n', start)) >= 0; start = end + 1) {
         std::optional<PdfPassPage> page = PdfPassPage::fromLine(QByteArrayView(run->buffer).sliced(start, end - start));
-        // Each line must be the next page of the helper's share, read as asked.
-        if (!page || run->next >= run->pages.size() || page->page != run->pages[run->next] || page->hasText != m_texts) {
+        // Each line must be the next of the helper's share, read as asked: the share's sizes,
+        // then its texts.
+        const bool text = run->next >= share;
+        if (!page || run->next >= (m_texts ? 2 * share : share) || page->page != run->pages[run->next % share]
+            || page->hasText != text) {
             fail(run);
             return;
         }
@@ -1080,7 +1092,7 @@ void PdfDocumentPass::helperEnded(Run* run)
     if (std::none_of(m_runs.begin(), m_runs.end(), [run](const auto& r) { return r.get() == run; }))
         return; // failed on a damaged line
     // A helper that ended early, or left half a line, did not deliver the rest.
-    if (!written || run->next != run->pages.size() || !run->buffer.isEmpty()) {
+    if (!written || run->next != (m_texts ? 2 : 1) * run->pages.size() || !run->buffer.isEmpty()) {
         fail(run);
         return;
     }
@@ -1091,7 +1103,8 @@ void PdfDocumentPass::helperEnded(Run* run)
 
 void PdfDocumentPass::fail(Run* run)
 {
-    const QList<int> lost = run->pages.mid(run->next);
+    const qsizetype share = run->pages.size();
+    const QList<int> lost = run->next < share ? run->pages : run->pages.mid(run->next - share);
     stop(run);
     Q_EMIT failed(lost);
     if (!isRunning())

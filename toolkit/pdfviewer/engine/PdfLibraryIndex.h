@@ -104,8 +104,8 @@ public:
     // The helper's side: reads the file named by the one argument and writes its PdfDocumentText
     // as bytes to standard output. With "--pages <range>" (1-based, as "1-40,45") and optionally
     // "--no-text" before the file, reads those pages for PdfDocumentPass instead (the password on
-    // standard input, one line) and writes one PdfPassPage a line as each is read. Returns the
-    // exit code.
+    // standard input, one line) and writes one PdfPassPage a line as each is read: every page's
+    // size and label, then every page's text. Returns the exit code.
     static int runHelper(const QStringList& arguments);
 
 Q_SIGNALS:
