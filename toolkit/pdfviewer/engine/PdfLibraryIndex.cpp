@@ -35,6 +35,7 @@ namespace {
 
 constexpr quint32 kMagic = 0x56445431; // "VDT1"
 constexpr quint32 kPageMagic = 0x56445031; // "VDP1"
+constexpr quint32 kLinksMagic = 0x56444C31; // "VDL1"
 constexpr int kMaxHelpers = 4;
 
 // The helper's exit codes besides 0 (text written); its reason goes to standard error.
@@ -874,6 +875,23 @@ int PdfLibraryIndex::runHelper(const QStringList& arguments)
         }
         return code;
     };
+    if (arguments.size() == 3 && arguments[1] == "--links"_L1) {
+        QFile in;
+        QByteArray password;
+        if (in.open(stdin, QIODevice::ReadOnly)) {
+            password = in.readLine();
+            if (password.endsWith('\n'))
+                password.chop(1);
+        }
+        const QString why = fileError(QFileInfo(arguments[2]));
+        if (!why.isEmpty())
+            return fail(why, kCannotRead);
+        const QByteArray bytes = PdfDocumentPass::linksToBytes(readPdfLinks(arguments[2], QString::fromUtf8(password))).toBase64();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            return fail(u"Die Verweise konnten nicht weitergegeben werden."_s, kCannotRead);
+        return 0;
+    }
     if (arguments.size() >= 4 && arguments[1] == "--pages"_L1) {
         const bool texts = arguments.size() == 4;
         if (arguments.size() > 5 || (!texts && arguments[3] != "--no-text"_L1))
@@ -1126,4 +1144,68 @@ void PdfDocumentPass::deliver()
     Q_EMIT pagesRead(batch);
     if (!isRunning())
         Q_EMIT finished();
+}
+
+QProcess* PdfDocumentPass::newLinksHelper(QObject* parent)
+{
+    return isAvailable() ? new QProcess(parent) : nullptr;
+}
+
+void PdfDocumentPass::runLinksHelper(QProcess& process, const QString& fileName, const QString& password)
+{
+    process.setStandardErrorFile(QProcess::nullDevice());
+    startHelperProcess(process, PdfLibraryIndex::helperProgram(), {u"--links"_s, QFileInfo(fileName).absoluteFilePath()},
+                       password.toUtf8() + '\n');
+}
+
+QByteArray PdfDocumentPass::linksToBytes(const QList<QList<PdfLink>>& links)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kLinksMagic << qint32(links.size());
+    for (const QList<PdfLink>& page : links) {
+        s << qint32(page.size());
+        for (const PdfLink& link : page)
+            s << qint32(link.kind) << link.rect << qint32(link.page) << link.location << link.url;
+    }
+    s << kLinksMagic;
+    return bytes;
+}
+
+std::optional<QList<QList<PdfLink>>> PdfDocumentPass::linksFromBytes(const QByteArray& bytes)
+{
+    QDataStream s(bytes);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    qint32 pages = -1;
+    s >> magic >> pages;
+    // Every count is checked against the bytes left, so a damaged one reserves nothing.
+    if (s.status() != QDataStream::Ok || magic != kLinksMagic || pages < 0 || pages > bytes.size())
+        return std::nullopt;
+    QList<QList<PdfLink>> links;
+    links.reserve(pages);
+    for (qint32 p = 0; p < pages; ++p) {
+        qint32 count = -1;
+        s >> count;
+        if (s.status() != QDataStream::Ok || count < 0 || count > bytes.size())
+            return std::nullopt;
+        QList<PdfLink> page;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 kind = -1;
+            qint32 target = -1;
+            PdfLink link;
+            s >> kind >> link.rect >> target >> link.location >> link.url;
+            if (s.status() != QDataStream::Ok || (kind != qint32(PdfLink::Kind::Page) && kind != qint32(PdfLink::Kind::Web)))
+                return std::nullopt;
+            link.kind = PdfLink::Kind(kind);
+            link.page = target;
+            page.append(std::move(link));
+        }
+        links.append(std::move(page));
+    }
+    s >> magic;
+    if (s.status() != QDataStream::Ok || magic != kLinksMagic || !s.atEnd())
+        return std::nullopt;
+    return links;
 }

@@ -10,6 +10,7 @@
 // document) in the same helper programs, the document's pages split among a few of them.
 #pragma once
 
+#include "toolkit/pdfviewer/engine/PdfLinks.h"
 #include "toolkit/pdfviewer/engine/PdfOutline.h"
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
@@ -105,7 +106,9 @@ public:
     // as bytes to standard output. With "--pages <range>" (1-based, as "1-40,45") and optionally
     // "--no-text" before the file, reads those pages for PdfDocumentPass instead (the password on
     // standard input, one line) and writes one PdfPassPage a line as each is read: every page's
-    // size and label, then every page's text. Returns the exit code.
+    // size and label, then every page's text. With "--links" before the file, writes the links of
+    // every page (PdfDocumentPass::linksToBytes, the password as for the pages). Returns the exit
+    // code.
     static int runHelper(const QStringList& arguments);
 
 Q_SIGNALS:
@@ -166,6 +169,17 @@ public:
     // Helpers for a pass over that many pages: one per core but one, at most four, and none
     // idle for want of pages.
     static int helperCount(int pages);
+
+    // The links of every page, read with qpdf in a helper of their own: whole-document work that
+    // parses every page's objects, which in this process would stay resident. newLinksHelper
+    // gives the caller its process (null without the helper program) to connect to, then
+    // runLinksHelper starts it: no shell, lowest priority, the password through the pipe. It
+    // writes linksToBytes in base64.
+    static QProcess* newLinksHelper(QObject* parent);
+    static void runLinksHelper(QProcess& process, const QString& fileName, const QString& password);
+    // As bytes between processes; linksFromBytes gives nothing for data that linksToBytes did not write.
+    static QByteArray linksToBytes(const QList<QList<PdfLink>>& links);
+    static std::optional<QList<QList<PdfLink>>> linksFromBytes(const QByteArray& bytes);
 
 Q_SIGNALS:
     // Pages read, in the order they came; handed over a few milliseconds' worth at a time, so a
