@@ -422,8 +422,13 @@ void PdfEngine::requestTexts(int fromPage)
         m_textsFrom = fromPage;
         updatePass();
     }
+    bool outside = false;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        outside = m_queue->passOutside;
+    }
     QList<int> pages;
-    if (m_pass->isRunning() && m_pass->readsTexts()) {
+    if (outside && m_pass->isRunning() && m_pass->readsTexts()) {
         // The helpers bring the rest; a page they brought already is known.
         if (!m_textKnown[std::size_t(fromPage)])
             pages.append(fromPage);

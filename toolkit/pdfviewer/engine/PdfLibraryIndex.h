@@ -182,8 +182,8 @@ public:
     static std::optional<QList<QList<PdfLink>>> linksFromBytes(const QByteArray& bytes);
 
 Q_SIGNALS:
-    // Pages read, in the order they came; handed over a few milliseconds' worth at a time, so a
-    // burst of short pages never holds up the window.
+    // Pages read, in the order they came; handed over a few at a time, one batch per turn of the
+    // event loop, so a burst of short pages never holds up the window.
     void pagesRead(const QList<PdfPassPage>& pages);
     // A helper failed; these pages of its share were not delivered and will not be.
     void failed(const QList<int>& pages);
