@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -1115,8 +1114,6 @@ void PdfDocumentPass::helperEnded(Run* run)
         return;
     }
     stop(run);
-    if (!isRunning())
-        Q_EMIT finished();
 }
 
 void PdfDocumentPass::fail(Run* run)
@@ -1125,8 +1122,6 @@ void PdfDocumentPass::fail(Run* run)
     const QList<int> lost = run->next < share ? run->pages : run->pages.mid(run->next - share);
     stop(run);
     Q_EMIT failed(lost);
-    if (!isRunning())
-        Q_EMIT finished();
 }
 
 void PdfDocumentPass::deliver()
@@ -1142,8 +1137,6 @@ void PdfDocumentPass::deliver()
         QMetaObject::invokeMethod(this, &PdfDocumentPass::deliver, Qt::QueuedConnection);
     }
     Q_EMIT pagesRead(batch);
-    if (!isRunning())
-        Q_EMIT finished();
 }
 
 QProcess* PdfDocumentPass::newLinksHelper(QObject* parent)

@@ -187,8 +187,6 @@ Q_SIGNALS:
     void pagesRead(const QList<PdfPassPage>& pages);
     // A helper failed; these pages of its share were not delivered and will not be.
     void failed(const QList<int>& pages);
-    // Every helper of the pass is done (also after a failure).
-    void finished();
 
 private:
     struct Run;
