@@ -309,7 +309,7 @@ private Q_SLOTS:
         QByteArray flipped = line;
         flipped[2] = flipped[2] == 'A' ? 'B' : 'A'; // in the leading mark
         QTest::newRow("mark changed") << flipped << false;
-        QTest::newRow("not base64") << QByteArray("--pages 1-3 /tmp/x.pdf") << false;
+        QTest::newRow("not base64") << QByteArray("--pages 1-3 x.pdf") << false;
         QTest::newRow("more after it") << (line + line.left(8)) << false;
         QTest::newRow("empty") << QByteArray() << false;
         PdfPassPage negative = page;
