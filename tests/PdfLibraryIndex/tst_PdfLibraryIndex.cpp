@@ -371,11 +371,24 @@ private Q_SLOTS:
             QVERIFY2(processGone(id), qPrintable(QString::number(id)));
     }
 
-    // A search asked for while the pass reads only sizes gets its texts from the helpers, and
-    // finds what the search over texts read in this process finds, from any page on.
+    void searchOnTheHelpersTexts_data()
+    {
+        QTest::addColumn<bool>("helpersFail");
+        QTest::newRow("helpers read the texts") << false;
+        // The file is gone once the sizes are read: the helpers cannot open it, the engine's own
+        // document still reads it.
+        QTest::newRow("helpers fail, the worker reads every page") << true;
+    }
+
+    // A search asked for while the pass reads only sizes gets its texts from the helpers (or,
+    // where they fail, from the worker), and finds what the search over texts read in this
+    // process finds, from any page on.
     void searchOnTheHelpersTexts()
     {
-        const QString path = demoDocument(u"by1"_s);
+        QFETCH(bool, helpersFail);
+        const QString path = m_dir.filePath(u"searched.pdf"_s);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(demoDocument(u"by1"_s), path));
         PdfEngine reference;
         PdfLibraryIndex::setHelperProgram(QString());
         QVERIFY(passComplete(reference, path));
@@ -389,12 +402,16 @@ private Q_SLOTS:
         engine.requestPages({{0, QSize(150, 200), {}}}, {});
         QVERIFY(QTest::qWaitFor([&] { return engine.allPageSizesKnown() && !engine.documentPass()->isRunning(); }, 60000));
         QCOMPARE(engine.knownTextCount(), 0);
+        if (helpersFail)
+            QVERIFY(QFile::remove(path));
         QSignalSpy read(const_cast<PdfDocumentPass*>(engine.documentPass()), &PdfDocumentPass::pagesRead);
+        QSignalSpy failed(const_cast<PdfDocumentPass*>(engine.documentPass()), &PdfDocumentPass::failed);
         PdfSearchModel model(&engine);
         QSignalSpy all(&model, &PdfSearchModel::allMatchesFound);
         model.setQuery(u"Abstand"_s, {}, engine.pageCount() / 2);
         QVERIFY(all.wait(60000) || !all.isEmpty());
-        QVERIFY(!read.isEmpty());
+        QCOMPARE(read.isEmpty(), helpersFail);
+        QCOMPARE(failed.isEmpty(), !helpersFail);
         auto places = [](const std::vector<PdfSearchModel::Hit>& hits) {
             QList<QList<int>> out;
             for (const PdfSearchModel::Hit& hit : hits)
@@ -662,5 +679,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PdfLibraryIndex)
+// With a window system (offscreen in the tests): the engine makes pixmaps of the pages it shows.
+QTEST_MAIN(tst_PdfLibraryIndex)
 #include "tst_PdfLibraryIndex.moc"
