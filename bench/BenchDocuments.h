@@ -6,6 +6,7 @@
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
 #include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
@@ -40,11 +41,13 @@ inline QStringList documents(int argc, char** argv, const QString& binDir)
     return files;
 }
 
-// As the program has it: the outline is read by the helper program beside it, in a process of its
-// own, not by a thread of the benchmark that would hold pdfium's lock while the pages wait for it.
+// As the program has it: the outline and the whole-document pass are read by the helper programs
+// beside it, in processes of their own, not by threads of the benchmark that would hold pdfium's
+// lock while the pages wait for it.
 inline void readOutlinesAsTheProgramDoes(const QString& binDir)
 {
     PdfOutlineReader::setHelperProgram(binDir + QStringLiteral("/vexlo_pdfoutline"));
+    PdfLibraryIndex::setHelperProgram(binDir + QStringLiteral("/vexlo_pdftext"));
 }
 
 // Lets the event loop run for that long (the window settles, late events land).

@@ -8,10 +8,15 @@
 // first page is painted, and after the scroll; the page-image cache's cost and bound at the end;
 // and, for comparison, a bare program that renders every page (pdfium's own caches grow with
 // the pages it has drawn). With --thumbnails the navigation pane shows its thumbnails meanwhile.
+// With --search=WORD the word is searched in the whole document after the scroll, until every
+// match is known, and the viewer's peak after it is shown as well (the texts then held).
+// The ratio is against the bare program that rendered ten pages; "all ratio" against the one that
+// rendered every page, as the scroll has.
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
@@ -22,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 #include <QProcess>
@@ -57,8 +63,9 @@ long peakRssKiB() { return statusKiB("VmHWM:"); }
 
 // Prints: pages, page width, page height (device pixels), longest stall ms, peak KiB, peak KiB
 // with the window shown and no document, peak KiB at the first page, cache cost KiB and cache
-// bound KiB at the end, resident KiB at the end, the outline helper's peak KiB (0: none ran).
-int runViewer(const QString& path, bool thumbnails)
+// bound KiB at the end, resident KiB at the end, the helpers' largest peak KiB (0: none ran), the
+// peak KiB after searching the word (0: no word).
+int runViewer(const QString& path, bool thumbnails, const QString& word)
 {
     Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
     TdxPDFViewer viewer;
@@ -105,12 +112,27 @@ int runViewer(const QString& path, bool thumbnails)
     heartbeat.start(kHeartbeatMs);
     stepper.start(kStepMs);
     loop.exec();
+    heartbeat.stop();
+    const long scrollPeak = peakRssKiB();
+    const long scrollRss = statusKiB("VmRSS:");
+    long searchPeak = 0;
+    if (!word.isEmpty()) {
+        PdfFindPanel* panel = viewer.findPanel();
+        QEventLoop searched;
+        QObject::connect(panel, &PdfFindPanel::allMatchesFound, &searched, &QEventLoop::quit);
+        QTimer::singleShot(600000, &searched, &QEventLoop::quit);
+        panel->searchField()->setText(word);
+        panel->findNext();
+        if (!panel->allMatchesKnown())
+            searched.exec();
+        searchPeak = peakRssKiB();
+    }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%d %d %d %.1f %ld %ld %ld %lld %lld %ld %ld\n", pages, qRound(first.width() * ratio),
-                qRound(first.height() * ratio), longest / 1e6, peakRssKiB(), emptyPeak, firstPeak,
-                viewer.engine()->cacheCostKiB(), viewer.engine()->cacheLimitKiB(), statusKiB("VmRSS:"),
-                long(children.ru_maxrss));
+    std::printf("%d %d %d %.1f %ld %ld %ld %lld %lld %ld %ld %ld\n", pages, qRound(first.width() * ratio),
+                qRound(first.height() * ratio), longest / 1e6, scrollPeak, emptyPeak, firstPeak,
+                viewer.engine()->cacheCostKiB(), viewer.engine()->cacheLimitKiB(), scrollRss,
+                long(children.ru_maxrss), searchPeak);
     return 0;
 }
 
@@ -147,11 +169,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == QLatin1String("--viewer"))
-        return runViewer(args[1], args[2] == QLatin1String("1"));
+    if (args.size() == 4 && args[0] == QLatin1String("--viewer"))
+        return runViewer(args[1], args[2] == QLatin1String("1"), args[3].mid(1));
     if (args.size() == 5 && args[0] == QLatin1String("--bare"))
         return runBare(args[1], QSize(args[2].toInt(), args[3].toInt()), args[4].toInt());
     const bool thumbnails = args.contains(QLatin1String("--thumbnails"));
+    QString word;
+    for (const QString& arg : args) {
+        if (arg.startsWith(QLatin1String("--search=")))
+            word = arg.mid(9);
+    }
 
     const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
     if (files.isEmpty()) {
@@ -160,18 +187,22 @@ int main(int argc, char** argv)
     }
     std::printf("peak memory in MiB; empty: the viewer's window before the document, first: at its first page,\n"
                 "cache: the page images held at the end / their bound, outline: the peak of the helper process reading\n"
-                "the outline (not in the viewer's), bare all: a bare program rendering every page%s\n",
-                thumbnails ? "; thumbnails shown" : "");
-    std::printf("%-12s %5s %8s %7s %7s %7s %11s %7s %6s %8s %6s\n", "document", "pages", "stall ms", "viewer", "empty",
-                "first", "cache", "outline", "bare", "bare all", "ratio");
+                "the outline and the whole-document pass (not in the viewer's), bare all: a bare program rendering every\n"
+                "page, search: the viewer after searching \"%s\"%s\n",
+                qPrintable(word), thumbnails ? "; thumbnails shown" : "");
+    std::printf("%-12s %5s %8s %7s %7s %7s %11s %7s %6s %8s %6s %9s %7s\n", "document", "pages", "stall ms", "viewer", "empty",
+                "first", "cache", "helpers", "bare", "bare all", "ratio", "all ratio", "search");
     auto mib = [](long kib) { return kib / 1024.0; };
     double worstStall = 0;
     double worstRatio = 0;
     std::vector<double> ratios;
+    std::vector<double> allRatios;
     for (const QString& path : std::as_const(files)) {
         const QString name = QFileInfo(path).fileName();
-        const QList<QByteArray> shown = runSelf({QStringLiteral("--viewer"), path, thumbnails ? QStringLiteral("1") : QStringLiteral("0")});
-        if (shown.size() != 11) {
+        // The word behind a mark, so that an empty one is an argument too.
+        const QList<QByteArray> shown = runSelf({QStringLiteral("--viewer"), path, thumbnails ? QStringLiteral("1") : QStringLiteral("0"),
+                                                 QLatin1Char('=') + word});
+        if (shown.size() != 12) {
             std::printf("%-12s the viewer run failed\n", qPrintable(name));
             continue;
         }
@@ -185,17 +216,22 @@ int main(int argc, char** argv)
         }
         const double stall = shown[3].toDouble();
         const double ratio = double(shown[4].toLong()) / double(std::max(1L, bare[0].toLong()));
+        const double allRatio = double(shown[4].toLong()) / double(std::max(1L, bareAll[0].toLong()));
         worstStall = std::max(worstStall, stall);
         worstRatio = std::max(worstRatio, ratio);
         ratios.push_back(ratio);
+        allRatios.push_back(allRatio);
         const QString cache = QString::asprintf("%.1f/%.1f", mib(shown[7].toLong()), mib(shown[8].toLong()));
-        std::printf("%-12s %5s %8.1f %7.1f %7.1f %7.1f %11s %7.1f %6.1f %8.1f %6.2f   (pages at %sx%s px)\n",
+        std::printf("%-12s %5s %8.1f %7.1f %7.1f %7.1f %11s %7.1f %6.1f %8.1f %6.2f %9.2f %7.1f   (pages at %sx%s px)\n",
                     qPrintable(name), shown[0].constData(), stall, mib(shown[4].toLong()), mib(shown[5].toLong()),
-                    mib(shown[6].toLong()), qPrintable(cache), mib(shown[10].toLong()), mib(bare[0].toLong()), mib(bareAll[0].toLong()), ratio, shown[1].constData(),
+                    mib(shown[6].toLong()), qPrintable(cache), mib(shown[10].toLong()), mib(bare[0].toLong()),
+                    mib(bareAll[0].toLong()), ratio, allRatio, mib(shown[11].toLong()), shown[1].constData(),
                     shown[2].constData());
     }
     if (!ratios.empty())
-        std::printf("longest stall %.1f ms (goal at most 50 ms), memory ratio median %.2f, worst %.2f (goal at most 1.3)\n",
-                    worstStall, Bench::median(ratios), worstRatio);
+        std::printf("longest stall %.1f ms (goal at most 50 ms), memory ratio median %.2f, worst %.2f, against bare all "
+                    "median %.2f, worst %.2f (goal at most 1.3)\n",
+                    worstStall, Bench::median(ratios), worstRatio, Bench::median(allRatios),
+                    *std::max_element(allRatios.begin(), allRatios.end()));
     return 0;
 }

@@ -11,8 +11,12 @@
 // - one Enter step (median over the first steps), as information;
 // - why the searchable texts are kept: making them from every page's extracted text, against
 //   searching them once made (the bare texts, on this thread).
-// Goals: first search at most 1.2 times the bare time (the median of the rounds' ratios, each
-// round measuring both); any later search at most 50 ms.
+// Goals: first search at most 0.5 times the bare time (the median of the rounds' ratios, each
+// round measuring both; the whole-document pass runs in helper processes side by side); any later
+// search at most 50 ms.
+//
+// bench_ViewerSearch [--words=first,second] [document.pdf ...]: the two words searched (by default
+// "die" and "Gebäude"), in the documents given (by default the demo documents).
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "bench/BenchDocuments.h"
 #include "toolkit/pdfviewer/BookmarksPage.h"
@@ -156,8 +160,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no documents\n");
         return 2;
     }
-    const QString first = QStringLiteral("die");
-    const QString second = QStringLiteral("Gebäude");
+    QString first = QStringLiteral("die");
+    QString second = QStringLiteral("Gebäude");
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (!arg.startsWith(QLatin1String("--words=")))
+            continue;
+        const QStringList words = arg.mid(8).split(QLatin1Char(','));
+        first = words.value(0, first);
+        second = words.value(1, second);
+    }
+    if (first.isEmpty() || second.isEmpty()) {
+        std::fprintf(stderr, "--words=first,second needs two words\n");
+        return 2;
+    }
+    std::printf("words: \"%s\" first, \"%s\" second\n", qPrintable(first), qPrintable(second));
 
     Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
     TdxPDFViewer viewer;
@@ -213,7 +229,7 @@ int main(int argc, char** argv)
                     Bench::median(indexTimes), after, secondFound, secondMs, step, normalize, search);
     }
     if (!ratios.empty()) {
-        std::printf("median ratio first search / bare %.2f, highest %.2f (goal at most 1.2)\n", Bench::median(ratios),
+        std::printf("median ratio first search / bare %.2f, highest %.2f (goal at most 0.5)\n", Bench::median(ratios),
                     *std::max_element(ratios.begin(), ratios.end()));
         std::printf("slowest later search %.1f ms (goal at most 50 ms)\n", slowestLater);
         std::printf("panel counts %s the bare counts\n", countsAgree ? "equal" : "DIFFER FROM");

@@ -18,6 +18,9 @@
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -88,6 +91,25 @@ std::vector<PdfSearchModel::Hit> findPanelHits(PdfEngine& engine, const QString&
     if (!all.wait(120000) && all.isEmpty())
         return {};
     return model.hits();
+}
+
+// Shows the engine's first page and waits until every page's size and text is known.
+bool passComplete(PdfEngine& engine, const QString& path)
+{
+    engine.load(path);
+    engine.requestPages({{0, QSize(150, 200), {}}}, {});
+    return QTest::qWaitFor([&] { return engine.allPageSizesKnown() && engine.allPageTextsKnown(); }, 120000);
+}
+
+// Whether the process is gone (reaped, not a zombie).
+bool processGone(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
 }
 
 } // namespace
@@ -229,6 +251,174 @@ private Q_SLOTS:
         if (!valid)
             return;
         QCOMPARE(back->toBytes(), bytes);
+    }
+
+    void passReadsAsInProcess_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<bool>("viaHelpers"); // whether the helpers delivered the pages
+        const QString nw = demoDocument(u"nw1"_s);
+        QTest::newRow("helpers, labels") << m_statute << kHelper << true;
+        QTest::newRow("helpers, pages split") << nw << kHelper << true;
+        QTest::newRow("thread, helper missing") << nw << m_dir.filePath(u"no_such_helper"_s) << false;
+#ifdef Q_OS_UNIX
+        // Writes its arguments back: a line that is no page.
+        QTest::newRow("damaged answer") << nw << u"/bin/echo"_s << false;
+        QTest::newRow("helper fails") << nw << u"/bin/false"_s << false;
+#endif
+    }
+
+    // Sizes, labels and texts of every page are the ones read in this process, whether the
+    // helpers bring them or, where they are missing or their answer is damaged, the worker.
+    void passReadsAsInProcess()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, helper);
+        QFETCH(bool, viaHelpers);
+        PdfLibraryIndex::setHelperProgram(helper);
+        PdfEngine engine;
+        QSignalSpy read(const_cast<PdfDocumentPass*>(engine.documentPass()), &PdfDocumentPass::pagesRead);
+        QVERIFY(passComplete(engine, path));
+        QCOMPARE(!read.isEmpty(), viaHelpers);
+
+        QPdfDocument reference;
+        QCOMPARE(reference.load(path), QPdfDocument::Error::None);
+        QCOMPARE(engine.pageCount(), reference.pageCount());
+        for (int page = 0; page < reference.pageCount(); ++page) {
+            QCOMPARE(engine.pageSize(page), reference.pagePointSize(page));
+            QCOMPARE(engine.pageLabel(page), reference.pageLabel(page));
+            QCOMPARE(engine.pageText(page), reference.getAllText(page).text());
+        }
+    }
+
+    void damagedLinesRejected_data()
+    {
+        PdfPassPage page;
+        page.page = 4;
+        page.size = QSizeF(595.5, 842);
+        page.label = u"iv"_s;
+        page.hasText = true;
+        page.text = u"Abstandsfl\u00e4chen \u00a7 6\nzweite Zeile"_s;
+        const QByteArray line = page.toLine();
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("whole") << line << true;
+        QTest::newRow("cut short") << line.left(line.size() - 8) << false;
+        QTest::newRow("half") << line.left(line.size() / 2) << false;
+        QByteArray flipped = line;
+        flipped[2] = flipped[2] == 'A' ? 'B' : 'A'; // in the leading mark
+        QTest::newRow("mark changed") << flipped << false;
+        QTest::newRow("not base64") << QByteArray("--pages 1-3 x.pdf") << false;
+        QTest::newRow("more after it") << (line + line.left(8)) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        PdfPassPage negative = page;
+        negative.page = -3;
+        QTest::newRow("no page") << negative.toLine() << false;
+    }
+
+    // A line between the processes reads back as written, or not at all.
+    void damagedLinesRejected()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        const std::optional<PdfPassPage> back = PdfPassPage::fromLine(line);
+        QCOMPARE(back.has_value(), valid);
+        if (valid) {
+            QCOMPARE(back->page, 4);
+            QCOMPARE(back->size, QSizeF(595.5, 842));
+            QCOMPARE(back->label, u"iv"_s);
+            QVERIFY(back->hasText);
+            QCOMPARE(back->text, u"Abstandsfl\u00e4chen \u00a7 6\nzweite Zeile"_s);
+        }
+    }
+
+    void helpersGoWithTheDocument_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("closed") << 0;
+        QTest::newRow("another loaded") << 1;
+        QTest::newRow("engine deleted") << 2;
+    }
+
+    // The helpers start once the first page is drawn, a few at the lowest priority, and are
+    // killed when their document goes.
+    void helpersGoWithTheDocument()
+    {
+        QFETCH(int, how);
+        auto engine = std::make_unique<PdfEngine>();
+        engine->load(demoDocument(u"nw1"_s));
+        QTest::qWait(100);
+        QVERIFY(!engine->documentPass()->isRunning());
+        engine->requestPages({{0, QSize(150, 200), {}}}, {});
+        QList<qint64> ids;
+        QVERIFY(QTest::qWaitFor([&] {
+            ids = engine->documentPass()->helperProcessIds();
+            return !ids.isEmpty();
+        }, 10000));
+        QVERIFY(ids.size() <= std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+#ifdef Q_OS_UNIX
+        errno = 0;
+        QCOMPARE(::getpriority(PRIO_PROCESS, id_t(ids.first())), 19);
+#endif
+        if (how == 0)
+            engine->close();
+        else if (how == 1)
+            engine->load(m_statute);
+        else
+            engine.reset();
+        for (qint64 id : std::as_const(ids))
+            QVERIFY2(processGone(id), qPrintable(QString::number(id)));
+    }
+
+    void searchOnTheHelpersTexts_data()
+    {
+        QTest::addColumn<bool>("helpersFail");
+        QTest::newRow("helpers read the texts") << false;
+        // The file is gone once the sizes are read: the helpers cannot open it, the engine's own
+        // document still reads it.
+        QTest::newRow("helpers fail, the worker reads every page") << true;
+    }
+
+    // A search asked for while the pass reads only sizes gets its texts from the helpers (or,
+    // where they fail, from the worker), and finds what the search over texts read in this
+    // process finds, from any page on.
+    void searchOnTheHelpersTexts()
+    {
+        QFETCH(bool, helpersFail);
+        const QString path = m_dir.filePath(u"searched.pdf"_s);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(demoDocument(u"by1"_s), path));
+        PdfEngine reference;
+        PdfLibraryIndex::setHelperProgram(QString());
+        QVERIFY(passComplete(reference, path));
+        const std::vector<PdfSearchModel::Hit> expected = findPanelHits(reference, u"Abstand"_s, {});
+        QVERIFY(!expected.empty());
+
+        PdfLibraryIndex::setHelperProgram(kHelper);
+        PdfEngine engine;
+        engine.setBackgroundIndexing(false);
+        engine.load(path);
+        engine.requestPages({{0, QSize(150, 200), {}}}, {});
+        QVERIFY(QTest::qWaitFor([&] { return engine.allPageSizesKnown() && !engine.documentPass()->isRunning(); }, 60000));
+        QCOMPARE(engine.knownTextCount(), 0);
+        if (helpersFail)
+            QVERIFY(QFile::remove(path));
+        QSignalSpy read(const_cast<PdfDocumentPass*>(engine.documentPass()), &PdfDocumentPass::pagesRead);
+        QSignalSpy failed(const_cast<PdfDocumentPass*>(engine.documentPass()), &PdfDocumentPass::failed);
+        PdfSearchModel model(&engine);
+        QSignalSpy all(&model, &PdfSearchModel::allMatchesFound);
+        model.setQuery(u"Abstand"_s, {}, engine.pageCount() / 2);
+        QVERIFY(all.wait(60000) || !all.isEmpty());
+        QCOMPARE(read.isEmpty(), helpersFail);
+        QCOMPARE(failed.isEmpty(), !helpersFail);
+        auto places = [](const std::vector<PdfSearchModel::Hit>& hits) {
+            QList<QList<int>> out;
+            for (const PdfSearchModel::Hit& hit : hits)
+                out.append({hit.page, hit.match.start, hit.match.length});
+            return out;
+        };
+        QCOMPARE(places(model.hits()), places(expected));
     }
 
     void statuses_data()
@@ -489,5 +679,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PdfLibraryIndex)
+// With a window system (offscreen in the tests): the engine makes pixmaps of the pages it shows.
+QTEST_MAIN(tst_PdfLibraryIndex)
 #include "tst_PdfLibraryIndex.moc"

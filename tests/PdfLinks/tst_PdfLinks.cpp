@@ -11,6 +11,7 @@
 #include "toolkit/pdfviewer/PdfPageView.h"
 #include "toolkit/pdfviewer/engine/PdfDocumentLinks.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
 #include "toolkit/pdfviewer/engine/PdfLinks.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
@@ -181,6 +182,8 @@ private Q_SLOTS:
     void brokenAnnotationsKeepPageAndOtherLinks_data();
     void brokenAnnotationsKeepPageAndOtherLinks();
     void linksAreReadWhilePdfiumIsBusy();
+    void linksFromTheHelper_data();
+    void linksFromTheHelper();
     void demoDocumentContentsAndWebLink_data();
     void demoDocumentContentsAndWebLink();
 
@@ -606,6 +609,46 @@ void tst_PdfLinks::linksAreReadWhilePdfiumIsBusy()
     QCOMPARE(links[0][1].url, QUrl(u"https://example.org/"_s));
     for (int page = 1; page < kPages; ++page)
         QVERIFY(links[page].isEmpty());
+}
+
+void tst_PdfLinks::linksFromTheHelper_data()
+{
+    QTest::addColumn<QString>("helper");
+    QTest::addColumn<bool>("links"); // whether the document's links arrive
+    QTest::newRow("helper process") << QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdftext") << true;
+    QTest::newRow("thread, helper missing") << m_dir.filePath(u"no_such_helper"_s) << true;
+#ifdef Q_OS_UNIX
+    // Writes its arguments back, which is no answer: no links rather than wrong ones.
+    QTest::newRow("damaged answer") << u"/bin/echo"_s << false;
+#endif
+}
+
+// The links read by the text helper beside the program are those read here; a damaged answer
+// gives none, and the page view goes on without them.
+void tst_PdfLinks::linksFromTheHelper()
+{
+    QFETCH(QString, helper);
+    QFETCH(bool, links);
+    const QString file = QStringLiteral(VEXLO_BIN_DIR "/Gesetze/bw1.pdf");
+    const QList<QList<PdfLink>> expected = readPdfLinks(file);
+    QVERIFY(std::any_of(expected.begin(), expected.end(), [](const QList<PdfLink>& page) { return !page.isEmpty(); }));
+    const QString before = PdfLibraryIndex::helperProgram();
+    PdfLibraryIndex::setHelperProgram(helper);
+    PdfEngine engine;
+    PdfDocumentLinks read(&engine);
+    QSignalSpy changed(&read, &PdfDocumentLinks::linksChanged);
+    engine.load(file);
+    QVERIFY(QTest::qWaitFor([&] { return read.isReady(); }, 20000));
+    PdfLibraryIndex::setHelperProgram(before);
+    QCOMPARE(changed.size(), 1);
+    for (int page = 0; page < engine.pageCount(); ++page)
+        QCOMPARE(read.links(page), links ? expected.value(page) : QList<PdfLink>());
+
+    const QByteArray bytes = PdfDocumentPass::linksToBytes(expected);
+    QCOMPARE(PdfDocumentPass::linksFromBytes(bytes), std::optional(expected));
+    for (qsizetype cut : {qsizetype(1), qsizetype(8), bytes.size() / 2})
+        QVERIFY(!PdfDocumentPass::linksFromBytes(bytes.chopped(cut)));
+    QVERIFY(!PdfDocumentPass::linksFromBytes(bytes + "x"));
 }
 
 void tst_PdfLinks::demoDocumentContentsAndWebLink_data()

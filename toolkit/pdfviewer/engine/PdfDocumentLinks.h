@@ -1,8 +1,10 @@
 // PdfDocumentLinks: the links of the document an engine shows, read in the background.
 //
-// Each document the engine loads is read once, whole, by readPdfLinks in a pool thread on a qpdf
-// document of its own, so neither the user-interface thread nor the render worker waits for it
-// and pdfium's lock is never taken. Until the links arrive (linksChanged) a page has none.
+// Each document the engine loads is read once, whole, by readPdfLinks on a qpdf document of its
+// own, so neither the user-interface thread nor the render worker waits for it and pdfium's lock
+// is never taken: in the text helper beside the program (PdfDocumentPass::newLinksHelper), where
+// what qpdf parses of a long document dies with the process, else in a pool thread. Until the
+// links arrive (linksChanged) a page has none.
 #pragma once
 
 #include "toolkit/pdfviewer/engine/PdfLinks.h"
@@ -11,7 +13,10 @@
 #include <QObject>
 #include <QPointF>
 
+#include <functional>
+
 class PdfEngine;
+class QProcess;
 template <typename T>
 class QFutureWatcher;
 
@@ -37,9 +42,17 @@ Q_SIGNALS:
 
 private:
     void onDocumentChanged();
+    void readInHelper();
+    void readFileInThread();
+    // Runs the reading (or decoding) in a pool thread; its links arrive unless a document change
+    // came first.
+    void readInThread(std::function<QList<QList<PdfLink>>()> read);
+    void stopHelper();
+    void arrived(const QList<QList<PdfLink>>& links);
 
     PdfEngine* m_engine;
     QFutureWatcher<QList<QList<PdfLink>>>* m_reading = nullptr; // owned as child while it reads
+    QProcess* m_helper = nullptr; // owned as child while it reads
     QList<QList<PdfLink>> m_links;
     bool m_ready = false;
 };

@@ -1,6 +1,7 @@
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 
 #include "toolkit/pdfviewer/engine/PdfFileCheck.h"
+#include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
 #include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
@@ -47,7 +48,10 @@ PdfEngine::PdfEngine(QObject* parent)
     , m_document(new QPdfDocument(this))
     , m_retired(new QPdfDocument(this))
     , m_retireTimer(new QTimer(this))
+    , m_pass(new PdfDocumentPass(this))
 {
+    connect(m_pass, &PdfDocumentPass::pagesRead, this, &PdfEngine::onPassPages);
+    connect(m_pass, &PdfDocumentPass::failed, this, &PdfEngine::onPassFailed);
     m_retireTimer->setSingleShot(true);
     m_retireTimer->setInterval(kRetireDelayMs);
     connect(m_retireTimer, &QTimer::timeout, this, &PdfEngine::closeRetired);
@@ -66,6 +70,7 @@ PdfEngine::PdfEngine(QObject* parent)
 
 PdfEngine::~PdfEngine()
 {
+    m_pass->cancel();
     {
         QMutexLocker lock(&m_queue->mutex);
         m_queue->clear();
@@ -81,6 +86,11 @@ quint64 PdfEngine::epoch() const { return m_queue->epoch.load(); }
 
 void PdfEngine::resetDocumentState()
 {
+    // The helpers go with their document.
+    m_pass->cancel();
+    m_passBegun = false;
+    m_textsWanted = false;
+    m_textsFrom = 0;
     m_queue->epoch.fetch_add(1);
     {
         QMutexLocker lock(&m_queue->mutex);
@@ -173,7 +183,8 @@ void PdfEngine::load(const QString& fileName, const QString& password)
         m_queue->nextSizePage = 1;
         m_queue->textTaken.assign(std::size_t(pageCount), false);
         m_queue->textsLeft = pageCount;
-        m_queue->labelsWanted = pageCount > 1;
+        m_queue->passOutside = pageCount > 1 && PdfDocumentPass::isAvailable();
+        m_queue->labelsWanted = pageCount > 1 && !m_queue->passOutside;
     }
     schedule();
     Q_EMIT documentChanged();
@@ -296,37 +307,141 @@ void PdfEngine::onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSi
     if (epoch != m_queue->epoch.load())
         return;
     bool changed = false;
-    for (int i = 0; i < sizes.size(); ++i) {
-        const int page = firstPage + i;
-        if (page >= m_pageCount || m_sizeKnown[std::size_t(page)] || !sizes[i].isValid() || sizes[i].isEmpty())
-            continue;
-        m_sizeKnown[std::size_t(page)] = true;
-        --m_unknownSizes;
-        if (m_sizes[std::size_t(page)] != sizes[i]) {
-            m_sizes[std::size_t(page)] = sizes[i];
-            changed = true;
-        }
-        // Pages still unknown after this one look like their nearest known neighbour.
-        for (int next = page + 1; next < m_pageCount && !m_sizeKnown[std::size_t(next)]; ++next) {
-            if (m_sizes[std::size_t(next)] != sizes[i]) {
-                m_sizes[std::size_t(next)] = sizes[i];
-                changed = true;
-            }
-        }
-    }
+    for (int i = 0; i < sizes.size(); ++i)
+        changed = acceptSize(firstPage + i, sizes[i]) || changed;
     if (changed)
         Q_EMIT pageSizesChanged();
+}
+
+bool PdfEngine::acceptSize(int page, QSizeF size)
+{
+    if (page < 0 || page >= m_pageCount || m_sizeKnown[std::size_t(page)] || !size.isValid() || size.isEmpty())
+        return false;
+    bool changed = false;
+    m_sizeKnown[std::size_t(page)] = true;
+    --m_unknownSizes;
+    if (m_sizes[std::size_t(page)] != size) {
+        m_sizes[std::size_t(page)] = size;
+        changed = true;
+    }
+    // Pages still unknown after this one look like their nearest known neighbour.
+    for (int next = page + 1; next < m_pageCount && !m_sizeKnown[std::size_t(next)]; ++next) {
+        if (m_sizes[std::size_t(next)] != size) {
+            m_sizes[std::size_t(next)] = size;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void PdfEngine::onPassPages(const QList<PdfPassPage>& pages)
+{
+    bool sized = false;
+    bool labelled = false;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        for (const PdfPassPage& read : pages) {
+            if (read.hasText)
+                m_queue->deliveredByPass(read.page);
+        }
+    }
+    for (const PdfPassPage& read : pages) {
+        if (read.page < 0 || read.page >= m_pageCount)
+            continue;
+        sized = acceptSize(read.page, read.size) || sized;
+        if (!read.label.isEmpty() && m_labels[std::size_t(read.page)] != read.label) {
+            m_labels[std::size_t(read.page)] = read.label;
+            labelled = true;
+        }
+    }
+    if (sized)
+        Q_EMIT pageSizesChanged();
+    if (labelled)
+        Q_EMIT pageLabelsChanged();
+    const quint64 epoch = m_queue->epoch.load();
+    for (const PdfPassPage& read : pages) {
+        // A listener may have replaced the document meanwhile.
+        if (epoch != m_queue->epoch.load())
+            return;
+        if (read.hasText)
+            acceptText(read.page, read.text);
+    }
+}
+
+void PdfEngine::onPassFailed()
+{
+    // The pages a helper left are read by the worker, as without the helper program; the other
+    // helpers go on, and each page is taken once.
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        if (!m_queue->passOutside)
+            return;
+        m_queue->passOutside = false;
+        m_queue->labelsWanted = true;
+    }
+    if (m_textsWanted)
+        requestTexts(m_textsFrom);
+    schedule();
+}
+
+void PdfEngine::updatePass()
+{
+    bool indexing = false;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        if (!m_loaded || !m_passBegun || !m_queue->passOutside)
+            return;
+        indexing = m_queue->indexEnabled;
+    }
+    const bool texts = m_knownTexts < m_pageCount && (indexing || m_textsWanted);
+    if (m_pass->isRunning() && m_pass->readsTexts() == texts)
+        return;
+    // Beginning where the search began (or at the first page), round the document.
+    QList<int> pages;
+    for (int k = 0; k < m_pageCount; ++k) {
+        const int page = (std::clamp(m_textsFrom, 0, m_pageCount - 1) + k) % m_pageCount;
+        if (!m_sizeKnown[std::size_t(page)] || (texts && !m_textKnown[std::size_t(page)]))
+            pages.append(page);
+    }
+    if (pages.isEmpty()) {
+        m_pass->cancel();
+        return;
+    }
+    if (texts) {
+        // The pass's first helper begins where the search's texts were wanted from.
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->textPages.clear();
+    }
+    if (!m_pass->start(m_fileName, m_password, m_pageCount, pages, texts))
+        onPassFailed();
 }
 
 void PdfEngine::requestTexts(int fromPage)
 {
     if (!m_loaded || m_pageCount == 0)
         return;
+    fromPage = std::clamp(fromPage, 0, m_pageCount - 1);
+    if (!m_textsWanted) {
+        m_textsWanted = true;
+        m_textsFrom = fromPage;
+        updatePass();
+    }
+    bool outside = false;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        outside = m_queue->passOutside;
+    }
     QList<int> pages;
-    for (int k = 0; k < m_pageCount; ++k) {
-        const int page = (std::clamp(fromPage, 0, m_pageCount - 1) + k) % m_pageCount;
-        if (!m_textKnown[std::size_t(page)])
-            pages.append(page);
+    if (outside && m_pass->isRunning() && m_pass->readsTexts()) {
+        // The helpers bring the rest; a page they brought already is known.
+        if (!m_textKnown[std::size_t(fromPage)])
+            pages.append(fromPage);
+    } else {
+        for (int k = 0; k < m_pageCount; ++k) {
+            const int page = (fromPage + k) % m_pageCount;
+            if (!m_textKnown[std::size_t(page)])
+                pages.append(page);
+        }
     }
     {
         QMutexLocker lock(&m_queue->mutex);
@@ -355,7 +470,13 @@ void PdfEngine::requestMatchBounds(int page, int start, int length)
 
 void PdfEngine::onTextExtracted(quint64 epoch, int page, const QString& text)
 {
-    if (epoch != m_queue->epoch.load() || page < 0 || page >= m_pageCount || m_textKnown[std::size_t(page)])
+    if (epoch == m_queue->epoch.load())
+        acceptText(page, text);
+}
+
+void PdfEngine::acceptText(int page, const QString& text)
+{
+    if (page < 0 || page >= m_pageCount || m_textKnown[std::size_t(page)])
         return;
     m_texts[std::size_t(page)] = text;
     m_textKnown[std::size_t(page)] = true;
@@ -385,6 +506,7 @@ void PdfEngine::setBackgroundIndexing(bool enabled)
         QMutexLocker lock(&m_queue->mutex);
         m_queue->indexEnabled = enabled;
     }
+    updatePass();
     schedule();
 }
 
@@ -522,8 +644,18 @@ void PdfEngine::onRendered(const PdfRenderKey& key, QImage image)
         }
     }
     Q_EMIT pageRendered(key.page);
-    if (startSizes)
+    if (startSizes) {
         schedule();
+        // The helpers start once the image is painted: the paint it asked for is posted at low
+        // priority, and runs before any timer is due.
+        const quint64 epoch = key.epoch;
+        QTimer::singleShot(1, this, [this, epoch] {
+            if (epoch != m_queue->epoch.load() || m_passBegun)
+                return;
+            m_passBegun = true;
+            updatePass();
+        });
+    }
     // Nothing left to render: a good moment to close the previous document and free its images.
     if (m_posted.isEmpty()) {
         closeRetired();

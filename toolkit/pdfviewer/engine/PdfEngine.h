@@ -33,6 +33,15 @@
 //   6. thumbnails,
 //   7. the remaining pages' texts, one page per job, for the background index.
 // So a render never waits for more than one lower-priority job.
+//
+// The whole-document pass: where the helper program is there (PdfDocumentPass), the labels (1),
+// the page sizes (5) and the remaining texts (7) come instead from helper processes, started once
+// the first page is on screen, the pages split among a few of them; what pdfium parses for them
+// dies with them. A search that wants the texts while the pass reads none restarts it with the
+// texts, its first share beginning where the search begins; while the pass reads texts the worker
+// extracts only the one page a search or step waits for at once (it is warm, the helpers may be
+// far from that page), not the rest, which would grow this process as the pass is to avoid. A
+// helper that fails leaves its pages to the worker, as without the program.
 #pragma once
 
 #include <QCache>
@@ -56,6 +65,8 @@
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 
+class PdfDocumentPass;
+struct PdfPassPage;
 class QPdfDocument;
 class QThread;
 class QTimer;
@@ -160,6 +171,8 @@ public:
     // Whether the remaining pages' texts are extracted in the background (on by default).
     void setBackgroundIndexing(bool enabled);
     bool backgroundIndexing() const;
+    // The whole-document pass in helper processes, for a look at its helpers.
+    const PdfDocumentPass* documentPass() const { return m_pass; }
     // Where a run of a page's text stands on the page, in points; answered by matchBoundsReady.
     void requestMatchBounds(int page, int start, int length);
 
@@ -197,6 +210,12 @@ private:
     void onPageSizesFetched(quint64 epoch, int firstPage, const QList<QSizeF>& sizes);
     void onPageLabelsFetched(quint64 epoch, const QStringList& labels);
     void onTextExtracted(quint64 epoch, int page, const QString& text);
+    void acceptText(int page, const QString& text);
+    bool acceptSize(int page, QSizeF size);
+    void onPassPages(const QList<PdfPassPage>& pages);
+    void onPassFailed();
+    // Starts, replaces or stops the pass so that it reads what is still wanted.
+    void updatePass();
     void onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
     void resetDocumentState();
     void schedule();
@@ -214,6 +233,10 @@ private:
     bool m_retiredOpen = false;
     bool m_staleImages = false; // the cache holds images of an earlier epoch
     QTimer* m_retireTimer;       // owned as child
+    PdfDocumentPass* m_pass;     // owned as child
+    bool m_passBegun = false;    // the first page is on screen: the pass may run
+    bool m_textsWanted = false;  // a search asked for the texts
+    int m_textsFrom = 0;         // where it asked from
     QString m_fileName;
     QString m_password;
     bool m_loaded = false;

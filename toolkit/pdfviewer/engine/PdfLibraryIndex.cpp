@@ -1,5 +1,6 @@
 #include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
 
+#include "toolkit/pdfviewer/engine/PageRange.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr quint32 kMagic = 0x56445431; // "VDT1"
+constexpr quint32 kPageMagic = 0x56445031; // "VDP1"
+constexpr quint32 kLinksMagic = 0x56444C31; // "VDL1"
 constexpr int kMaxHelpers = 4;
 
 // The helper's exit codes besides 0 (text written); its reason goes to standard error.
@@ -89,6 +92,35 @@ void lowerPriority(QProcess& process)
 #else
     process.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, 19); });
 #endif
+}
+
+// Starts a helper with its arguments, no shell, at the lowest priority; the input (a password
+// line) goes through the pipe, not the command line that every user of the machine can list.
+// Connect to it before: a helper that cannot start reports at once.
+void startHelperProcess(QProcess& process, const QString& program, const QStringList& arguments,
+                        const std::optional<QByteArray>& input = std::nullopt)
+{
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!input)
+        process.setStandardInputFile(QProcess::nullDevice());
+    lowerPriority(process);
+    process.start(input ? QIODevice::ReadWrite : QIODevice::ReadOnly);
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
+    }
+}
+
+// Kills a helper that still runs, once its signals are cut from the receiver.
+void stopHelperProcess(QProcess* process, QObject* receiver)
+{
+    QObject::disconnect(process, nullptr, receiver, nullptr);
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(2000); // a killed process is gone at once; this only reaps it
+    }
+    process->deleteLater(); // it may be reporting right now
 }
 
 bool isBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
@@ -392,14 +424,8 @@ struct PdfLibraryIndex::Private
     {
         QProcess* process = runs[at].process;
         runs.erase(runs.begin() + std::ptrdiff_t(at));
-        if (!process)
-            return;
-        QObject::disconnect(process, nullptr, q, nullptr);
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(2000); // a killed process is gone at once; this only reaps it
-        }
-        process->deleteLater(); // it may be reporting right now
+        if (process)
+            stopHelperProcess(process, q);
     }
 
     void cancel(Document& doc)
@@ -472,11 +498,6 @@ struct PdfLibraryIndex::Private
     {
         const quint64 job = documents[std::size_t(document)].job;
         auto* process = new QProcess(q);
-        process->setProgram(program);
-        // The file as one argument, no shell.
-        process->setArguments({QFileInfo(documents[std::size_t(document)].path).absoluteFilePath()});
-        process->setStandardInputFile(QProcess::nullDevice());
-        lowerPriority(*process);
         runs.push_back({job, document, Via::Helper, process, {}});
         QObject::connect(process, &QProcess::readyReadStandardOutput, q, [this, job] {
             const int at = find(job);
@@ -500,7 +521,8 @@ struct PdfLibraryIndex::Private
                 schedule();
             }, Qt::QueuedConnection);
         });
-        process->start(QIODevice::ReadOnly);
+        // The file as one argument.
+        startHelperProcess(*process, program, {QFileInfo(documents[std::size_t(document)].path).absoluteFilePath()});
     }
 
     void helperDone(quint64 job)
@@ -783,6 +805,64 @@ void PdfLibraryIndex::setHelperProgram(const QString& path)
     helperOverride() = path;
 }
 
+namespace {
+
+// The pass's side of the helper: the pages named, one line each as soon as it is read, so the
+// viewer has the first pages while the last are still being read.
+template<typename Fail>
+int runPass(const QString& fileName, const QString& range, bool texts, Fail fail)
+{
+    QFile in;
+    QByteArray password;
+    if (in.open(stdin, QIODevice::ReadOnly)) {
+        password = in.readLine();
+        if (password.endsWith('\n'))
+            password.chop(1);
+    }
+    const QString why = fileError(QFileInfo(fileName));
+    if (!why.isEmpty())
+        return fail(why, kCannotRead);
+    QPdfDocument document;
+    document.setPassword(QString::fromUtf8(password));
+    const QPdfDocument::Error opened = document.load(fileName);
+    if (opened != QPdfDocument::Error::None)
+        return fail(openError(opened), kCannotRead);
+    // In the order the parts are given: the pass begins a share where the reader is.
+    QList<int> pages;
+    for (const QString& part : range.split(u',')) {
+        const PageRangeParseResult parsed = parsePageRange(part, document.pageCount());
+        if (parsed.error != PageRangeError::None)
+            return fail(pageRangeErrorMessage(parsed.error, document.pageCount()), kUsage);
+        pages += parsed.pages;
+    }
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
+    auto write = [&](const PdfPassPage& read) { return out.write(read.toLine() + '\n') >= 0 && out.flush(); };
+    // Sizes and labels of the whole share first, in well under a millisecond a page: the view
+    // lays out the document with its real sizes long before the texts are read.
+    for (int page : std::as_const(pages)) {
+        PdfPassPage read;
+        read.page = page;
+        read.size = document.pagePointSize(page);
+        // This process has no other thread that could use pdfium meanwhile (see PdfiumLock.h).
+        read.label = document.pageLabel(page);
+        if (!write(read))
+            return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
+    }
+    for (int page : texts ? std::as_const(pages) : QList<int>()) {
+        PdfPassPage read;
+        read.page = page;
+        read.hasText = true;
+        read.text = document.getAllText(page).text();
+        if (!write(read))
+            return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
+    }
+    return 0;
+}
+
+} // namespace
+
 int PdfLibraryIndex::runHelper(const QStringList& arguments)
 {
     QFile err;
@@ -794,6 +874,29 @@ int PdfLibraryIndex::runHelper(const QStringList& arguments)
         }
         return code;
     };
+    if (arguments.size() == 3 && arguments[1] == "--links"_L1) {
+        QFile in;
+        QByteArray password;
+        if (in.open(stdin, QIODevice::ReadOnly)) {
+            password = in.readLine();
+            if (password.endsWith('\n'))
+                password.chop(1);
+        }
+        const QString why = fileError(QFileInfo(arguments[2]));
+        if (!why.isEmpty())
+            return fail(why, kCannotRead);
+        const QByteArray bytes = PdfDocumentPass::linksToBytes(readPdfLinks(arguments[2], QString::fromUtf8(password))).toBase64();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            return fail(u"Die Verweise konnten nicht weitergegeben werden."_s, kCannotRead);
+        return 0;
+    }
+    if (arguments.size() >= 4 && arguments[1] == "--pages"_L1) {
+        const bool texts = arguments.size() == 4;
+        if (arguments.size() > 5 || (!texts && arguments[3] != "--no-text"_L1))
+            return fail(u"Aufruf: vexlo_pdftext --pages <Seiten> [--no-text] <Datei.pdf>"_s, kUsage);
+        return runPass(arguments.last(), arguments[2], texts, fail);
+    }
     if (arguments.size() != 2)
         return fail(u"Aufruf: vexlo_pdftext <Datei.pdf>"_s, kUsage);
     QString error;
@@ -806,4 +909,296 @@ int PdfLibraryIndex::runHelper(const QStringList& arguments)
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
         return fail(u"Der Text konnte nicht weitergegeben werden."_s, kCannotRead);
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole-document pass
+
+namespace {
+
+// A helper's start costs some ten milliseconds; a share of fewer pages is not worth it.
+constexpr int kMinPagesPerHelper = 16;
+// Pages handed over at once; each costs the window its text's preparation for searching.
+constexpr int kDeliveryBatch = 8;
+
+// The pages as the helper's range argument, 1-based, runs joined ("1-40,45").
+QString rangeText(const QList<int>& pages)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < pages.size();) {
+        qsizetype j = i;
+        while (j + 1 < pages.size() && pages[j + 1] == pages[j] + 1)
+            ++j;
+        parts << (i == j ? QString::number(pages[i] + 1) : u"%1-%2"_s.arg(pages[i] + 1).arg(pages[j] + 1));
+        i = j + 1;
+    }
+    return parts.join(u',');
+}
+
+} // namespace
+
+QByteArray PdfPassPage::toLine() const
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kPageMagic << qint32(page) << size << label << hasText << text << kPageMagic;
+    // Base64 has no line ends for a text-mode stream to change, nor any inside a line.
+    return bytes.toBase64();
+}
+
+std::optional<PdfPassPage> PdfPassPage::fromLine(QByteArrayView line)
+{
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(line.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QDataStream s(decoded.decoded);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    s >> magic;
+    if (s.status() != QDataStream::Ok || magic != kPageMagic)
+        return std::nullopt;
+    PdfPassPage out;
+    qint32 page = -1;
+    s >> page >> out.size >> out.label >> out.hasText >> out.text >> magic;
+    if (s.status() != QDataStream::Ok || magic != kPageMagic || !s.atEnd() || page < 0)
+        return std::nullopt;
+    out.page = page;
+    return out;
+}
+
+struct PdfDocumentPass::Run
+{
+    QProcess* process = nullptr; // owned
+    QList<int> pages;            // its share, in the order it writes them
+    qsizetype next = 0;          // lines delivered: the share's sizes, then its texts
+    QByteArray buffer;           // the unfinished line
+};
+
+PdfDocumentPass::PdfDocumentPass(QObject* parent) : QObject(parent) {}
+
+PdfDocumentPass::~PdfDocumentPass() { cancel(); }
+
+int PdfDocumentPass::helperCount(int pages)
+{
+    const int cores = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxHelpers);
+    return std::clamp((pages + kMinPagesPerHelper - 1) / kMinPagesPerHelper, 1, cores);
+}
+
+bool PdfDocumentPass::isAvailable()
+{
+    const QString program = PdfLibraryIndex::helperProgram();
+    return !program.isEmpty() && QFileInfo(program).isExecutable();
+}
+
+bool PdfDocumentPass::start(const QString& fileName, const QString& password, int pageCount, const QList<int>& pages,
+                            bool texts)
+{
+    cancel();
+    if (!isAvailable())
+        return false;
+    const QString program = PdfLibraryIndex::helperProgram();
+    m_texts = texts;
+    QList<int> wanted;
+    std::vector<bool> seen(std::size_t(std::max(0, pageCount)), false);
+    for (int page : pages) {
+        if (page >= 0 && page < pageCount && !seen[std::size_t(page)]) {
+            seen[std::size_t(page)] = true;
+            wanted.append(page);
+        }
+    }
+    if (wanted.isEmpty())
+        return true;
+    // Runs of neighbouring pages in the order given: a helper parses the fonts and pictures its
+    // pages share once, and the first share begins with the first page wanted.
+    const int helpers = helperCount(int(wanted.size()));
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    for (int h = 0; h < helpers; ++h) {
+        const qsizetype from = wanted.size() * h / helpers;
+        const qsizetype to = wanted.size() * (h + 1) / helpers;
+        auto run = std::make_unique<Run>();
+        run->pages = wanted.mid(from, to - from);
+        run->process = new QProcess(this);
+        Run* r = run.get();
+        m_runs.push_back(std::move(run));
+        // Its reasons are for a person reading along, not for the pass.
+        r->process->setStandardErrorFile(QProcess::nullDevice());
+        connect(r->process, &QProcess::readyReadStandardOutput, this, [this, r] { received(r); });
+        connect(r->process, &QProcess::finished, this, [this, r] { helperEnded(r); });
+        connect(r->process, &QProcess::errorOccurred, this, [this, r](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return; // a crash also ends in finished()
+            // Posted: the process object must not go while it reports. The run is still there
+            // then, unless the pass was replaced, which kills its processes' connections first.
+            QProcess* process = r->process;
+            QMetaObject::invokeMethod(this, [this, r, process] {
+                const bool current = std::any_of(m_runs.begin(), m_runs.end(), [&](const auto& other) {
+                    return other.get() == r && other->process == process;
+                });
+                if (current)
+                    fail(r);
+            }, Qt::QueuedConnection);
+        });
+        QStringList arguments{u"--pages"_s, rangeText(r->pages)};
+        if (!texts)
+            arguments << u"--no-text"_s;
+        arguments << file;
+        startHelperProcess(*r->process, program, arguments, password.toUtf8() + '\n');
+    }
+    return true;
+}
+
+void PdfDocumentPass::cancel()
+{
+    while (!m_runs.empty())
+        stop(m_runs.back().get());
+    m_pending.clear();
+}
+
+bool PdfDocumentPass::isRunning() const { return !m_runs.empty() || !m_pending.isEmpty(); }
+
+QList<qint64> PdfDocumentPass::helperProcessIds() const
+{
+    QList<qint64> ids;
+    for (const auto& run : m_runs) {
+        if (const qint64 id = run->process->processId())
+            ids.append(id);
+    }
+    return ids;
+}
+
+void PdfDocumentPass::stop(Run* run)
+{
+    const auto at = std::find_if(m_runs.begin(), m_runs.end(), [run](const auto& r) { return r.get() == run; });
+    if (at == m_runs.end())
+        return;
+    stopHelperProcess(run->process, this);
+    m_runs.erase(at);
+}
+
+void PdfDocumentPass::received(Run* run)
+{
+    run->buffer += run->process->readAllStandardOutput();
+    qsizetype start = 0;
+    const qsizetype share = run->pages.size();
+    for (qsizetype end; (end = run->buffer.indexOf('\n', start)) >= 0; start = end + 1) {
+        std::optional<PdfPassPage> page = PdfPassPage::fromLine(QByteArrayView(run->buffer).sliced(start, end - start));
+        // Each line must be the next of the helper's share, read as asked: the share's sizes,
+        // then its texts.
+        const bool text = run->next >= share;
+        if (!page || run->next >= (m_texts ? 2 * share : share) || page->page != run->pages[run->next % share]
+            || page->hasText != text) {
+            fail(run);
+            return;
+        }
+        ++run->next;
+        m_pending.append(std::move(*page));
+    }
+    run->buffer.remove(0, start);
+    if (!m_pending.isEmpty() && !m_deliveryPosted) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(this, &PdfDocumentPass::deliver, Qt::QueuedConnection);
+    }
+}
+
+void PdfDocumentPass::helperEnded(Run* run)
+{
+    const bool written = run->process->exitStatus() == QProcess::NormalExit && run->process->exitCode() == 0;
+    received(run);
+    if (std::none_of(m_runs.begin(), m_runs.end(), [run](const auto& r) { return r.get() == run; }))
+        return; // failed on a damaged line
+    // A helper that ended early, or left half a line, did not deliver the rest.
+    if (!written || run->next != (m_texts ? 2 : 1) * run->pages.size() || !run->buffer.isEmpty()) {
+        fail(run);
+        return;
+    }
+    stop(run);
+}
+
+void PdfDocumentPass::fail(Run* run)
+{
+    const qsizetype share = run->pages.size();
+    const QList<int> lost = run->next < share ? run->pages : run->pages.mid(run->next - share);
+    stop(run);
+    Q_EMIT failed(lost);
+}
+
+void PdfDocumentPass::deliver()
+{
+    m_deliveryPosted = false;
+    if (m_pending.isEmpty())
+        return;
+    const QList<PdfPassPage> batch = m_pending.first(std::min<qsizetype>(kDeliveryBatch, m_pending.size()));
+    m_pending.remove(0, batch.size());
+    // Posted again before the hand-over, whose receiver may replace the pass.
+    if (!m_pending.isEmpty()) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(this, &PdfDocumentPass::deliver, Qt::QueuedConnection);
+    }
+    Q_EMIT pagesRead(batch);
+}
+
+QProcess* PdfDocumentPass::newLinksHelper(QObject* parent)
+{
+    return isAvailable() ? new QProcess(parent) : nullptr;
+}
+
+void PdfDocumentPass::runLinksHelper(QProcess& process, const QString& fileName, const QString& password)
+{
+    process.setStandardErrorFile(QProcess::nullDevice());
+    startHelperProcess(process, PdfLibraryIndex::helperProgram(), {u"--links"_s, QFileInfo(fileName).absoluteFilePath()},
+                       password.toUtf8() + '\n');
+}
+
+QByteArray PdfDocumentPass::linksToBytes(const QList<QList<PdfLink>>& links)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kLinksMagic << qint32(links.size());
+    for (const QList<PdfLink>& page : links) {
+        s << qint32(page.size());
+        for (const PdfLink& link : page)
+            s << qint32(link.kind) << link.rect << qint32(link.page) << link.location << link.url;
+    }
+    s << kLinksMagic;
+    return bytes;
+}
+
+std::optional<QList<QList<PdfLink>>> PdfDocumentPass::linksFromBytes(const QByteArray& bytes)
+{
+    QDataStream s(bytes);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    qint32 pages = -1;
+    s >> magic >> pages;
+    // Every count is checked against the bytes left, so a damaged one reserves nothing.
+    if (s.status() != QDataStream::Ok || magic != kLinksMagic || pages < 0 || pages > bytes.size())
+        return std::nullopt;
+    QList<QList<PdfLink>> links;
+    links.reserve(pages);
+    for (qint32 p = 0; p < pages; ++p) {
+        qint32 count = -1;
+        s >> count;
+        if (s.status() != QDataStream::Ok || count < 0 || count > bytes.size())
+            return std::nullopt;
+        QList<PdfLink> page;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 kind = -1;
+            qint32 target = -1;
+            PdfLink link;
+            s >> kind >> link.rect >> target >> link.location >> link.url;
+            if (s.status() != QDataStream::Ok || (kind != qint32(PdfLink::Kind::Page) && kind != qint32(PdfLink::Kind::Web)))
+                return std::nullopt;
+            link.kind = PdfLink::Kind(kind);
+            link.page = target;
+            page.append(std::move(link));
+        }
+        links.append(std::move(page));
+    }
+    s >> magic;
+    if (s.status() != QDataStream::Ok || magic != kLinksMagic || !s.atEnd())
+        return std::nullopt;
+    return links;
 }

@@ -5,8 +5,12 @@
 // few at once at the lowest priority, each opening its file itself; only the finished texts come
 // back. The index lives in memory only. A document whose size or date changed is indexed again
 // on refresh(); one that cannot be read is kept with the reason, never dropped.
+//
+// PdfDocumentPass: the viewer's whole-document pass (page sizes, labels and texts of the shown
+// document) in the same helper programs, the document's pages split among a few of them.
 #pragma once
 
+#include "toolkit/pdfviewer/engine/PdfLinks.h"
 #include "toolkit/pdfviewer/engine/PdfOutline.h"
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
@@ -14,12 +18,15 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QProcess;
 
 // What a search across documents needs of one document: each page's text as the viewer's engine
 // extracts it (so a match here is a match of the find panel), its labels and its outline.
@@ -96,7 +103,12 @@ public:
     static QString helperProgram();
     static void setHelperProgram(const QString& path);
     // The helper's side: reads the file named by the one argument and writes its PdfDocumentText
-    // as bytes to standard output. Returns the exit code.
+    // as bytes to standard output. With "--pages <range>" (1-based, as "1-40,45") and optionally
+    // "--no-text" before the file, reads those pages for PdfDocumentPass instead (the password on
+    // standard input, one line) and writes one PdfPassPage a line as each is read: every page's
+    // size and label, then every page's text. With "--links" before the file, writes the links of
+    // every page (PdfDocumentPass::linksToBytes, the password as for the pages). Returns the exit
+    // code.
     static int runHelper(const QStringList& arguments);
 
 Q_SIGNALS:
@@ -108,4 +120,84 @@ Q_SIGNALS:
 private:
     struct Private;
     std::unique_ptr<Private> d;
+};
+
+// One page as the whole-document pass reads it.
+struct PdfPassPage
+{
+    int page = -1; // 0-based
+    QSizeF size;   // in points
+    QString label; // empty where the document gives none
+    bool hasText = false;
+    QString text;  // as the engine's worker extracts it
+
+    // One line of text between processes (no line break inside); fromLine gives nothing for a
+    // line that toLine did not write.
+    QByteArray toLine() const;
+    static std::optional<PdfPassPage> fromLine(QByteArrayView line);
+};
+
+// The whole-document pass of the shown document: its pages' sizes and labels, and their texts
+// when asked, read by helper programs ("vexlo_pdftext", see PdfLibraryIndex) at the lowest
+// priority, the pages split into runs among up to four of them (one per core, never more than
+// the cores but one). Each opens the file itself, so what pdfium parses for the pass dies with
+// the helper and the viewer's process keeps only what showing the pages needs. A helper that
+// cannot start, crashes or writes a damaged line is killed; the pages it did not deliver are
+// reported as failed, for the caller to read another way.
+class PdfDocumentPass : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PdfDocumentPass(QObject* parent = nullptr);
+    // Kills the helpers still reading.
+    ~PdfDocumentPass() override;
+
+    // Whether the helper program (PdfLibraryIndex::helperProgram()) is there.
+    static bool isAvailable();
+    // Starts reading the pages (0-based, of a document of pageCount pages, in this order, each
+    // once) with the password; replaces a pass under way, whose pages stop arriving. False when
+    // the helper program is not there: then nothing runs.
+    bool start(const QString& fileName, const QString& password, int pageCount, const QList<int>& pages, bool texts);
+    // Kills the helpers; nothing more of this pass arrives.
+    void cancel();
+    bool isRunning() const;
+    // Whether the pass under way reads the texts too.
+    bool readsTexts() const { return m_texts; }
+    // The helpers' process ids while they read.
+    QList<qint64> helperProcessIds() const;
+    // Helpers for a pass over that many pages: one per core but one, at most four, and none
+    // idle for want of pages.
+    static int helperCount(int pages);
+
+    // The links of every page, read with qpdf in a helper of their own: whole-document work that
+    // parses every page's objects, which in this process would stay resident. newLinksHelper
+    // gives the caller its process (null without the helper program) to connect to, then
+    // runLinksHelper starts it: no shell, lowest priority, the password through the pipe. It
+    // writes linksToBytes in base64.
+    static QProcess* newLinksHelper(QObject* parent);
+    static void runLinksHelper(QProcess& process, const QString& fileName, const QString& password);
+    // As bytes between processes; linksFromBytes gives nothing for data that linksToBytes did not write.
+    static QByteArray linksToBytes(const QList<QList<PdfLink>>& links);
+    static std::optional<QList<QList<PdfLink>>> linksFromBytes(const QByteArray& bytes);
+
+Q_SIGNALS:
+    // Pages read, in the order they came; handed over a few at a time, one batch per turn of the
+    // event loop, so a burst of short pages never holds up the window.
+    void pagesRead(const QList<PdfPassPage>& pages);
+    // A helper failed; these pages of its share were not delivered and will not be.
+    void failed(const QList<int>& pages);
+
+private:
+    struct Run;
+    void received(Run* run);
+    void helperEnded(Run* run);
+    void fail(Run* run);
+    void stop(Run* run);
+    void deliver();
+
+    std::vector<std::unique_ptr<Run>> m_runs;
+    QList<PdfPassPage> m_pending; // read, not yet handed over
+    bool m_deliveryPosted = false;
+    bool m_texts = false;
 };

@@ -12,7 +12,7 @@
 bool PdfRenderQueue::hasWork() const
 {
     return labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
-           || (sizesEnabled && nextSizePage < pageCount) || !thumbnails.isEmpty() || indexing();
+           || fetchingSizes() || !thumbnails.isEmpty() || indexing();
 }
 
 PdfWorkerTask PdfRenderQueue::takeNext()
@@ -49,7 +49,7 @@ PdfWorkerTask PdfRenderQueue::takeNext()
             return task;
         }
     }
-    if (sizesEnabled && nextSizePage < pageCount) {
+    if (fetchingSizes()) {
         task.kind = Kind::Sizes;
         task.page = nextSizePage;
         task.endPage = std::min(nextSizePage + kSizeBatch, pageCount);
@@ -87,6 +87,15 @@ void PdfRenderQueue::clear()
     textsLeft = 0;
     labelsWanted = false;
     nextIndexPage = 0;
+    passOutside = false;
+}
+
+void PdfRenderQueue::deliveredByPass(int page)
+{
+    if (untaken(page)) {
+        textTaken[std::size_t(page)] = true;
+        --textsLeft;
+    }
 }
 
 void PdfRenderWorker::process()

@@ -69,6 +69,9 @@ struct PdfRenderQueue
     int textsLeft = 0;        // pages not taken yet
     int nextIndexPage = 0;    // where the background extraction looks next
     bool indexEnabled = true;
+    // The page sizes, labels and remaining texts come from the whole-document pass in helper
+    // processes (PdfDocumentPass); the worker does none of them, only the texts a search waits for.
+    bool passOutside = false;
     bool scheduled = false;   // a process() call is queued
 
     static constexpr int kSizeBatch = 16;
@@ -83,9 +86,15 @@ struct PdfRenderQueue
     bool isCurrent(quint64 jobEpoch) const;
     // Forgets every job of the document (call with the mutex held).
     void clear();
+    // The pass delivered the page's text: the worker need not extract it (call with the mutex held).
+    void deliveredByPass(int page);
 
 private:
-    bool indexing() const { return indexEnabled && sizesEnabled && nextSizePage >= pageCount && textsLeft > 0; }
+    bool indexing() const
+    {
+        return indexEnabled && !passOutside && sizesEnabled && nextSizePage >= pageCount && textsLeft > 0;
+    }
+    bool fetchingSizes() const { return sizesEnabled && !passOutside && nextSizePage < pageCount; }
     bool untaken(int page) const { return page >= 0 && page < pageCount && !textTaken[std::size_t(page)]; }
 };
 
