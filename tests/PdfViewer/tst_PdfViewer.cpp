@@ -17,6 +17,7 @@
 #include "tests/support/PdfPassword.h"
 #include "tests/support/ViewerFixture.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QMenu>
 #include <QDialogButtonBox>
@@ -178,6 +179,7 @@ private Q_SLOTS:
     void backgroundIsParentsColour();
     void windowAnswersWhileSearching();
     void findPanelAboveThePages();
+    void findFieldClearButton();
     void findStepsThroughDocument();
     void findPreviousGoesBack();
     void findNothing();
@@ -817,6 +819,48 @@ void TestPdfViewer::findPanelAboveThePages()
     QTest::keyClick(viewer.pageView(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(panel->isVisible());
     QTRY_VERIFY(panel->searchField()->hasFocus());
+}
+
+void TestPdfViewer::findFieldClearButton()
+{
+    TdxPDFViewer viewer;
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
+    viewer.LoadFromFile(writeFindFixture(m_dir));
+    PdfFindPanel* panel = viewer.findPanel();
+    QLineEdit* field = panel->searchField();
+    auto* clear = field->findChild<QAction*>(u"ClearAction"_s);
+    QVERIFY(clear);
+    // Our own picture, not one looked up in the desktop's icon theme.
+    QVERIFY(clear->icon().name().isEmpty());
+    QVERIFY(!clear->icon().pixmap(16).isNull());
+    QVERIFY(!clear->isVisible());
+
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    QTest::keyClicks(field, u"§ 6"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(panel->hasCurrentMatch());
+    QTRY_COMPARE(viewer.pageView()->highlightPage(), 0);
+    QVERIFY(clear->isVisible());
+    // The button beside the text, where the user clicks it.
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : field->findChildren<QToolButton*>()) {
+        if (candidate->defaultAction() == clear)
+            button = candidate;
+    }
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    QVERIFY(field->rect().contains(button->geometry()));
+
+    QSignalSpy edited(field, &QLineEdit::textEdited);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(edited.size(), 1);
+    QVERIFY(!clear->isVisible());
+    // Cleared as if the user had deleted the text: the match and its mark go.
+    QVERIFY(!panel->hasCurrentMatch());
+    QCOMPARE(viewer.pageView()->highlightPage(), -1);
 }
 
 void TestPdfViewer::findStepsThroughDocument()

@@ -1,5 +1,6 @@
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 
+#include "toolkit/SvgIcon.h"
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -62,7 +63,7 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("FindEdit"));
     m_edit->setPlaceholderText(cxGetResourceString(u"sdxPDFViewerFindPanelFindCaption", u"Search"));
-    m_edit->setClearButtonEnabled(true);
+    SvgIcon::addClearButton(m_edit);
     m_edit->setMinimumWidth(220);
 
     m_previous = new QToolButton(this);
