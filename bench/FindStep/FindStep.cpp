@@ -1,7 +1,8 @@
 // One step to the next match (Enter in the find field) between matches far apart: time from the
 // step until the target page is on screen, sharp, with the match marked where the view comes to
-// rest, against the bare engine rendering that page at the same size (QPdfDocument::render on a
-// loaded document), in the same run; the median of the steps' ratios.
+// rest (its part in view: the view draws that first), against the bare engine rendering that
+// page whole at the same size (QPdfDocument::render on a loaded document), in the same run; the
+// median of the steps' ratios.
 // Goal: a step costs no more than one render of the target page (ratio at most 1.0).
 // Usage: bench_FindStep [--query=word] [--steps=n] [document.pdf ...]
 #include "bench/BenchDocuments.h"
@@ -66,7 +67,8 @@ std::vector<std::size_t> farSteps(const std::vector<Hit>& hits, int steps)
     return spread;
 }
 
-// Whether the step has arrived: the target page sharp and the match marked, inside the view.
+// Whether the step has arrived: the target page sharp where it is in view, and the match marked
+// inside the view.
 bool arrived(TdxPDFViewer& viewer, int page)
 {
     PdfPageView* view = viewer.pageView();
@@ -76,8 +78,16 @@ bool arrived(TdxPDFViewer& viewer, int page)
     if (mark.isEmpty() || !view->viewport()->rect().contains(mark))
         return false;
     const qreal ratio = view->viewport()->devicePixelRatioF();
-    const QSize size = (QSizeF(view->pageRect(page).size()) * ratio).toSize();
-    return !viewer.engine()->cachedPixmap(page, size).isNull();
+    const QRect rect = view->pageRect(page);
+    const QSize size = (QSizeF(rect.size()) * ratio).toSize();
+    if (!viewer.engine()->cachedPixmap(page, size).isNull())
+        return true;
+    // Or the part in view, drawn sharp at that size, as the view paints it before the whole page.
+    QRect clip;
+    if (viewer.engine()->partPixmap(page, size, &clip).isNull())
+        return false;
+    const QRectF shown = QRectF(rect.intersected(view->viewport()->rect()).translated(-rect.topLeft()));
+    return clip.adjusted(-1, -1, 1, 1).contains(QRectF(shown.topLeft() * ratio, shown.size() * ratio).toAlignedRect());
 }
 
 // Milliseconds from Enter in the find field to the target page painted with its mark.

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void findFieldClearButton();
     void findStepsThroughDocument();
     void findPreviousGoesBack();
+    void stepToFarMatchMovesOnce();
     void findNothing();
     void findAcrossLineBreaks_data();
     void findAcrossLineBreaks();
@@ -907,6 +908,51 @@ void TestPdfViewer::findStepsThroughDocument()
     QTRY_COMPARE(finished.size(), 4);
     QCOMPARE(panel->currentPage(), 0);
     QVERIFY(panel->message().isEmpty());
+}
+
+void TestPdfViewer::stepToFarMatchMovesOnce()
+{
+    // Matches near the tops of pages far apart: at its place a third of the way down the view, a
+    // match shows the end of the page before it too.
+    QList<QSize> sizes;
+    QList<QStringList> lines;
+    for (int page = 0; page < 20; ++page) {
+        sizes.append(QSize(400, 500));
+        lines.append(page == 1 || page == 9 || page == 18 ? QStringList{u"Hier steht der Treffer."_s}
+                                                            : QStringList{u"Nichts."_s});
+    }
+    const QString path = writeFixture(m_dir, u"far-matches.pdf"_s, textPagesPdf(sizes, lines));
+    TdxPDFViewer viewer;
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
+    viewer.LoadFromFile(path);
+    PdfEngine* engine = viewer.engine();
+    PdfPageView* view = viewer.pageView();
+    QTRY_VERIFY(engine->allPageTextsKnown());
+    PdfFindPanel* panel = viewer.findPanel();
+    QTest::keyClicks(panel->searchField(), u"Treffer"_s);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(view->highlightPage(), 1);
+    QVERIFY(panel->allMatchesKnown());
+
+    for (const int target : {9, 18}) {
+        // Idle, as between two presses of Enter.
+        QTRY_COMPARE(engine->pendingRenderCount(), 0);
+        QTest::qWait(50);
+        QSignalSpy moves(view->verticalScrollBar(), &QScrollBar::valueChanged);
+        QSignalSpy rendered(engine, &PdfEngine::pageRendered);
+        QTest::keyClick(panel->searchField(), Qt::Key_Return);
+        QCOMPARE(panel->currentPage(), target);
+        // The outline of the match after the current one was asked for ahead: the view goes there
+        // at once, in one move, and the match's page is drawn before the page above it.
+        QCOMPARE(view->highlightPage(), target);
+        QVERIFY(view->viewport()->rect().contains(view->highlightRect()));
+        QTRY_VERIFY(!rendered.isEmpty());
+        QCOMPARE(rendered.first().at(0).toInt(), target);
+        QTRY_COMPARE(engine->pendingRenderCount(), 0);
+        QCOMPARE(moves.size(), 1);
+        QVERIFY(view->visiblePages().contains(target - 1));
+    }
 }
 
 void TestPdfViewer::findPreviousGoesBack()
