@@ -78,13 +78,15 @@ QIcon fromData(const QByteArray& svg)
     return QIcon(new SvgIconEngine(svg));
 }
 
+QIcon fromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? fromData(file.readAll()) : QIcon();
+}
+
 void addClearButton(QLineEdit* edit)
 {
-    static const QByteArray picture = [] {
-        QFile file(QStringLiteral(":/toolkit/clear.svg"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    auto* clear = new QAction(fromData(picture), QString(), edit);
+    auto* clear = new QAction(fromFile(QStringLiteral(":/toolkit/clear.svg")), QString(), edit);
     clear->setObjectName(QStringLiteral("ClearAction"));
     clear->setVisible(!edit->text().isEmpty());
     edit->addAction(clear, QLineEdit::TrailingPosition);

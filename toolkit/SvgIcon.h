@@ -15,6 +15,8 @@ namespace SvgIcon {
 
 // The picture in the SVG data; a null icon for empty data.
 QIcon fromData(const QByteArray& svg);
+// The picture in the SVG file (one of our resources); a null icon when it cannot be read.
+QIcon fromFile(const QString& fileName);
 
 // Gives the field a clear button showing our own picture (Qt's own button looks its picture up
 // in every icon folder of the desktop's theme). Like Qt's, it shows while there is text, and a
