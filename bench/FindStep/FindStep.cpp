@@ -131,7 +131,8 @@ double timeRender(QPdfDocument& doc, int page, QSize size)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString query = QStringLiteral("Abs");
+    // A word the demo documents hold a few times each, pages apart.
+    QString query = QStringLiteral("Genehmigungsfreistellung");
     int steps = 9;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--query=", 8) == 0)
