@@ -2,7 +2,6 @@
 
 #include "toolkit/SvgIcon.h"
 
-
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
