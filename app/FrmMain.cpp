@@ -12,6 +12,7 @@
 #include "toolkit/ImageList.h"
 #include "toolkit/LayoutControl.h"
 #include "toolkit/Ribbon.h"
+#include "toolkit/SvgIcon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -613,7 +614,7 @@ void TMainForm::createSearchAll()
     edtSucheAlle = new QLineEdit;
     edtSucheAlle->setObjectName(QStringLiteral("edtSucheAlle"));
     edtSucheAlle->setPlaceholderText(QStringLiteral("In allen Landeskalvungen suchen"));
-    edtSucheAlle->setClearButtonEnabled(true);
+    SvgIcon::addClearButton(edtSucheAlle);
     edtSucheAlle->setToolTip(QStringLiteral("In allen Landeskalvungen suchen (Strg+Umschalt+F)"));
     QFont fieldFont(QStringLiteral("Tahoma"));
     fieldFont.setPixelSize(12);

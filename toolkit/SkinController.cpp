@@ -1,5 +1,7 @@
 #include "toolkit/SkinController.h"
 
+#include "toolkit/SvgIcon.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -336,6 +338,16 @@ public:
         if (option && isDark(option->palette) && drawEdged(element, option, painter, widget))
             return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // Qt looks these up in every folder of the desktop's icon theme, for every tool bar made.
+        switch (icon) {
+        case SP_ToolBarHorizontalExtensionButton: return SvgIcon::fromFile(QStringLiteral(":/toolkit/toolbar-more-h.svg"));
+        case SP_ToolBarVerticalExtensionButton: return SvgIcon::fromFile(QStringLiteral(":/toolkit/toolbar-more-v.svg"));
+        default: return QProxyStyle::standardIcon(icon, option, widget);
+        }
     }
 
 private:

@@ -1,10 +1,11 @@
 // Start-up benchmark. Prints medians and ratios against baselines measured in the same run:
-//  1. process start to the main window's first paint, against a bare Qt window (goal: at most 2.0);
+//  1. process start to the main window's first paint, against a bare Qt window (goal: at most 1.5);
 //  2. a click on a state button to the first painted page of its document, against the engine's
 //     bare open and render of that page at the same width (goal: at most 1.3).
 // Usage: bench_startup [runs]   (the desktop's platform; offscreen when there is no display)
 #include "app/FrmMain.h"
 #include "common/Global.h"
+#include "common/Konstanten.h"
 #include "settings/IniAppDataLocal.h"
 #include "toolkit/Ribbon.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -55,14 +57,16 @@ double timeToFirstPaint(const QString& program, const QProcessEnvironment& env, 
 double clickToFirstPage(TMainForm& form, int tag)
 {
     auto* ribbon = form.findChild<TdxRibbon*>(QStringLiteral("dxRibbon"));
-    auto* viewer = form.findChild<TdxPDFViewer*>(QStringLiteral("dxPDFViewer"));
     QToolButton* button = ribbon->ButtonFor(form.StateButton(tag));
     QEventLoop loop;
-    QObject::connect(viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     button->click();
+    // The window shows each document in a viewer of its own, the shown one under this name; its
+    // first page is painted once the event loop runs.
+    auto* viewer = form.findChild<TdxPDFViewer*>(QStringLiteral("dxPDFViewer"));
+    QObject::connect(viewer, &TdxPDFViewer::firstPagePainted, &loop, &QEventLoop::quit);
     loop.exec();
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     button->click(); // release again: back to the background
@@ -113,20 +117,30 @@ int main(int argc, char* argv[])
         return 1;
     }
     const double p = median(programTimes), b = median(bareTimes);
-    std::printf("start-up to first paint (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 2.0)\n",
+    std::printf("start-up to first paint (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.5)\n",
                 runs, p, b, p / b);
     const double t = median(textTimes);
     std::printf("  for reference: bare window drawing one line of text %.1f ms, ratio %.2f\n", t, p / t);
 
-    // 2. State click to the first painted page, in this process.
+    // Printed now: the part below takes a while.
+    std::fflush(stdout);
+
+    // 2. State click to the first painted page, in this process. The window holds the last few
+    // documents shown, and shows a held one again without opening it; so each round clicks the
+    // next state in turn, whose document was let go long before.
     QApplication app(argc, argv);
     InitializeIniAppDataLocal();
     ProgramFolder = QStringLiteral(VEXLO_BIN_DIR "/");
-    const QString document = ProgramFolder + QStringLiteral("Gesetze/by1.pdf");
-    if (!QFile::exists(document)) {
-        std::printf("state click: %s missing, skipped\n", qPrintable(document));
-        FinalizeIniAppDataLocal();
-        return 0;
+    auto documentOf = [](int tag) {
+        const std::optional<QString> name = StateFileName(tag);
+        return name ? ProgramFolder + QStringLiteral("Gesetze/") + *name : QString();
+    };
+    for (int tag = 0; tag < StateCount; ++tag) {
+        if (!QFile::exists(documentOf(tag))) {
+            std::printf("state click: %s missing, skipped\n", qPrintable(documentOf(tag)));
+            FinalizeIniAppDataLocal();
+            return 0;
+        }
     }
     TMainForm* form = makeForm<TMainForm>();
     form->showNormal();
@@ -134,13 +148,14 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
     std::vector<double> clickTimes, engineTimes;
     auto* viewer = form->findChild<TdxPDFViewer*>(QStringLiteral("dxPDFViewer"));
-    clickToFirstPage(*form, 1); // the first load pays for the engine's set-up
+    clickToFirstPage(*form, 0); // the first load pays for the engine's set-up
     // The engine renders at the width the page view gives the page.
     const auto* pages = viewer->findChild<QAbstractScrollArea*>();
     const int pageWidth = pages ? pages->viewport()->width() : viewer->width();
     for (int i = 0; i < runs; ++i) {
-        clickTimes.push_back(clickToFirstPage(*form, 1));
-        engineTimes.push_back(bareOpenAndRender(document, pageWidth));
+        const int tag = 1 + i % (StateCount - 1);
+        clickTimes.push_back(clickToFirstPage(*form, tag));
+        engineTimes.push_back(bareOpenAndRender(documentOf(tag), pageWidth));
     }
     const double c = median(clickTimes), e = median(engineTimes);
     std::printf("state click to first page (median of %d): program %.1f ms, engine open+render %.1f ms, ratio %.2f (goal <= 1.3)\n",

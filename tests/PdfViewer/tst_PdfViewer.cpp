@@ -17,6 +17,7 @@
 #include "tests/support/PdfPassword.h"
 #include "tests/support/ViewerFixture.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QMenu>
 #include <QDialogButtonBox>
@@ -178,8 +179,10 @@ private Q_SLOTS:
     void backgroundIsParentsColour();
     void windowAnswersWhileSearching();
     void findPanelAboveThePages();
+    void findFieldClearButton();
     void findStepsThroughDocument();
     void findPreviousGoesBack();
+    void stepToFarMatchMovesOnce();
     void findNothing();
     void findAcrossLineBreaks_data();
     void findAcrossLineBreaks();
@@ -819,6 +822,48 @@ void TestPdfViewer::findPanelAboveThePages()
     QTRY_VERIFY(panel->searchField()->hasFocus());
 }
 
+void TestPdfViewer::findFieldClearButton()
+{
+    TdxPDFViewer viewer;
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
+    viewer.LoadFromFile(writeFindFixture(m_dir));
+    PdfFindPanel* panel = viewer.findPanel();
+    QLineEdit* field = panel->searchField();
+    auto* clear = field->findChild<QAction*>(u"ClearAction"_s);
+    QVERIFY(clear);
+    // Our own picture, not one looked up in the desktop's icon theme.
+    QVERIFY(clear->icon().name().isEmpty());
+    QVERIFY(!clear->icon().pixmap(16).isNull());
+    QVERIFY(!clear->isVisible());
+
+    QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
+    QTest::keyClicks(field, u"§ 6"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(panel->hasCurrentMatch());
+    QTRY_COMPARE(viewer.pageView()->highlightPage(), 0);
+    QVERIFY(clear->isVisible());
+    // The button beside the text, where the user clicks it.
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : field->findChildren<QToolButton*>()) {
+        if (candidate->defaultAction() == clear)
+            button = candidate;
+    }
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    QVERIFY(field->rect().contains(button->geometry()));
+
+    QSignalSpy edited(field, &QLineEdit::textEdited);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(edited.size(), 1);
+    QVERIFY(!clear->isVisible());
+    // Cleared as if the user had deleted the text: the match and its mark go.
+    QVERIFY(!panel->hasCurrentMatch());
+    QCOMPARE(viewer.pageView()->highlightPage(), -1);
+}
+
 void TestPdfViewer::findStepsThroughDocument()
 {
     cxSetResourceString(u"sdxPDFViewerTextSearchingCompleteMessage", u"Keine weiteren Treffer gefunden"_s);
@@ -863,6 +908,51 @@ void TestPdfViewer::findStepsThroughDocument()
     QTRY_COMPARE(finished.size(), 4);
     QCOMPARE(panel->currentPage(), 0);
     QVERIFY(panel->message().isEmpty());
+}
+
+void TestPdfViewer::stepToFarMatchMovesOnce()
+{
+    // Matches near the tops of pages far apart: at its place a third of the way down the view, a
+    // match shows the end of the page before it too.
+    QList<QSize> sizes;
+    QList<QStringList> lines;
+    for (int page = 0; page < 20; ++page) {
+        sizes.append(QSize(400, 500));
+        lines.append(page == 1 || page == 9 || page == 18 ? QStringList{u"Hier steht der Treffer."_s}
+                                                            : QStringList{u"Nichts."_s});
+    }
+    const QString path = writeFixture(m_dir, u"far-matches.pdf"_s, textPagesPdf(sizes, lines));
+    TdxPDFViewer viewer;
+    viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
+    QVERIFY(showViewer(viewer, QSize(600, 500)));
+    viewer.LoadFromFile(path);
+    PdfEngine* engine = viewer.engine();
+    PdfPageView* view = viewer.pageView();
+    QTRY_VERIFY(engine->allPageTextsKnown());
+    PdfFindPanel* panel = viewer.findPanel();
+    QTest::keyClicks(panel->searchField(), u"Treffer"_s);
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(view->highlightPage(), 1);
+    QVERIFY(panel->allMatchesKnown());
+
+    for (const int target : {9, 18}) {
+        // Idle, as between two presses of Enter.
+        QTRY_COMPARE(engine->pendingRenderCount(), 0);
+        QTest::qWait(50);
+        QSignalSpy moves(view->verticalScrollBar(), &QScrollBar::valueChanged);
+        QSignalSpy rendered(engine, &PdfEngine::pageRendered);
+        QTest::keyClick(panel->searchField(), Qt::Key_Return);
+        QCOMPARE(panel->currentPage(), target);
+        // The outline of the match after the current one was asked for ahead: the view goes there
+        // at once, in one move, and the match's page is drawn before the page above it.
+        QCOMPARE(view->highlightPage(), target);
+        QVERIFY(view->viewport()->rect().contains(view->highlightRect()));
+        QTRY_VERIFY(!rendered.isEmpty());
+        QCOMPARE(rendered.first().at(0).toInt(), target);
+        QTRY_COMPARE(engine->pendingRenderCount(), 0);
+        QCOMPARE(moves.size(), 1);
+        QVERIFY(view->visiblePages().contains(target - 1));
+    }
 }
 
 void TestPdfViewer::findPreviousGoesBack()

@@ -12,6 +12,8 @@
 #include "toolkit/Ribbon.h"
 #include "toolkit/SkinController.h"
 
+#include "toolkit/SvgIcon.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -477,6 +479,15 @@ void tst_SkinHandler::loadedSkinChangesApplicationLook()
     // Fusion paints the skinned windows (below the skin's own adjustments).
     const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
     QCOMPARE((proxy ? proxy->baseStyle() : QApplication::style())->name().toLower(), QStringLiteral("fusion"));
+    // A tool bar's overflow button shows our own picture, not one looked up in the icon theme.
+    const std::pair<QStyle::StandardPixmap, QString> overflow[] = {
+        {QStyle::SP_ToolBarHorizontalExtensionButton, QStringLiteral(":/toolkit/toolbar-more-h.svg")},
+        {QStyle::SP_ToolBarVerticalExtensionButton, QStringLiteral(":/toolkit/toolbar-more-v.svg")}};
+    for (const auto& [pixmap, picture] : overflow) {
+        const QImage shown = QApplication::style()->standardIcon(pixmap).pixmap(16).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, SvgIcon::fromFile(picture).pixmap(16).toImage());
+    }
     h->SetSkinMode(TSkinMode::tsmDark);
     QCOMPARE(QApplication::palette().color(QPalette::Window), toQColor(rgb(kDarkBackground)));
     QCOMPARE(QApplication::palette().color(QPalette::Text), toQColor(rgb(kDarkText)));

@@ -1,13 +1,12 @@
 #include "toolkit/pdfviewer/PaneIcons.h"
 
+#include "toolkit/SvgIcon.h"
+
 #include <QAbstractButton>
 #include <QByteArrayView>
 #include <QEvent>
 #include <QFile>
-#include <QPainter>
 #include <QPalette>
-#include <QPixmap>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -50,17 +49,8 @@ QIcon inked(const QString& resource, const QPalette& palette)
     QByteArray svg = file.readAll();
     svg.replace(kInk, palette.color(QPalette::ButtonText).name().toLatin1());
     svg.replace(kPaper, '"' + palette.color(QPalette::Base).name().toLatin1() + '"');
-    QSvgRenderer renderer(svg);
-    QIcon icon;
-    for (int size : {16, 20, 24, 32, 40}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    // Drawn at the sizes the pane shows once it shows them: most of the pictures wait in a hidden pane.
+    return SvgIcon::fromData(svg);
 }
 
 void attach(QAbstractButton* button, const QString& resource)

@@ -14,7 +14,7 @@ class QPalette;
 namespace PaneIcons {
 
 // The picture at the resource path in the palette's button-text and field colours, at the sizes
-// the pane shows (16 and 20 pixels for 100 % and 125 %, more for finer screens).
+// the pane shows, each drawn when it is first shown.
 QIcon inked(const QString& resource, const QPalette& palette);
 
 // Shows the picture on the button, drawn anew whenever the button's palette changes (a skin change).

@@ -1,5 +1,6 @@
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 
+#include "toolkit/SvgIcon.h"
 #include "toolkit/TextLookup.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -53,7 +54,11 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
 {
     m_markTimer->setSingleShot(true);
     m_markTimer->setInterval(0);
-    connect(m_markTimer, &QTimer::timeout, this, &PdfFindPanel::markVisibleMatches);
+    connect(m_markTimer, &QTimer::timeout, this, [this] {
+        markVisibleMatches();
+        if (std::exchange(m_outlinesAheadWanted, false) && m_hasCurrent && m_model->allMatchesKnown())
+            askOutlinesAround(m_currentHit >= 0 ? m_currentHit : m_model->matchIndex(m_currentPage, m_current.start));
+    });
     connect(m_view, &PdfPageView::viewMoved, this, [this] {
         if (m_marking)
             m_markTimer->start();
@@ -62,7 +67,7 @@ PdfFindPanel::PdfFindPanel(PdfEngine* engine, PdfPageView* view, QWidget* parent
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("FindEdit"));
     m_edit->setPlaceholderText(cxGetResourceString(u"sdxPDFViewerFindPanelFindCaption", u"Search"));
-    m_edit->setClearButtonEnabled(true);
+    SvgIcon::addClearButton(m_edit);
     m_edit->setMinimumWidth(220);
 
     m_previous = new QToolButton(this);
@@ -171,12 +176,15 @@ void PdfFindPanel::reset()
 {
     m_currentHit = -1;
     m_hasCurrent = false;
+    m_jumpPending = false;
     m_currentPage = -1;
     m_scanning = false;
     m_restartAtEdge = false;
     m_marking = false;
     m_marksAsked.clear();
     m_outlines.clear();
+    m_outlinesAhead.clear();
+    m_outlinesAheadWanted = false;
     m_markTimer->stop();
     m_message->clear();
     m_view->setHighlight(-1, {});
@@ -341,22 +349,58 @@ void PdfFindPanel::select(int page, const PdfTextMatch& match, int hit, bool rem
     m_currentHit = hit;
     m_currentPage = page;
     m_current = match;
-    // A jump the reader can undo. Show the page at once; the exact place follows with the
-    // match's outline.
+    // A jump the reader can undo.
     if (remember)
         m_view->rememberPosition();
-    if (!m_view->visiblePages().contains(page))
-        m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() + m_view->verticalScrollBar()->value()
-                                              - PdfPageView::kPageMargin);
+    m_jumpPending = false;
     const auto outline = m_outlines.constFind({page, match.start});
-    if (outline != m_outlines.constEnd())
-        m_view->setHighlight(page, *outline);
-    else
+    if (outline != m_outlines.constEnd()) {
+        m_view->setHighlight(page, *outline); // brings it into view in one move
+    } else {
+        // The view goes to the match's place in one move once its outline is known: a move to the
+        // page first and on to the match later would render the pages in view twice. The outline
+        // comes at once from a worker that is free; one still drawing shows the page meanwhile.
+        if (!m_view->visiblePages().contains(page)) {
+            if (m_engine->pendingRenderCount() == 0)
+                m_jumpPending = true;
+            else
+                showPageOf(page);
+        }
         m_engine->requestMatchBounds(page, match.start, match.length);
+    }
     m_marking = true;
-    markVisibleMatches();
+    // The outlines wanted next (the marks in view, the neighbours' places) are asked for at the
+    // next turn of the event loop, after the view has asked for the pages it now shows: the worker
+    // takes them in the order they come.
+    m_outlinesAheadWanted = true;
+    m_markTimer->start();
     updateCount();
     Q_EMIT searchFinished();
+}
+
+void PdfFindPanel::askOutlinesAround(int hit)
+{
+    // Asked after the pages in view (the worker draws first), so the next step finds its place
+    // known and moves the view once, straight to the match.
+    const std::vector<PdfSearchModel::Hit>& hits = m_model->hits();
+    if (hit < 0 || hit >= int(hits.size()))
+        return;
+    for (const int neighbour : {hit + 1, hit - 1}) {
+        if (neighbour < 0 || neighbour >= int(hits.size()))
+            continue;
+        const PdfSearchModel::Hit& next = hits[std::size_t(neighbour)];
+        const QPair<int, int> key{next.page, next.match.start};
+        if (m_outlines.contains(key) || m_outlinesAhead.contains(key))
+            continue;
+        m_outlinesAhead.insert(key);
+        m_engine->requestMatchBounds(next.page, next.match.start, next.match.length);
+    }
+}
+
+void PdfFindPanel::showPageOf(int page)
+{
+    m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() + m_view->verticalScrollBar()->value()
+                                          - PdfPageView::kPageMargin);
 }
 
 void PdfFindPanel::markVisibleMatches()
@@ -402,8 +446,13 @@ void PdfFindPanel::onMatchBoundsReady(int page, int start, int length, const QLi
     if (!current && !m_model->isMatch(page, start, length))
         return;
     m_outlines.insert({page, start}, bounds);
-    if (current)
+    if (current) {
+        // A match without an outline still shows its page.
+        if (m_jumpPending && bounds.isEmpty())
+            showPageOf(page);
+        m_jumpPending = false;
         m_view->setHighlight(page, bounds);
+    }
     // Each match is marked once, though its outline may come twice (the current one's too).
     const auto asked = m_marksAsked.find({page, start});
     if (m_marking && asked != m_marksAsked.end() && !*asked) {

@@ -13,6 +13,7 @@
 #include "toolkit/pdfviewer/engine/PdfTextFinder.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QPair>
 #include <QPolygonF>
@@ -75,6 +76,10 @@ private:
     void onMatchBoundsReady(int page, int start, int length, const QList<QPolygonF>& bounds);
     // Asks for the outlines of every match on the pages in view that are not marked yet.
     void markVisibleMatches();
+    // Scrolls the top of the page into view.
+    void showPageOf(int page);
+    // Asks for the outlines of the matches before and after the one in the list of every match.
+    void askOutlinesAround(int hit);
     void updateCount();
 
     PdfEngine* m_engine; // owned by the viewer
@@ -95,8 +100,13 @@ private:
     QHash<QPair<int, int>, bool> m_marksAsked; // (page, start) asked for -> marked already
     // Outlines that came back, so stepping onto a match already marked needs no trip to pdfium.
     QHash<QPair<int, int>, QList<QPolygonF>> m_outlines; // (page, start) -> outline
+    // The neighbours of the current match whose outlines were asked for ahead of a step to them.
+    QSet<QPair<int, int>> m_outlinesAhead;
+    bool m_outlinesAheadWanted = false; // the current match's neighbours are to be asked for
     QTimer* m_markTimer;                // owned as child; gathers the view's moves into one pass
     bool m_hasCurrent = false;
+    // The current match lies out of view and the view goes there once with its outline.
+    bool m_jumpPending = false;
     int m_currentPage = -1;
     PdfTextMatch m_current;
 

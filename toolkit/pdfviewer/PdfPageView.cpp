@@ -926,6 +926,9 @@ void PdfPageView::sendRequests()
         if (wholeFits(page))
             visible.append({page, pixelSizeFor(page), QRect()});
     }
+    // The page with the current match before the others: it is what a step to a match is for.
+    std::stable_partition(visible.begin(), visible.end(),
+                          [this](const PdfEngine::Request& request) { return request.page == m_highlightPage; });
     // What is kept follows the viewport, not the document: a screenful's pixels times a few,
     // and at least the pages in view, so a huge zoom still shows.
     const qint64 screenKiB = imageKiB((QSizeF(viewport()->size()) * ratio).toSize());
