@@ -234,6 +234,8 @@ private Q_SLOTS:
     void outlineReadEveryWay();
     void outlineCyclesCut_data();
     void outlineCyclesCut();
+    void outlineOfNoFileIsNone_data();
+    void outlineOfNoFileIsNone();
     void outlineBytesRejectDamage_data();
     void outlineBytesRejectDamage();
     void outlineBytesRejectLies();
@@ -606,6 +608,35 @@ void tst_PdfViewerPanes::outlineCyclesCut()
     QPdfDocument doc;
     QCOMPARE(doc.load(file), QPdfDocument::Error::None);
     QCOMPARE(doc.pageCount(), 1);
+}
+
+// A FIFO or a device would hold its reader for good: there is no outline to read, at once.
+void tst_PdfViewerPanes::outlineOfNoFileIsNone_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::newRow("helper program") << true;
+    QTest::newRow("thread") << false;
+}
+
+void tst_PdfViewerPanes::outlineOfNoFileIsNone()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, helper);
+    if (!helper)
+        PdfOutlineReader::setHelperProgram(QString());
+    const QString fifo = path(u"outline-fifo.pdf"_qs);
+    if (!QFileInfo::exists(fifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QStringLiteral("/dev/zero")}) {
+        PdfOutlineReader reader;
+        QSignalSpy done(&reader, &PdfOutlineReader::finished);
+        reader.read(file);
+        QVERIFY2(done.wait(10000), qPrintable(file));
+        QVERIFY(done[0][0].value<PdfOutline>().isEmpty());
+    }
+#else
+    QSKIP("FIFOs and /dev/zero are POSIX");
+#endif
 }
 
 void tst_PdfViewerPanes::outlineBytesRejectDamage_data()

@@ -2,6 +2,8 @@
 // pdfium never walks in a circle). Apart from PdfOutline.cpp, which needs no qpdf.
 #include "toolkit/pdfviewer/engine/PdfOutline.h"
 
+#include "toolkit/pdfviewer/engine/PdfFileCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPdfDocument>
@@ -81,6 +83,12 @@ std::unique_ptr<QTemporaryFile> withoutOutlineCycles(const QString& fileName, co
 
 PdfOutline PdfOutline::readFile(const QString& fileName, const QString& password, bool* opened)
 {
+    // A FIFO or a device would hold qpdf and pdfium for good.
+    if (pdfFileState(fileName) != PdfFileState::Readable) {
+        if (opened)
+            *opened = false;
+        return PdfOutline();
+    }
     const std::unique_ptr<QTemporaryFile> repaired = withoutOutlineCycles(fileName, password);
     QPdfDocument document;
     document.setPassword(password);
