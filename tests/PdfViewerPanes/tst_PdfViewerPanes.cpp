@@ -847,16 +847,18 @@ void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce_data()
     QTest::newRow("read cancelled") << false;
 }
 
-// A helper that never finishes (its file is a pipe nobody writes to) is killed when its outline is
-// no longer wanted, not waited for.
+// A helper that never finishes (one that only waits) is killed when its outline is no longer
+// wanted, not waited for.
 void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce()
 {
 #ifdef Q_OS_UNIX
     QFETCH(bool, destroy);
-    const QString fifo = path(u"never-written-%1.pdf"_qs.arg(destroy));
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString stuck = path(u"stuck-helper.sh"_qs);
+    QVERIFY(writeFile(stuck, "#!/bin/sh\nexec sleep 60\n"));
+    QVERIFY(QFile::setPermissions(stuck, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    PdfOutlineReader::setHelperProgram(stuck);
     auto reader = std::make_unique<PdfOutlineReader>();
-    reader->read(fifo);
+    reader->read(path(u"outline.pdf"_qs));
     const qint64 pid = reader->helperProcessId();
     QVERIFY(pid > 0);
     QTest::qWait(300); // started and waiting on the pipe
