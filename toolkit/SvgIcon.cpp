@@ -88,8 +88,9 @@ void addClearButton(QLineEdit* edit)
 {
     auto* clear = new QAction(fromFile(QStringLiteral(":/toolkit/clear.svg")), QString(), edit);
     clear->setObjectName(QStringLiteral("ClearAction"));
-    clear->setVisible(!edit->text().isEmpty());
     edit->addAction(clear, QLineEdit::TrailingPosition);
+    // After adding: the field's button follows its action's changes only, not its state when added.
+    clear->setVisible(!edit->text().isEmpty());
     QObject::connect(edit, &QLineEdit::textChanged, clear, [clear](const QString& text) {
         clear->setVisible(!text.isEmpty());
     });

@@ -836,6 +836,14 @@ void TestPdfViewer::findFieldClearButton()
     QVERIFY(clear->icon().name().isEmpty());
     QVERIFY(!clear->icon().pixmap(16).isNull());
     QVERIFY(!clear->isVisible());
+    // The button beside the text, where the user clicks it; not shown in the empty field.
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : field->findChildren<QToolButton*>()) {
+        if (candidate->defaultAction() == clear)
+            button = candidate;
+    }
+    QVERIFY(button);
+    QVERIFY(!button->isVisible());
 
     QSignalSpy finished(panel, &PdfFindPanel::searchFinished);
     QTest::keyClicks(field, u"§ 6"_s);
@@ -844,13 +852,6 @@ void TestPdfViewer::findFieldClearButton()
     QVERIFY(panel->hasCurrentMatch());
     QTRY_COMPARE(viewer.pageView()->highlightPage(), 0);
     QVERIFY(clear->isVisible());
-    // The button beside the text, where the user clicks it.
-    QToolButton* button = nullptr;
-    for (QToolButton* candidate : field->findChildren<QToolButton*>()) {
-        if (candidate->defaultAction() == clear)
-            button = candidate;
-    }
-    QVERIFY(button);
     QTRY_VERIFY(button->isVisible());
     QVERIFY(field->rect().contains(button->geometry()));
 
