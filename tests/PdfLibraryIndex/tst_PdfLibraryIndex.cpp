@@ -429,6 +429,36 @@ private Q_SLOTS:
         QTest::newRow("thread, helper missing") << m_dir.filePath(u"no_such_helper"_s);
     }
 
+    void cyclicOutlineReadOnce_data() { statuses_data(); }
+
+    // An outline whose last entry leads back to the first: read with the cycle cut, by a helper and
+    // in a thread alike (pdfium would follow it until the memory is gone).
+    void cyclicOutlineReadOnce()
+    {
+        QFETCH(QString, helper);
+        PdfLibraryIndex::setHelperProgram(helper);
+        const QByteArray content = "BT /F1 24 Tf 72 700 Td (Abstand) Tj ET";
+        const QString file = write(u"cyclic-outline.pdf"_s, buildPdf({
+            "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+            "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+            "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+            "<< /Type /Outlines /First 6 0 R /Last 8 0 R /Count 3 >>",
+            "<< /Title (A) /Parent 5 0 R /Next 7 0 R /Dest [3 0 R /XYZ 0 842 0] >>",
+            "<< /Title (B) /Parent 5 0 R /Prev 6 0 R /Next 8 0 R /Dest [3 0 R /XYZ 0 842 0] >>",
+            "<< /Title (C) /Parent 5 0 R /Prev 7 0 R /Next 6 0 R /Dest [3 0 R /XYZ 0 842 0] >>",
+        }));
+        PdfLibraryIndex index;
+        index.setDocuments({file});
+        index.start();
+        QVERIFY(waitComplete(index, 30000));
+        QCOMPARE(index.status(0), PdfLibraryIndex::Status::Ready);
+        const PdfOutline& outline = index.text(0)->outline;
+        QCOMPARE(outline.size(), 3);
+        QCOMPARE(outline.at(2).title, u"C"_s);
+    }
+
     // Every document is listed: the readable ones Ready with their texts, the others Failed with
     // the reason; a FIFO blocks nothing.
     void statuses()

@@ -1,6 +1,7 @@
 #include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
 
 #include "toolkit/pdfviewer/engine/PageRange.h"
+#include "toolkit/pdfviewer/engine/PdfHelperLimits.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
 #include <QCoreApplication>
@@ -192,7 +193,7 @@ PdfDocumentText PdfDocumentText::read(const QString& fileName, QString* error)
         if (out.pageLabels[page].isEmpty())
             out.pageLabels[page] = QString::number(page + 1);
     }
-    out.outline = PdfOutline::read(document);
+    out.outline = PdfOutline::read(document, fileName);
     if (error)
         error->clear();
     return out;
@@ -865,6 +866,9 @@ int runPass(const QString& fileName, const QString& range, bool texts, Fail fail
 
 int PdfLibraryIndex::runHelper(const QStringList& arguments)
 {
+    // pgfmanual (1,321 pages) is read whole in 6 s of processor time and under 512 MiB of address
+    // space; a hostile file is stopped far beyond that, never the machine.
+    limitHelperProcess(qint64(2) << 30, 120);
     QFile err;
     const bool hasErr = err.open(stderr, QIODevice::WriteOnly);
     auto fail = [&](const QString& why, int code) {

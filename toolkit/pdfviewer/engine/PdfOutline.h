@@ -51,6 +51,9 @@ public:
     // file with those pointers cut, so every entry is read once. Empty when the file cannot be
     // opened or has no outline; *opened (if given) says whether it could be opened.
     static PdfOutline readFile(const QString& fileName, const QString& password = QString(), bool* opened = nullptr);
+    // The outline of a document already open from that file: read from it when its outline is
+    // free of cycles, else as readFile reads it.
+    static PdfOutline read(QPdfDocument& document, const QString& fileName, const QString& password = QString());
 
     // The outline as bytes, for passing it between processes; fromBytes gives nothing for data
     // that is not a whole outline written by toBytes.

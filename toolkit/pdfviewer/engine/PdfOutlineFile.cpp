@@ -98,3 +98,13 @@ PdfOutline PdfOutline::readFile(const QString& fileName, const QString& password
     return ok ? read(document) : PdfOutline();
 }
 
+
+PdfOutline PdfOutline::read(QPdfDocument& document, const QString& fileName, const QString& password)
+{
+    const std::unique_ptr<QTemporaryFile> repaired = withoutOutlineCycles(fileName, password);
+    if (!repaired)
+        return read(document);
+    QPdfDocument copy;
+    copy.setPassword(password);
+    return copy.load(repaired->fileName()) == QPdfDocument::Error::None ? read(copy) : PdfOutline();
+}
