@@ -338,20 +338,24 @@ void TMainForm::SaveStatePlace()
                             place.toSetting().toStdU16String());
 }
 
-void TMainForm::RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath)
+std::optional<PdfViewerPlace> TMainForm::StatePlace(const QString& aPath) const
 {
     const QString fileName = QFileInfo(aPath).fileName();
-    std::optional<PdfViewerPlace> place;
     if (const auto kept = FStatePlaces.constFind(fileName); kept != FStatePlaces.constEnd())
-        place = *kept;
-    else if (const TAppDataLocalIni* ini = AppDataLocalIni()) {
+        return *kept;
+    if (const TAppDataLocalIni* ini = AppDataLocalIni()) {
         const std::u16string stored = SettingsKeys::Read(*ini, SettingsKeys::Leseposition, fileName.toStdU16String());
         // Nothing stored, or nothing readable (the default place): the document opens as always.
         if (const PdfViewerPlace read = PdfViewerPlace::fromSetting(QString::fromStdU16String(stored));
             read != PdfViewerPlace())
-            place = read;
+            return read;
     }
-    if (place)
+    return std::nullopt;
+}
+
+void TMainForm::RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath)
+{
+    if (const std::optional<PdfViewerPlace> place = StatePlace(aPath))
         aViewer->SetViewPlace(*place);
 }
 
@@ -451,6 +455,8 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
     }
     TdxPDFViewer* viewer = viewerForLoad();
     viewer->BeginUpdate();
+    // Opened at its start, the document's first page is rendered as soon as it is open.
+    viewer->pageView()->setNextOpensAtStart(!aPlace && !StatePlace(aPath));
     std::exception_ptr loadError;
     try {
         viewer->LoadFromFile(aPath);

@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class PdfLibraryIndex;
 class QLineEdit;
 class SearchAllPane;
@@ -66,6 +68,7 @@ private:
     // the settings, saved when a state is left and when the program closes, restored after a load.
     void SaveStatePlace();
     void RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath);
+    std::optional<PdfViewerPlace> StatePlace(const QString& aPath) const;
     // The documents shown last stay loaded, each in a viewer of its own, so that going back to one
     // shows its place at once. Four cover going back and forth between the few states a reader
     // compares. A hidden viewer keeps only about two screens of page images; what stays is pdfium's

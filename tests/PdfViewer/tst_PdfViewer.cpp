@@ -163,6 +163,8 @@ private Q_SLOTS:
     void blankPageUntilRendered();
     void pageDrawnAtDevicePixels();
     void hiddenPaneKeepsDocumentAndFitsWhenShown();
+    void firstPageRenderedAsItOpens_data();
+    void firstPageRenderedAsItOpens();
     void updateLockNests();
     void keysScroll_data();
     void keysScroll();
@@ -416,6 +418,70 @@ void TestPdfViewer::hiddenPaneKeepsDocumentAndFitsWhenShown()
     QCOMPARE(viewer->DocumentFileName(), stateDocument(u"sh1"_s));
     viewer->show();
     QVERIFY(darkPixels(grabViewport(viewer->pageView()), viewer->pageView()->pageRect(0)) > 300);
+}
+
+// A document opened at its start has its first page with the worker as soon as it is open, at the
+// size the pane shows it, even while the pane is hidden; the image is opaque, blank paper white.
+void TestPdfViewer::firstPageRenderedAsItOpens_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<bool>("hiddenAtLoad");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("startedAtLoad");
+    QTest::newRow("shown pane") << true << false << true << true;
+    QTest::newRow("hidden pane shown before") << true << true << true << true;
+    QTest::newRow("a place to come") << true << true << false << false;
+    QTest::newRow("never shown: its size unknown") << false << true << true << false;
+}
+
+void TestPdfViewer::firstPageRenderedAsItOpens()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, hiddenAtLoad);
+    QFETCH(bool, atStart);
+    QFETCH(bool, startedAtLoad);
+    QWidget window;
+    window.resize(800, 600);
+    auto* viewer = new TdxPDFViewer(&window);
+    viewer->setGeometry(0, 0, 800, 600);
+    if (!shownBefore)
+        viewer->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PdfEngine* engine = viewer->engine();
+    PdfPageView* view = viewer->pageView();
+    if (shownBefore) {
+        QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
+        viewer->LoadFromFile(stateDocument(u"by1"_s));
+        QVERIFY(painted.wait(kFirstPageTimeoutMs));
+    }
+    if (hiddenAtLoad)
+        viewer->hide();
+
+    // Whether the first image to arrive is page 1 at the size it is shown at then.
+    std::optional<bool> firstAtShownSize;
+    connect(engine, &PdfEngine::pageRendered, viewer, [&](int page) {
+        if (firstAtShownSize)
+            return;
+        const QSize shown = view->pageRect(0).size() * view->viewport()->devicePixelRatioF();
+        firstAtShownSize = page == 0 && !engine->cachedPixmap(0, shown).isNull();
+    });
+    view->setNextOpensAtStart(atStart);
+    viewer->BeginUpdate();
+    viewer->LoadFromFile(stateDocument(u"hs1"_s));
+    QCOMPARE(engine->pendingRenderCount() > 0, startedAtLoad);
+    viewer->show();
+    viewer->EndUpdate();
+    QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
+    QVERIFY(painted.wait(kFirstPageTimeoutMs));
+    if (!startedAtLoad)
+        return;
+    QVERIFY(firstAtShownSize.has_value());
+    QVERIFY(*firstAtShownSize);
+    const QImage image = engine->cachedPixmap(0, view->pageRect(0).size() * view->viewport()->devicePixelRatioF()).toImage();
+    QVERIFY(!image.hasAlphaChannel());
+    QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
+    QVERIFY(darkPixels(image, image.rect()) > 300);
 }
 
 void TestPdfViewer::updateLockNests()

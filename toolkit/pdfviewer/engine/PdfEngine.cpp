@@ -171,8 +171,23 @@ void PdfEngine::load(const QString& fileName, const QString& password)
         m_queue->textsLeft = pageCount;
         m_queue->labelsWanted = pageCount > 1;
     }
+    // The first page goes to the worker now, before the panes hear of the document.
+    if (m_firstPageGuess && pageCount > 0) {
+        const QSize size = m_firstPageGuess();
+        if (!size.isEmpty()) {
+            const PdfRenderKey key{0, size, QRect(), 0, kPageRenderFlags, m_queue->epoch.load()};
+            QMutexLocker lock(&m_queue->mutex);
+            m_queue->renders.append(key);
+            m_posted.insert(key);
+        }
+    }
     schedule();
     Q_EMIT documentChanged();
+}
+
+bool PdfEngine::isRenderPending(int page, QSize pixelSize) const
+{
+    return m_posted.contains({page, pixelSize, QRect(), pageRotation(page), kPageRenderFlags, m_queue->epoch.load()});
 }
 
 void PdfEngine::dropStaleImages()
@@ -499,7 +514,7 @@ void PdfEngine::onRendered(const PdfRenderKey& key, QImage image)
     m_posted.remove(key);
     if (key.epoch != m_queue->epoch.load() || image.isNull())
         return;
-    // The worker's image is premultiplied already: the pixmap takes its memory without a copy.
+    // The worker's image is opaque RGB32 already: the pixmap takes its memory without a copy.
     const QPixmap pixmap = QPixmap::fromImage(std::move(image));
     if (key.clip.isNull()) {
         insertPixmap(key, pixmap);

@@ -50,6 +50,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,12 @@ public:
     // carries the viewer's message (UTF-8).
     void load(const QString& fileName, const QString& password = QString());
     void close();
+    // How large the view will show the first page of the next document (pixels of the whole
+    // page, upright), asked by load once the document is open and its first size known; the page is
+    // then rendered at once, while the window still lays the pane out. An empty size: no guess.
+    void setFirstPageGuess(std::function<QSize()> guess) { m_firstPageGuess = std::move(guess); }
+    // Whether the whole page at that size is with the worker or queued.
+    bool isRenderPending(int page, QSize pixelSize) const;
     bool isLoaded() const { return m_loaded; }
     QString fileName() const { return m_fileName; }
     // The password the document was opened with (empty for none).
@@ -243,4 +250,5 @@ private:
     QHash<int, Part> m_parts;
     QSet<PdfRenderKey> m_posted;       // queued or rendering
     QSet<PdfRenderKey> m_postedThumbnails;
+    std::function<QSize()> m_firstPageGuess;
 };

@@ -9,6 +9,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// The page on white paper, opaque: the view then copies it to the screen as it is, with no fill
+// beneath and no blending.
+QImage onPaper(QImage image)
+{
+    if (image.isNull())
+        return image;
+    // Premultiplied, a pixel over white is its colour plus the white let through: one addition,
+    // never past 255 as no channel exceeds its alpha.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            line[x] = (pixel | 0xff000000u) + (255u - qAlpha(pixel)) * 0x010101u;
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+} // namespace
+
 bool PdfRenderQueue::hasWork() const
 {
     return labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
@@ -117,13 +141,15 @@ void PdfRenderWorker::process()
         }
     }
     if (drawn) {
-        // Premultiplied is the pixmap's own format, so the user-interface thread takes the image
-        // without converting it; converted outside the lock, which a load may be waiting for.
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        if (task.kind == PdfWorkerTask::Kind::Thumbnail)
+        // Done outside the lock, which a load may be waiting for.
+        if (task.kind == PdfWorkerTask::Kind::Thumbnail) {
+            // Premultiplied is the pixmap's own format, so the user-interface thread takes the
+            // image without converting it.
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
             Q_EMIT thumbnailRendered(task.render, image);
-        else
-            Q_EMIT rendered(task.render, image);
+        } else {
+            Q_EMIT rendered(task.render, onPaper(std::move(image)));
+        }
     }
 
     QMutexLocker lock(&m_queue->mutex);
