@@ -45,6 +45,7 @@ QString kindName(Kind kind)
 {
     switch (kind) {
     case Kind::None: return u"none"_s;
+    case Kind::Open: return u"open"_s;
     case Kind::Labels: return u"labels"_s;
     case Kind::Render: return u"render"_s;
     case Kind::Bounds: return u"bounds"_s;
@@ -91,13 +92,13 @@ QString tst_PdfEngine::write(const QString& name, const QByteArray& data)
 
 void tst_PdfEngine::workerOrder_data()
 {
-    // Which jobs wait (a letter each: l labels, r render, b bounds, w wanted text, s sizes,
+    // Which jobs wait (a letter each: o a document to open, l labels, r render, b bounds, w wanted text, s sizes,
     // t thumbnail, x background text) and the kinds the worker takes, in order.
     QTest::addColumn<QString>("queued");
     QTest::addColumn<QStringList>("taken");
-    const QStringList all = {u"labels"_s, u"render"_s, u"render"_s, u"bounds"_s, u"wanted text"_s, u"sizes"_s,
+    const QStringList all = {u"open"_s, u"labels"_s, u"render"_s, u"render"_s, u"bounds"_s, u"wanted text"_s, u"sizes"_s,
                              u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
-    QTest::newRow("everything") << u"lrbwstx"_s << all;
+    QTest::newRow("everything") << u"olrbwstx"_s << all;
     QTest::newRow("renders before thumbnails and texts")
         << u"rtx"_s
         << QStringList{u"render"_s, u"render"_s, u"sizes"_s, u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
@@ -119,6 +120,8 @@ void tst_PdfEngine::workerOrder()
     queue.sizesEnabled = true;
     queue.indexEnabled = queued.contains(u'x');
     queue.labelsWanted = queued.contains(u'l');
+    if (queued.contains(u'o'))
+        queue.openJob = PdfOpenJob{u"next.pdf"_s, {}, {}, 0};
     if (queued.contains(u'r'))
         queue.renders = {job(0, QSize(100, 150)), job(1, QSize(100, 150))};
     if (queued.contains(u'b'))

@@ -157,6 +157,8 @@ private Q_SLOTS:
     void loadReplacesDocument();
     void loadFails_data();
     void loadFails();
+    void openFileOffTheUserInterfaceThread_data();
+    void openFileOffTheUserInterfaceThread();
     void passwordAsked_data();
     void passwordAsked();
     void firstPagePaintedWithImage();
@@ -264,6 +266,84 @@ void TestPdfViewer::loadFails()
     // The failed load replaced the earlier document.
     QVERIFY(!viewer.IsDocumentLoaded());
     QCOMPARE(viewer.PageCount(), 0);
+
+    // Opened off the user-interface thread, it fails with the same message, later.
+    viewer.LoadFromFile(stateDocument(u"by1"_s));
+    QSignalSpy failed(&viewer, &TdxPDFViewer::loadFailed);
+    QSignalSpy opened(&viewer, &TdxPDFViewer::documentOpened);
+    viewer.OpenFile(path);
+    QVERIFY(!viewer.IsDocumentLoaded());
+    QVERIFY(viewer.IsDocumentOpening());
+    QVERIFY(failed.wait(kFirstPageTimeoutMs));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), message);
+    // A protected one is loaded as LoadFromFile does, asking once more.
+    QCOMPARE(answerer.shown, QTest::currentDataTag() == QByteArray("user password") ? 2 : 0);
+    QCOMPARE(opened.size(), 0);
+    QVERIFY(!viewer.IsDocumentLoaded());
+    QVERIFY(!viewer.IsDocumentOpening());
+    QCOMPARE(viewer.PageCount(), 0);
+}
+
+// OpenFile returns before the document is open; what comes after it (another open, a close, the
+// pane's end) gives the open up safely, and only the last document wanted arrives.
+void TestPdfViewer::openFileOffTheUserInterfaceThread_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("nothing") << u"nothing"_s;
+    QTest::newRow("another document") << u"another"_s;
+    QTest::newRow("close") << u"close"_s;
+    QTest::newRow("load") << u"load"_s;
+    QTest::newRow("pane deleted") << u"delete"_s;
+}
+
+void TestPdfViewer::openFileOffTheUserInterfaceThread()
+{
+    QFETCH(QString, then);
+    auto viewer = std::make_unique<TdxPDFViewer>();
+    QVERIFY(showViewer(*viewer, QSize(600, 500)));
+    QSignalSpy opened(viewer.get(), &TdxPDFViewer::documentOpened);
+    QSignalSpy failed(viewer.get(), &TdxPDFViewer::loadFailed);
+    QSignalSpy painted(viewer.get(), &TdxPDFViewer::firstPagePainted);
+    const QString first = stateDocument(u"by1"_s);
+    viewer->OpenFile(first);
+    QVERIFY(!viewer->IsDocumentLoaded());
+    QVERIFY(viewer->IsDocumentOpening());
+    QCOMPARE(viewer->DocumentFileName(), first);
+
+    QString expected = first;
+    if (then == u"another") {
+        expected = stateDocument(u"th1"_s);
+        viewer->OpenFile(expected);
+    } else if (then == u"close") {
+        viewer->CloseDocument();
+        expected.clear();
+    } else if (then == u"load") {
+        expected = stateDocument(u"th1"_s);
+        viewer->LoadFromFile(expected);
+    } else if (then == u"delete") {
+        viewer.reset();
+        QTest::qWait(300);
+        return;
+    }
+    if (expected.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(!viewer->IsDocumentLoaded());
+        QVERIFY(!viewer->IsDocumentOpening());
+    } else {
+        QVERIFY(painted.wait(kFirstPageTimeoutMs));
+        QPdfDocument reference;
+        QCOMPARE(reference.load(expected), QPdfDocument::Error::None);
+        QCOMPARE(viewer->DocumentFileName(), expected);
+        QCOMPARE(viewer->PageCount(), reference.pageCount());
+        QVERIFY(!viewer->IsDocumentOpening());
+        QCOMPARE(opened.size(), then == u"load" ? 0 : 1);
+        QTest::qWait(100);
+        QCOMPARE(painted.size(), 1);
+        QVERIFY(darkPixels(grabViewport(viewer->pageView()), viewer->pageView()->pageRect(0)) > 100);
+    }
+    QCOMPARE(failed.size(), 0);
 }
 
 void TestPdfViewer::passwordAsked_data()

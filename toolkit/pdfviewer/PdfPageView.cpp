@@ -81,7 +81,7 @@ PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent)
         updateLinkHover(viewport()->mapFromGlobal(QCursor::pos()));
     });
     connect(m_engine, &PdfEngine::documentChanged, this, &PdfPageView::onDocumentChanged);
-    m_engine->setFirstPageGuess([this] { return firstPageGuess(); });
+    m_engine->setFirstPageGuess([this] { return firstPageFit(); });
     connect(this, &PdfPageView::selectionChanged, this, &PdfPageView::offerPrimarySelection);
     connect(m_engine, &PdfEngine::pageSizesChanged, this, &PdfPageView::onPageSizesChanged);
     connect(m_engine, &PdfEngine::pageRendered, this, [this](int page) {
@@ -99,31 +99,33 @@ void PdfPageView::setBackground(const QColor& color)
     viewport()->update();
 }
 
-QSize PdfPageView::firstPageGuess() const
+PdfFirstPageFit PdfPageView::firstPageFit() const
 {
-    if (!m_shownOnce || !m_nextOpensAtStart || m_engine->pageCount() == 0)
+    if (!m_shownOnce || !m_nextOpensAtStart)
         return {};
-    // As applyFitWidth will fit it, with the new document's sizes (estimated from its first page).
-    QList<QSizeF> sizes;
-    sizes.reserve(m_engine->pageCount());
-    for (int page = 0; page < m_engine->pageCount(); ++page)
-        sizes.append(m_engine->displaySize(page));
-    PdfPageLayout layout = m_layout;
-    layout.layOut(sizes, 1.0);
+    // As applyFitWidth will fit the new document, with its sizes estimated from its first page;
+    // copies only, for the worker.
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int fullWidth = viewport()->width() + (verticalScrollBar()->isVisibleTo(this) ? extent : 0);
+    const int height = viewport()->height();
     const int barExtent = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ? extent : 0;
-    const std::optional<qreal> zoom = layout.fitWidthZoom(fullWidth, viewport()->height(), barExtent);
-    if (!zoom)
-        return {};
-    layout.layOut(sizes, *zoom);
     const qreal ratio = viewport()->devicePixelRatioF();
-    const QSize size = layout.pageSize(0);
-    return QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+    return [layout = m_layout, fullWidth, height, barExtent, ratio](QSizeF first, int pageCount) mutable -> QSize {
+        const QList<QSizeF> sizes(pageCount, first);
+        layout.layOut(sizes, 1.0);
+        const std::optional<qreal> zoom = layout.fitWidthZoom(fullWidth, height, barExtent);
+        if (!zoom)
+            return {};
+        layout.layOut(sizes, *zoom);
+        const QSize size = layout.pageSize(0);
+        return QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+    };
 }
 
 void PdfPageView::onDocumentChanged()
 {
+    // A place to come is given right after the document arrives: the pages are asked for then.
+    const bool placeToCome = !m_nextOpensAtStart;
     if (m_engine->isLoaded())
         m_nextOpensAtStart = true;
     m_fitPending = m_engine->isLoaded();
@@ -149,7 +151,10 @@ void PdfPageView::onDocumentChanged()
     if (m_fitPending && isVisible())
         applyFitWidth();
     // The first page goes to the worker now, not after the next event-loop turn.
-    sendRequests();
+    if (placeToCome)
+        scheduleRequests();
+    else
+        sendRequests();
     viewport()->update();
 }
 
@@ -1005,6 +1010,9 @@ void PdfPageView::paintEvent(QPaintEvent* event)
     if (!m_engine->isLoaded() || m_engine->pageCount() == 0) {
         if (m_background.isValid())
             painter.fillRect(event->rect(), m_background);
+        // A document on its way: no word of there being none.
+        if (m_engine->isOpening())
+            return;
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(viewport()->rect(), Qt::AlignCenter,
                          cxGetResourceString(u"sdxPreviewNoPages", u"There are no pages to display"));

@@ -7,6 +7,7 @@
 
 #include "toolkit/pdfviewer/engine/PdfPageLayout.h"
 #include "toolkit/pdfviewer/engine/PdfReadingHistory.h"
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -274,9 +275,9 @@ private:
     bool m_requestsScheduled = false;
     bool m_shownOnce = false; // laid out at its size at least once
     bool m_nextOpensAtStart = true;
-    // The first page's pixel size at the fit this view will give the engine's new document; empty
+    // The first page's pixel size at the fit this view will give the engine's next document; empty
     // when the view cannot tell (never shown, a place to come).
-    QSize firstPageGuess() const;
+    PdfFirstPageFit firstPageFit() const;
     QColor m_background;
     void updateCurrentPage();
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -51,6 +52,7 @@ PdfEngine::PdfEngine(QObject* parent)
     m_retireTimer->setInterval(kRetireDelayMs);
     connect(m_retireTimer, &QTimer::timeout, this, &PdfEngine::closeRetired);
     m_queue->document = m_document;
+    m_queue->engineThread = thread();
     m_cache.setMaxCost(kDefaultCacheLimitKiB);
     m_thread->setObjectName(QStringLiteral("PdfRenderWorker"));
     m_worker->moveToThread(m_thread);
@@ -60,6 +62,7 @@ PdfEngine::PdfEngine(QObject* parent)
     connect(m_worker, &PdfRenderWorker::pageLabelsFetched, this, &PdfEngine::onPageLabelsFetched, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::textExtracted, this, &PdfEngine::onTextExtracted, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::boundsFound, this, &PdfEngine::onBoundsFound, Qt::QueuedConnection);
+    connect(m_worker, &PdfRenderWorker::documentOpened, this, &PdfEngine::onDocumentOpened, Qt::QueuedConnection);
     m_thread->start();
 }
 
@@ -92,6 +95,7 @@ void PdfEngine::resetDocumentState()
     m_fileName.clear();
     m_password.clear();
     m_loaded = false;
+    m_opening = false;
     m_pageCount = 0;
     m_sizes.clear();
     m_sizeKnown.clear();
@@ -146,6 +150,24 @@ void PdfEngine::load(const QString& fileName, const QString& password)
         throw std::runtime_error(loadErrorMessage(error));
     }
 
+    adopt(fileName, password, pageCount, firstSize, firstLabel);
+    // The first page goes to the worker now, before the panes hear of the document.
+    if (const PdfFirstPageFit fit = m_firstPageGuess ? m_firstPageGuess() : PdfFirstPageFit(); fit && pageCount > 0) {
+        const QSize size = fit(m_sizes[0], pageCount);
+        if (!size.isEmpty()) {
+            const PdfRenderKey key{0, size, QRect(), 0, kPageRenderFlags, m_queue->epoch.load()};
+            QMutexLocker lock(&m_queue->mutex);
+            m_queue->renders.append(key);
+            m_posted.insert(key);
+        }
+    }
+    schedule();
+    Q_EMIT documentChanged();
+}
+
+void PdfEngine::adopt(const QString& fileName, const QString& password, int pageCount, QSizeF firstSize,
+                      const QString& firstLabel)
+{
     m_fileName = fileName;
     m_password = password;
     m_loaded = true;
@@ -163,26 +185,80 @@ void PdfEngine::load(const QString& fileName, const QString& password)
     m_texts.assign(std::size_t(pageCount), QString());
     m_textKnown.assign(std::size_t(pageCount), false);
     m_searchTexts.resize(std::size_t(pageCount));
+    QMutexLocker lock(&m_queue->mutex);
+    m_queue->pageCount = pageCount;
+    m_queue->nextSizePage = 1;
+    m_queue->textTaken.assign(std::size_t(pageCount), false);
+    m_queue->textsLeft = pageCount;
+    m_queue->labelsWanted = pageCount > 1;
+}
+
+void PdfEngine::open(const QString& fileName, const QString& password)
+{
+    resetDocumentState();
+    closeRetired();
+    {
+        // The shown document goes as with load, freed a moment later; the worker has nothing of
+        // it left to do in this epoch.
+        QMutexLocker documentLock(&m_queue->documentMutex);
+        if (m_document->status() == QPdfDocument::Status::Ready) {
+            std::swap(m_document, m_retired);
+            m_retiredOpen = true;
+            m_retireTimer->start();
+        }
+        m_document->close();
+        m_queue->document = m_document;
+    }
+    m_fileName = fileName;
+    m_password = password;
+    m_opening = true;
     {
         QMutexLocker lock(&m_queue->mutex);
-        m_queue->pageCount = pageCount;
-        m_queue->nextSizePage = 1;
-        m_queue->textTaken.assign(std::size_t(pageCount), false);
-        m_queue->textsLeft = pageCount;
-        m_queue->labelsWanted = pageCount > 1;
-    }
-    // The first page goes to the worker now, before the panes hear of the document.
-    if (m_firstPageGuess && pageCount > 0) {
-        const QSize size = m_firstPageGuess();
-        if (!size.isEmpty()) {
-            const PdfRenderKey key{0, size, QRect(), 0, kPageRenderFlags, m_queue->epoch.load()};
-            QMutexLocker lock(&m_queue->mutex);
-            m_queue->renders.append(key);
-            m_posted.insert(key);
-        }
+        m_queue->openJob = PdfOpenJob{fileName, password, m_firstPageGuess ? m_firstPageGuess() : PdfFirstPageFit(),
+                                      m_queue->epoch.load()};
     }
     schedule();
     Q_EMIT documentChanged();
+}
+
+void PdfEngine::onDocumentOpened()
+{
+    std::vector<PdfOpenedDocument> arrived;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        arrived.swap(m_queue->opened);
+    }
+    for (PdfOpenedDocument& opened : arrived) {
+        // One given up meanwhile is freed with the vector.
+        if (!m_opening || opened.epoch != m_queue->epoch.load())
+            continue;
+        m_opening = false;
+        if (opened.error != QPdfDocument::Error::None) {
+            m_fileName.clear();
+            m_password.clear();
+            Q_EMIT documentChanged();
+            Q_EMIT openFailed(QString::fromUtf8(loadErrorMessage(opened.error)),
+                              opened.error == QPdfDocument::Error::IncorrectPassword);
+            continue;
+        }
+        {
+            QMutexLocker documentLock(&m_queue->documentMutex);
+            QPdfDocument* empty = std::exchange(m_document, opened.document.release());
+            m_document->setParent(this);
+            m_queue->document = m_document;
+            delete empty;
+        }
+        adopt(m_fileName, m_password, opened.pageCount, opened.firstSize, opened.firstLabel);
+        if (opened.firstKey.page == 0 && !opened.firstImage.isNull()) {
+            insertPixmap(opened.firstKey, QPixmap::fromImage(std::move(opened.firstImage)));
+            m_latest.insert(0, opened.firstKey);
+            // A first page is as good as on screen: page sizes may come.
+            QMutexLocker lock(&m_queue->mutex);
+            m_queue->sizesEnabled = true;
+        }
+        schedule();
+        Q_EMIT documentChanged();
+    }
 }
 
 bool PdfEngine::isRenderPending(int page, QSize pixelSize) const

@@ -93,13 +93,21 @@ public:
     // carries the viewer's message (UTF-8).
     void load(const QString& fileName, const QString& password = QString());
     void close();
-    // How large the view will show the first page of the next document (pixels of the whole
-    // page, upright), asked by load once the document is open and its first size known; the page is
-    // then rendered at once, while the window still lays the pane out. An empty size: no guess.
-    void setFirstPageGuess(std::function<QSize()> guess) { m_firstPageGuess = std::move(guess); }
+    // Opens the document on the worker, so this thread goes on at once: the shown document goes
+    // now (documentChanged, isOpening()), and once the new one is open documentChanged tells of it,
+    // with its first page rendered already where the view's fit is known; on failure openFailed
+    // carries the message load would throw, and no document is open. A later load, open or close
+    // gives the pending open up.
+    void open(const QString& fileName, const QString& password = QString());
+    bool isOpening() const { return m_opening; }
+    // How large the view will show the first page of the next document, asked by load and open
+    // before they open it (an empty function: the view cannot tell). The page is then rendered as
+    // soon as the document is open, while the window still lays the pane out.
+    void setFirstPageGuess(std::function<PdfFirstPageFit()> guess) { m_firstPageGuess = std::move(guess); }
     // Whether the whole page at that size is with the worker or queued.
     bool isRenderPending(int page, QSize pixelSize) const;
     bool isLoaded() const { return m_loaded; }
+    // Also of the document being opened.
     QString fileName() const { return m_fileName; }
     // The password the document was opened with (empty for none).
     QString password() const { return m_password; }
@@ -197,6 +205,8 @@ Q_SIGNALS:
     void thumbnailRendered(int page, QSize pixelSize, int rotation, const QImage& image);
     // pendingThumbnailCount() went to or from zero.
     void thumbnailsBusyChanged(bool busy);
+    // The document open() was given could not be opened (the viewer's message, UTF-8 as load's).
+    void openFailed(const QString& message, bool passwordError);
 
 private:
     void onRendered(const PdfRenderKey& key, QImage image);
@@ -206,6 +216,9 @@ private:
     void onTextExtracted(quint64 epoch, int page, const QString& text);
     void onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
     void resetDocumentState();
+    void onDocumentOpened();
+    // Takes the newly opened document's state (the document itself is in place already).
+    void adopt(const QString& fileName, const QString& password, int pageCount, QSizeF firstSize, const QString& firstLabel);
     void schedule();
     void insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap);
     void closeRetired();
@@ -250,5 +263,6 @@ private:
     QHash<int, Part> m_parts;
     QSet<PdfRenderKey> m_posted;       // queued or rendering
     QSet<PdfRenderKey> m_postedThumbnails;
-    std::function<QSize()> m_firstPageGuess;
+    std::function<PdfFirstPageFit()> m_firstPageGuess;
+    bool m_opening = false;
 };

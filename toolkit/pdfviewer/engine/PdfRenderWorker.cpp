@@ -35,7 +35,7 @@ QImage onPaper(QImage image)
 
 bool PdfRenderQueue::hasWork() const
 {
-    return labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
+    return openJob || labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
            || (sizesEnabled && nextSizePage < pageCount) || !thumbnails.isEmpty() || indexing();
 }
 
@@ -51,6 +51,12 @@ PdfWorkerTask PdfRenderQueue::takeNext()
         task.page = page;
     };
     // The order of this chain is the worker's whole priority rule.
+    if (openJob) {
+        task.kind = Kind::Open;
+        task.open = std::move(*openJob);
+        openJob.reset();
+        return task;
+    }
     if (labelsWanted) {
         labelsWanted = false;
         task.kind = Kind::Labels;
@@ -100,6 +106,7 @@ bool PdfRenderQueue::isCurrent(quint64 jobEpoch) const
 
 void PdfRenderQueue::clear()
 {
+    openJob.reset();
     renders.clear();
     boundsJobs.clear();
     textPages.clear();
@@ -124,7 +131,9 @@ void PdfRenderWorker::process()
 
     QImage image;
     bool drawn = false; // also when pdfium gave no image: the engine stops waiting for it
-    if (task.kind != PdfWorkerTask::Kind::None) {
+    if (task.kind == PdfWorkerTask::Kind::Open) {
+        openDocument(task.open);
+    } else if (task.kind != PdfWorkerTask::Kind::None) {
         QMutexLocker documentLock(&m_queue->documentMutex);
         // A load or close since the job was taken: it belongs to another document.
         if (m_queue->isCurrent(task.epoch)) {
@@ -136,6 +145,7 @@ void PdfRenderWorker::process()
             case PdfWorkerTask::Kind::WantedText:
             case PdfWorkerTask::Kind::BackgroundText: extractText(task); break;
             case PdfWorkerTask::Kind::Sizes: fetchSizes(task); break;
+            case PdfWorkerTask::Kind::Open:
             case PdfWorkerTask::Kind::None: break;
             }
         }
@@ -157,6 +167,40 @@ void PdfRenderWorker::process()
         m_queue->scheduled = true;
         QMetaObject::invokeMethod(this, &PdfRenderWorker::process, Qt::QueuedConnection);
     }
+}
+
+void PdfRenderWorker::openDocument(const PdfOpenJob& job)
+{
+    PdfOpenedDocument result;
+    result.epoch = job.epoch;
+    auto document = std::make_unique<QPdfDocument>();
+    document->setPassword(job.password);
+    result.error = document->load(job.fileName);
+    if (result.error == QPdfDocument::Error::None) {
+        result.pageCount = document->pageCount();
+        if (result.pageCount > 0) {
+            result.firstSize = document->pagePointSize(0);
+            QPdfDocument* opened = document.get();
+            runUnderPdfiumLock([&] { result.firstLabel = opened->pageLabel(0); });
+        }
+        // The first page at once, unless the document was given up meanwhile.
+        const QSize size = job.fit && result.pageCount > 0 && result.firstSize.isValid() && !result.firstSize.isEmpty()
+                               ? job.fit(result.firstSize, result.pageCount)
+                               : QSize();
+        if (!size.isEmpty() && m_queue->epoch.load() == job.epoch) {
+            result.firstKey = {0, size, QRect(), 0, kPageRenderFlags, job.epoch};
+            QPdfDocumentRenderOptions options;
+            options.setRenderFlags(kPageRenderFlags);
+            result.firstImage = onPaper(document->render(0, size, options));
+        }
+        document->moveToThread(m_queue->engineThread);
+        result.document = std::move(document);
+    }
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->opened.push_back(std::move(result));
+    }
+    Q_EMIT documentOpened();
 }
 
 void PdfRenderWorker::extractText(const PdfWorkerTask& task)
