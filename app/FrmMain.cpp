@@ -436,7 +436,7 @@ void TMainForm::showHistoryPlace(const ReadingPosition& aPlace)
     showDocument(aPlace.document, &aPlace);
 }
 
-void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace)
+void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace, const std::function<void()>& aThen)
 {
     SaveStatePlace();
     // The document left stops its text index before anything of the next is asked: its worker would
@@ -451,40 +451,50 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
         held->EndUpdate();
         // Keys reach the document at once, without a click into the page first.
         held->setFocus();
+        if (aThen && held->IsDocumentLoaded())
+            aThen();
+        else if (aThen)
+            connect(held, &TdxPDFViewer::documentOpened, this, aThen, Qt::SingleShotConnection);
         return;
     }
     TdxPDFViewer* viewer = viewerForLoad();
+    const std::optional<PdfViewerPlace> kept = aPlace ? std::nullopt : StatePlace(aPath);
+    const std::optional<ReadingPosition> position = aPlace ? std::optional<ReadingPosition>(*aPlace) : std::nullopt;
+    // The pane shows at once, empty, and the document follows once the engine's worker has opened
+    // it; this thread meanwhile answers the user. The pane is laid out before the open, so the
+    // worker renders the first page at the pane's width as soon as the document is open.
     viewer->BeginUpdate();
-    // Opened at its start, the document's first page is rendered as soon as it is open.
-    viewer->pageView()->setNextOpensAtStart(!aPlace && !StatePlace(aPath));
-    std::exception_ptr loadError;
-    try {
-        viewer->LoadFromFile(aPath);
-    } catch (...) {
-        loadError = std::current_exception();
-    }
-    // The kept place is taken while the viewer is still hidden, so that the first page it asks for
-    // is the one at that place, not the document's first page as well.
-    if (!loadError && !aPlace)
-        RestoreStatePlace(viewer, aPath);
-    // The pane shows whether or not the document loaded; the error then goes to the error display.
     showViewer(viewer);
-    if (!loadError && aPlace)
-        viewer->pageView()->showReadingPosition(*aPlace);
-    viewer->EndUpdate();
-    viewer->setFocus();
-    // Freeing a large document takes pdfium a while: not before the new one's first page is on
-    // screen.
-    if (loadError) {
-        evictViewers();
-    } else {
+    viewer->pageView()->setNextOpensAtStart(!position && !kept);
+    disconnect(viewer, &TdxPDFViewer::documentOpened, this, nullptr);
+    disconnect(viewer, &TdxPDFViewer::loadFailed, this, nullptr);
+    connect(viewer, &TdxPDFViewer::documentOpened, this, [this, viewer, aPath, kept, position, aThen] {
+        disconnect(viewer, &TdxPDFViewer::loadFailed, this, nullptr);
+        if (viewer->DocumentFileName() != aPath)
+            return;
+        if (kept)
+            viewer->SetViewPlace(*kept);
+        if (position)
+            viewer->pageView()->showReadingPosition(*position);
+        if (aThen)
+            aThen();
+        // Freeing a large document takes pdfium a while: not before the new one's first page is
+        // on screen.
         connect(viewer, &TdxPDFViewer::firstPagePainted, this, [this] {
             evictViewers();
             prepareSpareViewer();
         }, Qt::SingleShotConnection);
-    }
-    if (loadError)
-        std::rethrow_exception(loadError);
+    }, Qt::SingleShotConnection);
+    connect(viewer, &TdxPDFViewer::loadFailed, this, [this, viewer](const QString& message) {
+        disconnect(viewer, &TdxPDFViewer::documentOpened, this, nullptr);
+        evictViewers();
+        // The pane stays, empty; the error goes to the error display, for the document in view.
+        if (viewer == dxPDFViewer && viewer->isVisible())
+            ShowDefaultError(message);
+    }, Qt::SingleShotConnection);
+    viewer->OpenFile(aPath);
+    viewer->EndUpdate();
+    viewer->setFocus();
 }
 
 TdxPDFViewer* TMainForm::viewerForLoad()
@@ -533,7 +543,7 @@ void TMainForm::prepareSpareViewer()
 TdxPDFViewer* TMainForm::heldViewer(const QString& aPath) const
 {
     for (TdxPDFViewer* viewer : FViewers) {
-        if (viewer->IsDocumentLoaded() && viewer->DocumentFileName() == aPath)
+        if ((viewer->IsDocumentLoaded() || viewer->IsDocumentOpening()) && viewer->DocumentFileName() == aPath)
             return viewer;
     }
     return nullptr;
@@ -746,9 +756,10 @@ void TMainForm::openSearchHit(int aDocument, int aHit)
     // The place left is one step of the reading history; the hit itself adds none.
     if (dxPDFViewer->isVisible() && dxPDFViewer->IsDocumentLoaded())
         dxPDFViewer->pageView()->rememberPosition();
-    showDocument(path, nullptr);
-    dxPDFViewer->findPanel()->showMatch(SuchergebnisseAlle->query(), SuchergebnisseAlle->options(), hit.page, hit.match);
-    dxPDFViewer->pageView()->setFocus(Qt::OtherFocusReason);
+    showDocument(path, nullptr, [this, hit] {
+        dxPDFViewer->findPanel()->showMatch(SuchergebnisseAlle->query(), SuchergebnisseAlle->options(), hit.page, hit.match);
+        dxPDFViewer->pageView()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TMainForm::MenuProgrammEndeClick(QObject*)
