@@ -39,8 +39,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 TMainForm* MainForm = nullptr;
 
@@ -66,6 +68,9 @@ const QString ReaderMissingText = QStringLiteral(
 
 // The viewers held out of sight; the shown one is dxPDFViewer.
 const QString HeldViewerName = QStringLiteral("dxPDFViewerHeld");
+
+// How long a document may take to open before its pane shows empty meanwhile.
+constexpr int kEmptyPaneAfterMs = 150;
 
 QString statePath(const QString& fileName)
 {
@@ -460,24 +465,35 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
     TdxPDFViewer* viewer = viewerForLoad();
     const std::optional<PdfViewerPlace> kept = aPlace ? std::nullopt : StatePlace(aPath);
     const std::optional<ReadingPosition> position = aPlace ? std::optional<ReadingPosition>(*aPlace) : std::nullopt;
-    // The pane shows at once, empty, and the document follows once the engine's worker has opened
-    // it; this thread meanwhile answers the user. The pane is laid out before the open, so the
-    // worker renders the first page at the pane's width as soon as the document is open.
+    // The document is opened by the engine's worker; this thread meanwhile answers the user. The
+    // pane is laid out before the open, so the worker renders the first page at the pane's width as
+    // soon as the document is open. The pane is painted once, with that page: an empty pane painted
+    // first would only hold up the one that counts. A document slow to open shows the pane empty
+    // meanwhile.
     viewer->BeginUpdate();
+    auto locked = std::make_shared<bool>(true);
+    auto unlock = [viewer, locked] {
+        if (std::exchange(*locked, false))
+            viewer->EndUpdate();
+    };
+    QTimer::singleShot(kEmptyPaneAfterMs, viewer, unlock);
     showViewer(viewer);
     viewer->pageView()->setNextOpensAtStart(!position && !kept);
     disconnect(viewer, &TdxPDFViewer::documentOpened, this, nullptr);
     disconnect(viewer, &TdxPDFViewer::loadFailed, this, nullptr);
-    connect(viewer, &TdxPDFViewer::documentOpened, this, [this, viewer, aPath, kept, position, aThen] {
+    connect(viewer, &TdxPDFViewer::documentOpened, this, [this, viewer, aPath, kept, position, aThen, unlock] {
         disconnect(viewer, &TdxPDFViewer::loadFailed, this, nullptr);
-        if (viewer->DocumentFileName() != aPath)
+        if (viewer->DocumentFileName() != aPath) {
+            unlock();
             return;
+        }
         if (kept)
             viewer->SetViewPlace(*kept);
         if (position)
             viewer->pageView()->showReadingPosition(*position);
         if (aThen)
             aThen();
+        unlock();
         // Freeing a large document takes pdfium a while: not before the new one's first page is
         // on screen.
         connect(viewer, &TdxPDFViewer::firstPagePainted, this, [this] {
@@ -485,15 +501,15 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
             prepareSpareViewer();
         }, Qt::SingleShotConnection);
     }, Qt::SingleShotConnection);
-    connect(viewer, &TdxPDFViewer::loadFailed, this, [this, viewer](const QString& message) {
+    connect(viewer, &TdxPDFViewer::loadFailed, this, [this, viewer, unlock](const QString& message) {
         disconnect(viewer, &TdxPDFViewer::documentOpened, this, nullptr);
+        unlock();
         evictViewers();
         // The pane stays, empty; the error goes to the error display, for the document in view.
         if (viewer == dxPDFViewer && viewer->isVisible())
             ShowDefaultError(message);
     }, Qt::SingleShotConnection);
     viewer->OpenFile(aPath);
-    viewer->EndUpdate();
     viewer->setFocus();
 }
 

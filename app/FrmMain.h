@@ -89,10 +89,9 @@ private:
     void prepareSpareViewer();
     // The viewer that holds the document, or none.
     TdxPDFViewer* heldViewer(const QString& aPath) const;
-    // Shows the document: its viewer as it was left, or else a fresh load, then at the place given
-    // (one from the reading history) or the one stored for the file.
-    // Shows the document, from a held viewer at once or opened off this thread; aThen runs once
-    // it is shown with its pages laid out (not when it fails to open).
+    // Shows the document: its viewer as it was left, or else a fresh open off this thread, then at
+    // the place given (one from the reading history) or the one stored for the file. aThen runs
+    // once the document is shown with its pages laid out (not when it fails to open).
     void showDocument(const QString& aPath, const ReadingPosition* aPlace, const std::function<void()>& aThen = {});
     // Makes the viewer the shown one (dxPDFViewer) in place of the background or the viewer before.
     void showViewer(TdxPDFViewer* aViewer);

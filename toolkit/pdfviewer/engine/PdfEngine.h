@@ -11,7 +11,9 @@
 // - The engine, the panes and their models live on the user-interface thread. The engine's
 //   PdfRenderWorker lives on a thread of its own ("PdfRenderWorker"), the only thread that uses the
 //   shown document besides the engine's own one-off calls (renderNow, selectText,
-//   pageTextSelection, load, close), which take the same lock. The outline is read in a process of
+//   pageTextSelection, load, close), which take the same lock. A document given to open() is opened
+//   and its first page rendered by the worker on a document object of its own, shared with no one
+//   until the engine takes it (under the document mutex) on this thread. The outline is read in a process of
 //   its own (PdfOutlineReader), or, without that program, in one pool thread on a document of its
 //   own.
 // - PdfRenderQueue::documentMutex: held while the worker uses the document and while the engine
@@ -25,6 +27,7 @@
 // Where a request goes: a pane asks the engine (requestPages, requestThumbnails, requestTexts,
 // requestMatchBounds); the engine replaces its earlier wish of that kind in the queue and wakes the
 // worker, which takes one job at a time in this order:
+//   0. a document to open (open()), with its first page at the view's fit,
 //   1. the page labels of a newly opened document (one job, well under a millisecond per page),
 //   2. page renders, the visible pages first, then the prefetch,
 //   3. outlines of matches the find panel marks,
