@@ -20,11 +20,13 @@ QImage onPaper(QImage image)
     // Premultiplied, a pixel over white is its colour plus the white let through: one addition,
     // never past 255 as no channel exceeds its alpha.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x];
-            line[x] = (pixel | 0xff000000u) + (255u - qAlpha(pixel)) * 0x010101u;
+            line[x] = (pixel | 0xff000000u) + (255u - (pixel >> 24)) * 0x010101u;
         }
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);
