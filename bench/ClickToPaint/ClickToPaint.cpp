@@ -57,8 +57,8 @@ bool dark(QRgb pixel) { return qGray(pixel) < 128; }
 class PageProbe
 {
 public:
-    // The page rendered at its pixel size; pageInWindow: where the window shows it, clipped to
-    // what the window shows of it.
+    // The page rendered at its pixel size on white; origin: where its top left lies in the window;
+    // visible: what the window shows of it. The darkest row of each of eight bands is kept.
     PageProbe(const QImage& page, QPoint origin, const QRect& visible)
     {
         const int bands = 8;

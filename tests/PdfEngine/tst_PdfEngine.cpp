@@ -92,12 +92,13 @@ QString tst_PdfEngine::write(const QString& name, const QByteArray& data)
 
 void tst_PdfEngine::workerOrder_data()
 {
-    // Which jobs wait (a letter each: o a document to open, l labels, r render, b bounds, w wanted text, s sizes,
-    // t thumbnail, x background text) and the kinds the worker takes, in order.
+    // Which jobs wait (a letter each: o a document to open, l labels, r render, b bounds, w wanted
+    // text, s sizes, t thumbnail, x background text) and the kinds the worker takes, in order.
     QTest::addColumn<QString>("queued");
     QTest::addColumn<QStringList>("taken");
-    const QStringList all = {u"open"_s, u"labels"_s, u"render"_s, u"render"_s, u"bounds"_s, u"wanted text"_s, u"sizes"_s,
-                             u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
+    const QStringList all = {u"open"_s,        u"labels"_s,    u"render"_s,    u"render"_s,
+                             u"bounds"_s,      u"wanted text"_s, u"sizes"_s,   u"thumbnail"_s,
+                             u"thumbnail"_s,   u"background text"_s};
     QTest::newRow("everything") << u"olrbwstx"_s << all;
     QTest::newRow("renders before thumbnails and texts")
         << u"rtx"_s

@@ -305,6 +305,13 @@ void TestPdfViewer::openFileOffTheUserInterfaceThread()
     QSignalSpy opened(viewer.get(), &TdxPDFViewer::documentOpened);
     QSignalSpy failed(viewer.get(), &TdxPDFViewer::loadFailed);
     QSignalSpy painted(viewer.get(), &TdxPDFViewer::firstPagePainted);
+    // The pane was shown: the first page comes with the document, at the size it is shown.
+    std::optional<bool> pageWithDocument;
+    connect(viewer.get(), &TdxPDFViewer::documentOpened, viewer.get(), [&pageWithDocument, pane = viewer.get()] {
+        PdfPageView* view = pane->pageView();
+        const QSize shown = view->pageRect(0).size() * view->viewport()->devicePixelRatioF();
+        pageWithDocument = !pane->engine()->cachedPixmap(0, shown).isNull();
+    });
     const QString first = stateDocument(u"by1"_s);
     viewer->OpenFile(first);
     QVERIFY(!viewer->IsDocumentLoaded());
@@ -339,6 +346,9 @@ void TestPdfViewer::openFileOffTheUserInterfaceThread()
         QCOMPARE(viewer->PageCount(), reference.pageCount());
         QVERIFY(!viewer->IsDocumentOpening());
         QCOMPARE(opened.size(), then == u"load" ? 0 : 1);
+        QCOMPARE(pageWithDocument.has_value(), then != u"load");
+        if (pageWithDocument)
+            QVERIFY(*pageWithDocument);
         QTest::qWait(100);
         QCOMPARE(painted.size(), 1);
         QVERIFY(darkPixels(grabViewport(viewer->pageView()), viewer->pageView()->pageRect(0)) > 100);
