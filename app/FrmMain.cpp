@@ -40,8 +40,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 TMainForm* MainForm = nullptr;
 
@@ -67,6 +69,9 @@ const QString ReaderMissingText = QStringLiteral(
 
 // The viewers held out of sight; the shown one is dxPDFViewer.
 const QString HeldViewerName = QStringLiteral("dxPDFViewerHeld");
+
+// How long a document may take to open before its pane shows empty meanwhile.
+constexpr int kEmptyPaneAfterMs = 150;
 
 QString statePath(const QString& fileName)
 {
@@ -348,20 +353,24 @@ void TMainForm::SaveStatePlace()
                             place.toSetting().toStdU16String());
 }
 
-void TMainForm::RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath)
+std::optional<PdfViewerPlace> TMainForm::StatePlace(const QString& aPath) const
 {
     const QString fileName = QFileInfo(aPath).fileName();
-    std::optional<PdfViewerPlace> place;
     if (const auto kept = FStatePlaces.constFind(fileName); kept != FStatePlaces.constEnd())
-        place = *kept;
-    else if (const TAppDataLocalIni* ini = AppDataLocalIni()) {
+        return *kept;
+    if (const TAppDataLocalIni* ini = AppDataLocalIni()) {
         const std::u16string stored = SettingsKeys::Read(*ini, SettingsKeys::Leseposition, fileName.toStdU16String());
         // Nothing stored, or nothing readable (the default place): the document opens as always.
         if (const PdfViewerPlace read = PdfViewerPlace::fromSetting(QString::fromStdU16String(stored));
             read != PdfViewerPlace())
-            place = read;
+            return read;
     }
-    if (place)
+    return std::nullopt;
+}
+
+void TMainForm::RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath)
+{
+    if (const std::optional<PdfViewerPlace> place = StatePlace(aPath))
         aViewer->SetViewPlace(*place);
 }
 
@@ -442,7 +451,7 @@ void TMainForm::showHistoryPlace(const ReadingPosition& aPlace)
     showDocument(aPlace.document, &aPlace);
 }
 
-void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace)
+void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace, const std::function<void()>& aThen)
 {
     SaveStatePlace();
     // The document left stops its text index before anything of the next is asked: its worker would
@@ -457,38 +466,61 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
         held->EndUpdate();
         // Keys reach the document at once, without a click into the page first.
         held->setFocus();
+        if (aThen && held->IsDocumentLoaded())
+            aThen();
+        else if (aThen)
+            connect(held, &TdxPDFViewer::documentOpened, this, aThen, Qt::SingleShotConnection);
         return;
     }
     TdxPDFViewer* viewer = viewerForLoad();
+    const std::optional<PdfViewerPlace> kept = aPlace ? std::nullopt : StatePlace(aPath);
+    const std::optional<ReadingPosition> position = aPlace ? std::optional<ReadingPosition>(*aPlace) : std::nullopt;
+    // The document is opened by the engine's worker; this thread meanwhile answers the user. The
+    // pane is laid out before the open, so the worker renders the first page at the pane's width as
+    // soon as the document is open. The pane is painted once, with that page: an empty pane painted
+    // first would only hold up the one that counts. A document slow to open shows the pane empty
+    // meanwhile.
     viewer->BeginUpdate();
-    std::exception_ptr loadError;
-    try {
-        viewer->LoadFromFile(aPath);
-    } catch (...) {
-        loadError = std::current_exception();
-    }
-    // The kept place is taken while the viewer is still hidden, so that the first page it asks for
-    // is the one at that place, not the document's first page as well.
-    if (!loadError && !aPlace)
-        RestoreStatePlace(viewer, aPath);
-    // The pane shows whether or not the document loaded; the error then goes to the error display.
+    auto locked = std::make_shared<bool>(true);
+    auto unlock = [viewer, locked] {
+        if (std::exchange(*locked, false))
+            viewer->EndUpdate();
+    };
+    QTimer::singleShot(kEmptyPaneAfterMs, viewer, unlock);
     showViewer(viewer);
-    if (!loadError && aPlace)
-        viewer->pageView()->showReadingPosition(*aPlace);
-    viewer->EndUpdate();
-    viewer->setFocus();
-    // Freeing a large document takes pdfium a while: not before the new one's first page is on
-    // screen.
-    if (loadError) {
-        evictViewers();
-    } else {
+    viewer->pageView()->setNextOpensAtStart(!position && !kept);
+    disconnect(viewer, &TdxPDFViewer::documentOpened, this, nullptr);
+    disconnect(viewer, &TdxPDFViewer::loadFailed, this, nullptr);
+    connect(viewer, &TdxPDFViewer::documentOpened, this, [this, viewer, aPath, kept, position, aThen, unlock] {
+        disconnect(viewer, &TdxPDFViewer::loadFailed, this, nullptr);
+        if (viewer->DocumentFileName() != aPath) {
+            unlock();
+            return;
+        }
+        if (kept)
+            viewer->SetViewPlace(*kept);
+        if (position)
+            viewer->pageView()->showReadingPosition(*position);
+        if (aThen)
+            aThen();
+        unlock();
+        // Freeing a large document takes pdfium a while: not before the new one's first page is
+        // on screen.
         connect(viewer, &TdxPDFViewer::firstPagePainted, this, [this] {
             evictViewers();
             prepareSpareViewer();
         }, Qt::SingleShotConnection);
-    }
-    if (loadError)
-        std::rethrow_exception(loadError);
+    }, Qt::SingleShotConnection);
+    connect(viewer, &TdxPDFViewer::loadFailed, this, [this, viewer, unlock](const QString& message) {
+        disconnect(viewer, &TdxPDFViewer::documentOpened, this, nullptr);
+        unlock();
+        evictViewers();
+        // The pane stays, empty; the error goes to the error display, for the document in view.
+        if (viewer == dxPDFViewer && viewer->isVisible())
+            ShowDefaultError(message);
+    }, Qt::SingleShotConnection);
+    viewer->OpenFile(aPath);
+    viewer->setFocus();
 }
 
 TdxPDFViewer* TMainForm::viewerForLoad()
@@ -537,7 +569,7 @@ void TMainForm::prepareSpareViewer()
 TdxPDFViewer* TMainForm::heldViewer(const QString& aPath) const
 {
     for (TdxPDFViewer* viewer : FViewers) {
-        if (viewer->IsDocumentLoaded() && viewer->DocumentFileName() == aPath)
+        if ((viewer->IsDocumentLoaded() || viewer->IsDocumentOpening()) && viewer->DocumentFileName() == aPath)
             return viewer;
     }
     return nullptr;
@@ -750,9 +782,10 @@ void TMainForm::openSearchHit(int aDocument, int aHit)
     // The place left is one step of the reading history; the hit itself adds none.
     if (dxPDFViewer->isVisible() && dxPDFViewer->IsDocumentLoaded())
         dxPDFViewer->pageView()->rememberPosition();
-    showDocument(path, nullptr);
-    dxPDFViewer->findPanel()->showMatch(SuchergebnisseAlle->query(), SuchergebnisseAlle->options(), hit.page, hit.match);
-    dxPDFViewer->pageView()->setFocus(Qt::OtherFocusReason);
+    showDocument(path, nullptr, [this, hit] {
+        dxPDFViewer->findPanel()->showMatch(SuchergebnisseAlle->query(), SuchergebnisseAlle->options(), hit.page, hit.match);
+        dxPDFViewer->pageView()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TMainForm::MenuProgrammEndeClick(QObject*)

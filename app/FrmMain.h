@@ -12,6 +12,9 @@
 
 #include <QList>
 
+#include <functional>
+#include <optional>
+
 class PdfLibraryIndex;
 class QLineEdit;
 class SearchAllPane;
@@ -67,6 +70,7 @@ private:
     // the settings, saved when a state is left and when the program closes, restored after a load.
     void SaveStatePlace();
     void RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath);
+    std::optional<PdfViewerPlace> StatePlace(const QString& aPath) const;
     // The documents shown last stay loaded, each in a viewer of its own, so that going back to one
     // shows its place at once. Four cover going back and forth between the few states a reader
     // compares. A hidden viewer keeps only about two screens of page images; what stays is pdfium's
@@ -86,9 +90,10 @@ private:
     void prepareSpareViewer();
     // The viewer that holds the document, or none.
     TdxPDFViewer* heldViewer(const QString& aPath) const;
-    // Shows the document: its viewer as it was left, or else a fresh load, then at the place given
-    // (one from the reading history) or the one stored for the file.
-    void showDocument(const QString& aPath, const ReadingPosition* aPlace);
+    // Shows the document: its viewer as it was left, or else a fresh open off this thread, then at
+    // the place given (one from the reading history) or the one stored for the file. aThen runs
+    // once the document is shown with its pages laid out (not when it fails to open).
+    void showDocument(const QString& aPath, const ReadingPosition* aPlace, const std::function<void()>& aThen = {});
     // Makes the viewer the shown one (dxPDFViewer) in place of the background or the viewer before.
     void showViewer(TdxPDFViewer* aViewer);
     // A viewer out of sight: it stops indexing and keeps few page images.

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void longDocumentsOutOfSightEvicted();
     void fifthStateEvictsLeastRecentlyShown();
     void failedLoadLeavesNoEmptyViewer();
+    void switchWhileOpening();
     void historyAcrossStates_data();
     void historyAcrossStates();
     void releasingShowsBackground_data();
@@ -154,6 +155,8 @@ private:
     }
     TMainForm* createForm();
     void click(TdxBarLargeButton* button);
+    // Waits until no viewer is opening a document; false when one still is after a while.
+    [[nodiscard]] bool opened() const;
     TdxBarLargeButton* state(int tag) const { return m_form->StateButton(tag); }
     QString docPath(const QString& file) const { return m_programFolder + u"Gesetze/"_qs + file; }
     bool backgroundShown() const;
@@ -275,6 +278,53 @@ void tst_MainForm::click(TdxBarLargeButton* button)
     }
     QVERIFY(inView());
     QTest::mouseClick(tool, Qt::LeftButton);
+    // A document is opened off the user-interface thread; what a test checks after a click is the
+    // document once it is open, or the error once it failed.
+    QVERIFY(opened());
+}
+
+bool tst_MainForm::opened() const
+{
+    return QTest::qWaitFor([this] {
+        const QList<TdxPDFViewer*> viewers = m_form->findChildren<TdxPDFViewer*>();
+        return std::none_of(viewers.begin(), viewers.end(), [](TdxPDFViewer* v) { return v->IsDocumentOpening(); });
+    }, 20000);
+}
+
+// Another state, or the same one released, while a document still opens: only the last wish shows,
+// the error display stays quiet, and nothing waits for the document given up.
+void tst_MainForm::switchWhileOpening()
+{
+    createForm();
+    auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
+    auto opening = [this] {
+        const QList<TdxPDFViewer*> viewers = m_form->findChildren<TdxPDFViewer*>();
+        return std::any_of(viewers.begin(), viewers.end(), [](TdxPDFViewer* v) { return v->IsDocumentOpening(); });
+    };
+    ribbon->ButtonFor(state(Brandenburg))->click();
+    QVERIFY(opening());
+    ribbon->ButtonFor(state(Bremen))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!opening(), 20000);
+    QVERIFY(state(Bremen)->Down() && !state(Brandenburg)->Down());
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(*StateFileName(Bremen)));
+    QVERIFY(pdfViewer()->IsDocumentLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(pdfViewer()->navigationPane()->showsEngineDocument(), 20000);
+
+    // Released at once: back to the background; a broken document opened meanwhile says nothing.
+    for (int tag : {Hessen, 14}) {
+        ribbon->ButtonFor(state(tag))->click();
+        ribbon->ButtonFor(state(tag))->click();
+        QVERIFY(backgroundShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!opening(), 20000);
+        QVERIFY(backgroundShown());
+        QVERIFY(!state(tag)->Down());
+    }
+    QTest::qWait(100);
+    QCOMPARE(m_messages.size(), 0);
+    // The document held before is shown from its viewer at once.
+    click(state(Bremen));
+    QVERIFY(pdfViewer()->IsDocumentLoaded());
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(*StateFileName(Bremen)));
 }
 
 bool tst_MainForm::backgroundShown() const
@@ -751,6 +801,7 @@ void tst_MainForm::historyAcrossStates()
         case 'm': QTest::mouseClick(view->viewport(), Qt::BackButton); break;
         default: QFAIL(qPrintable(u"unknown step "_qs + step));
         }
+        QVERIFY(opened());
         QCOMPARE(m_messages.size(), 0);
     }
     TdxPDFViewer* viewer = pdfViewer();

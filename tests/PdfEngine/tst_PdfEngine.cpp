@@ -51,6 +51,7 @@ QString kindName(Kind kind)
 {
     switch (kind) {
     case Kind::None: return u"none"_s;
+    case Kind::Open: return u"open"_s;
     case Kind::Labels: return u"labels"_s;
     case Kind::Render: return u"render"_s;
     case Kind::Bounds: return u"bounds"_s;
@@ -132,6 +133,15 @@ void tst_PdfEngine::loadRefusesWhatIsNoFile()
         QCOMPARE(QString::fromStdString(error.what()), message.arg(QDir::toNativeSeparators(path)));
     }
     QVERIFY(!engine.isLoaded());
+
+    // Opened off the user-interface thread, as a state click opens it: the worker is never held.
+    QSignalSpy failed(&engine, &PdfEngine::openFailed);
+    engine.open(path);
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed[0][0].toString(), message.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(failed[0][1].toBool(), false);
+    engine.open(write(u"after.pdf"_s, colouredPdf({"0 0 1"})));
+    QTRY_VERIFY(engine.isLoaded());
 }
 
 QString tst_PdfEngine::write(const QString& name, const QByteArray& data)
@@ -145,13 +155,14 @@ QString tst_PdfEngine::write(const QString& name, const QByteArray& data)
 
 void tst_PdfEngine::workerOrder_data()
 {
-    // Which jobs wait (a letter each: l labels, r render, b bounds, w wanted text, s sizes,
-    // t thumbnail, x background text) and the kinds the worker takes, in order.
+    // Which jobs wait (a letter each: o a document to open, l labels, r render, b bounds, w wanted
+    // text, s sizes, t thumbnail, x background text) and the kinds the worker takes, in order.
     QTest::addColumn<QString>("queued");
     QTest::addColumn<QStringList>("taken");
-    const QStringList all = {u"labels"_s, u"render"_s, u"render"_s, u"bounds"_s, u"wanted text"_s, u"sizes"_s,
-                             u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
-    QTest::newRow("everything") << u"lrbwstx"_s << all;
+    const QStringList all = {u"open"_s,        u"labels"_s,    u"render"_s,    u"render"_s,
+                             u"bounds"_s,      u"wanted text"_s, u"sizes"_s,   u"thumbnail"_s,
+                             u"thumbnail"_s,   u"background text"_s};
+    QTest::newRow("everything") << u"olrbwstx"_s << all;
     QTest::newRow("renders before thumbnails and texts")
         << u"rtx"_s
         << QStringList{u"render"_s, u"render"_s, u"sizes"_s, u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
@@ -173,6 +184,8 @@ void tst_PdfEngine::workerOrder()
     queue.sizesEnabled = true;
     queue.indexEnabled = queued.contains(u'x');
     queue.labelsWanted = queued.contains(u'l');
+    if (queued.contains(u'o'))
+        queue.openJob = PdfOpenJob{u"next.pdf"_s, {}, {}, 0};
     if (queued.contains(u'r'))
         queue.renders = {job(0, QSize(100, 150)), job(1, QSize(100, 150))};
     if (queued.contains(u'b'))

@@ -371,6 +371,16 @@ private Q_SLOTS:
             QVERIFY2(processGone(id), qPrintable(QString::number(id)));
     }
 
+    // Opened as a state click opens it, off the user-interface thread with its first page: the
+    // helpers start after that page as after any other.
+    void helpersStartAfterAnOpen()
+    {
+        PdfEngine engine;
+        engine.setFirstPageGuess([] { return PdfFirstPageFit([](QSizeF, int) { return QSize(150, 200); }); });
+        engine.open(demoDocument(u"nw1"_s));
+        QVERIFY(QTest::qWaitFor([&] { return !engine.documentPass()->helperProcessIds().isEmpty(); }, 10000));
+    }
+
     void searchOnTheHelpersTexts_data()
     {
         QTest::addColumn<bool>("helpersFail");

@@ -158,12 +158,16 @@ private Q_SLOTS:
     void loadReplacesDocument();
     void loadFails_data();
     void loadFails();
+    void openFileOffTheUserInterfaceThread_data();
+    void openFileOffTheUserInterfaceThread();
     void passwordAsked_data();
     void passwordAsked();
     void firstPagePaintedWithImage();
     void blankPageUntilRendered();
     void pageDrawnAtDevicePixels();
     void hiddenPaneKeepsDocumentAndFitsWhenShown();
+    void firstPageRenderedAsItOpens_data();
+    void firstPageRenderedAsItOpens();
     void updateLockNests();
     void keysScroll_data();
     void keysScroll();
@@ -265,6 +269,94 @@ void TestPdfViewer::loadFails()
     // The failed load replaced the earlier document.
     QVERIFY(!viewer.IsDocumentLoaded());
     QCOMPARE(viewer.PageCount(), 0);
+
+    // Opened off the user-interface thread, it fails with the same message, later.
+    viewer.LoadFromFile(stateDocument(u"by1"_s));
+    QSignalSpy failed(&viewer, &TdxPDFViewer::loadFailed);
+    QSignalSpy opened(&viewer, &TdxPDFViewer::documentOpened);
+    viewer.OpenFile(path);
+    QVERIFY(!viewer.IsDocumentLoaded());
+    QVERIFY(viewer.IsDocumentOpening());
+    QVERIFY(failed.wait(kFirstPageTimeoutMs));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), message);
+    // A protected one is loaded as LoadFromFile does, asking once more.
+    QCOMPARE(answerer.shown, QTest::currentDataTag() == QByteArray("user password") ? 2 : 0);
+    QCOMPARE(opened.size(), 0);
+    QVERIFY(!viewer.IsDocumentLoaded());
+    QVERIFY(!viewer.IsDocumentOpening());
+    QCOMPARE(viewer.PageCount(), 0);
+}
+
+// OpenFile returns before the document is open; what comes after it (another open, a close, the
+// pane's end) gives the open up safely, and only the last document wanted arrives.
+void TestPdfViewer::openFileOffTheUserInterfaceThread_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("nothing") << u"nothing"_s;
+    QTest::newRow("another document") << u"another"_s;
+    QTest::newRow("close") << u"close"_s;
+    QTest::newRow("load") << u"load"_s;
+    QTest::newRow("pane deleted") << u"delete"_s;
+}
+
+void TestPdfViewer::openFileOffTheUserInterfaceThread()
+{
+    QFETCH(QString, then);
+    auto viewer = std::make_unique<TdxPDFViewer>();
+    QVERIFY(showViewer(*viewer, QSize(600, 500)));
+    QSignalSpy opened(viewer.get(), &TdxPDFViewer::documentOpened);
+    QSignalSpy failed(viewer.get(), &TdxPDFViewer::loadFailed);
+    QSignalSpy painted(viewer.get(), &TdxPDFViewer::firstPagePainted);
+    // The pane was shown: the first page comes with the document, at the size it is shown.
+    std::optional<bool> pageWithDocument;
+    connect(viewer.get(), &TdxPDFViewer::documentOpened, viewer.get(), [&pageWithDocument, pane = viewer.get()] {
+        PdfPageView* view = pane->pageView();
+        const QSize shown = view->pageRect(0).size() * view->viewport()->devicePixelRatioF();
+        pageWithDocument = !pane->engine()->cachedPixmap(0, shown).isNull();
+    });
+    const QString first = stateDocument(u"by1"_s);
+    viewer->OpenFile(first);
+    QVERIFY(!viewer->IsDocumentLoaded());
+    QVERIFY(viewer->IsDocumentOpening());
+    QCOMPARE(viewer->DocumentFileName(), first);
+
+    QString expected = first;
+    if (then == u"another") {
+        expected = stateDocument(u"th1"_s);
+        viewer->OpenFile(expected);
+    } else if (then == u"close") {
+        viewer->CloseDocument();
+        expected.clear();
+    } else if (then == u"load") {
+        expected = stateDocument(u"th1"_s);
+        viewer->LoadFromFile(expected);
+    } else if (then == u"delete") {
+        viewer.reset();
+        QTest::qWait(300);
+        return;
+    }
+    if (expected.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(!viewer->IsDocumentLoaded());
+        QVERIFY(!viewer->IsDocumentOpening());
+    } else {
+        QVERIFY(painted.wait(kFirstPageTimeoutMs));
+        QPdfDocument reference;
+        QCOMPARE(reference.load(expected), QPdfDocument::Error::None);
+        QCOMPARE(viewer->DocumentFileName(), expected);
+        QCOMPARE(viewer->PageCount(), reference.pageCount());
+        QVERIFY(!viewer->IsDocumentOpening());
+        QCOMPARE(opened.size(), then == u"load" ? 0 : 1);
+        QCOMPARE(pageWithDocument.has_value(), then != u"load");
+        if (pageWithDocument)
+            QVERIFY(*pageWithDocument);
+        QTest::qWait(100);
+        QCOMPARE(painted.size(), 1);
+        QVERIFY(darkPixels(grabViewport(viewer->pageView()), viewer->pageView()->pageRect(0)) > 100);
+    }
+    QCOMPARE(failed.size(), 0);
 }
 
 void TestPdfViewer::passwordAsked_data()
@@ -419,6 +511,70 @@ void TestPdfViewer::hiddenPaneKeepsDocumentAndFitsWhenShown()
     QCOMPARE(viewer->DocumentFileName(), stateDocument(u"sh1"_s));
     viewer->show();
     QVERIFY(darkPixels(grabViewport(viewer->pageView()), viewer->pageView()->pageRect(0)) > 300);
+}
+
+// A document opened at its start has its first page with the worker as soon as it is open, at the
+// size the pane shows it, even while the pane is hidden; the image is opaque, blank paper white.
+void TestPdfViewer::firstPageRenderedAsItOpens_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<bool>("hiddenAtLoad");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("startedAtLoad");
+    QTest::newRow("shown pane") << true << false << true << true;
+    QTest::newRow("hidden pane shown before") << true << true << true << true;
+    QTest::newRow("a place to come") << true << true << false << false;
+    QTest::newRow("never shown: its size unknown") << false << true << true << false;
+}
+
+void TestPdfViewer::firstPageRenderedAsItOpens()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, hiddenAtLoad);
+    QFETCH(bool, atStart);
+    QFETCH(bool, startedAtLoad);
+    QWidget window;
+    window.resize(800, 600);
+    auto* viewer = new TdxPDFViewer(&window);
+    viewer->setGeometry(0, 0, 800, 600);
+    if (!shownBefore)
+        viewer->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PdfEngine* engine = viewer->engine();
+    PdfPageView* view = viewer->pageView();
+    if (shownBefore) {
+        QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
+        viewer->LoadFromFile(stateDocument(u"by1"_s));
+        QVERIFY(painted.wait(kFirstPageTimeoutMs));
+    }
+    if (hiddenAtLoad)
+        viewer->hide();
+
+    // Whether the first image to arrive is page 1 at the size it is shown at then.
+    std::optional<bool> firstAtShownSize;
+    connect(engine, &PdfEngine::pageRendered, viewer, [&](int page) {
+        if (firstAtShownSize)
+            return;
+        const QSize shown = view->pageRect(0).size() * view->viewport()->devicePixelRatioF();
+        firstAtShownSize = page == 0 && !engine->cachedPixmap(0, shown).isNull();
+    });
+    view->setNextOpensAtStart(atStart);
+    viewer->BeginUpdate();
+    viewer->LoadFromFile(stateDocument(u"hs1"_s));
+    QCOMPARE(engine->pendingRenderCount() > 0, startedAtLoad);
+    viewer->show();
+    viewer->EndUpdate();
+    QSignalSpy painted(viewer, &TdxPDFViewer::firstPagePainted);
+    QVERIFY(painted.wait(kFirstPageTimeoutMs));
+    if (!startedAtLoad)
+        return;
+    QVERIFY(firstAtShownSize.has_value());
+    QVERIFY(*firstAtShownSize);
+    const QImage image = engine->cachedPixmap(0, view->pageRect(0).size() * view->viewport()->devicePixelRatioF()).toImage();
+    QVERIFY(!image.hasAlphaChannel());
+    QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
+    QVERIFY(darkPixels(image, image.rect()) > 300);
 }
 
 void TestPdfViewer::updateLockNests()

@@ -144,6 +144,29 @@ TdxPDFViewer::TdxPDFViewer(QWidget* parent) : QWidget(parent), m_engine(new PdfE
     setFocusProxy(m_pageView);
     connect(m_pageView, &PdfPageView::firstPagePainted, this, &TdxPDFViewer::firstPagePainted);
     connect(m_pageView, &PdfPageView::linkActivated, this, &TdxPDFViewer::openLink);
+    // After the page view has heard of it: documentOpened finds the pages laid out.
+    connect(m_engine, &PdfEngine::documentChanged, this, [this] {
+        const bool arrived = m_awaitingOpen && m_engine->isLoaded() && m_engine->fileName() == m_openingFile;
+        m_awaitingOpen = m_engine->isOpening();
+        if (arrived) {
+            m_lastFolder = QFileInfo(m_engine->fileName()).absolutePath();
+            Q_EMIT documentOpened();
+        }
+    });
+    connect(m_engine, &PdfEngine::openFailed, this, [this](const QString& message, bool passwordError) {
+        const QString fileName = m_openingFile;
+        if (passwordError && m_passwordPrompt) {
+            // The prompt waits for the user anyway: loaded here as LoadFromFile does.
+            try {
+                LoadFromFile(fileName);
+                Q_EMIT documentOpened();
+            } catch (const std::exception& e) {
+                Q_EMIT loadFailed(QString::fromUtf8(e.what()));
+            }
+            return;
+        }
+        Q_EMIT loadFailed(message);
+    });
 
     // F3 and Shift+F3 step through the matches from anywhere in the pane, as Enter and Shift+Enter
     // do in the find field; the focus stays where it is. With nothing to find they open the panel.
@@ -200,6 +223,14 @@ void TdxPDFViewer::LoadFromFile(const QString& fileName)
         }
     }
 }
+
+void TdxPDFViewer::OpenFile(const QString& fileName)
+{
+    m_openingFile = fileName;
+    m_engine->open(fileName);
+}
+
+bool TdxPDFViewer::IsDocumentOpening() const { return m_engine->isOpening(); }
 
 void TdxPDFViewer::BeginUpdate()
 {

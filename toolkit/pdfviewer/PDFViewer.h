@@ -57,6 +57,12 @@ public:
     // viewer's own message (UTF-8): "The document format is not recognized as valid PDF." or,
     // when the user gives up on the password, "The password you supplied is not correct.".
     void LoadFromFile(const QString& fileName);
+    // Replaces the shown document without waiting for the new one, which is opened off this
+    // thread: the pane is empty until it is open (documentOpened), or LoadFailed carries the message
+    // LoadFromFile would throw. A protected document is then loaded as LoadFromFile does, asking
+    // for its password.
+    void OpenFile(const QString& fileName);
+    bool IsDocumentOpening() const;
 
     // Whether LoadFromFile asks for the password of a protected document (default) or fails at once.
     void SetPasswordPrompt(bool enabled) { m_passwordPrompt = enabled; }
@@ -137,6 +143,9 @@ public:
 Q_SIGNALS:
     // The first page of a newly loaded document has been painted with its real image.
     void firstPagePainted();
+    // The document OpenFile was given is open (the pages have heard of it), or could not be.
+    void documentOpened();
+    void loadFailed(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -194,6 +203,8 @@ private:
     QString m_lastFolder; // of the last document loaded; the open dialog starts there
     int m_updateCount = 0;
     bool m_passwordPrompt = true;
+    QString m_openingFile; // the file OpenFile was last given
+    bool m_awaitingOpen = false; // documentOpened is still to be told
     LinkOpener m_linkOpener;
     TcxControlBorderStyle m_borderStyle = TcxControlBorderStyle::cxcbsDefault;
     bool m_parentColor = false;

@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -80,6 +81,7 @@ PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent)
         updateLinkHover(viewport()->mapFromGlobal(QCursor::pos()));
     });
     connect(m_engine, &PdfEngine::documentChanged, this, &PdfPageView::onDocumentChanged);
+    m_engine->setFirstPageGuess([this] { return firstPageFit(); });
     connect(this, &PdfPageView::selectionChanged, this, &PdfPageView::offerPrimarySelection);
     connect(m_engine, &PdfEngine::pageSizesChanged, this, &PdfPageView::onPageSizesChanged);
     connect(m_engine, &PdfEngine::pageRendered, this, [this](int page) {
@@ -91,11 +93,41 @@ PdfPageView::PdfPageView(PdfEngine* engine, QWidget* parent)
 void PdfPageView::setBackground(const QColor& color)
 {
     m_background = color;
+    // With a colour of its own the viewport paints every pixel, so Qt need not paint the widgets
+    // beneath it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, m_background.isValid());
     viewport()->update();
+}
+
+PdfFirstPageFit PdfPageView::firstPageFit() const
+{
+    if (!m_shownOnce || !m_nextOpensAtStart)
+        return {};
+    // As applyFitWidth will fit the new document, with its sizes estimated from its first page;
+    // copies only, for the worker.
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int fullWidth = viewport()->width() + (verticalScrollBar()->isVisibleTo(this) ? extent : 0);
+    const int height = viewport()->height();
+    const int barExtent = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ? extent : 0;
+    const qreal ratio = viewport()->devicePixelRatioF();
+    return [layout = m_layout, fullWidth, height, barExtent, ratio](QSizeF first, int pageCount) mutable -> QSize {
+        const QList<QSizeF> sizes(pageCount, first);
+        layout.layOut(sizes, 1.0);
+        const std::optional<qreal> zoom = layout.fitWidthZoom(fullWidth, height, barExtent);
+        if (!zoom)
+            return {};
+        layout.layOut(sizes, *zoom);
+        const QSize size = layout.pageSize(0);
+        return QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+    };
 }
 
 void PdfPageView::onDocumentChanged()
 {
+    // A place to come is given right after the document arrives: the pages are asked for then.
+    const bool placeToCome = !m_nextOpensAtStart;
+    if (m_engine->isLoaded())
+        m_nextOpensAtStart = true;
     m_fitPending = m_engine->isLoaded();
     m_zoomMode = m_engine->isLoaded() ? ZoomMode::FitWidth : ZoomMode::Factor;
     m_pendingPlace.reset();
@@ -119,7 +151,10 @@ void PdfPageView::onDocumentChanged()
     if (m_fitPending && isVisible())
         applyFitWidth();
     // The first page goes to the worker now, not after the next event-loop turn.
-    sendRequests();
+    if (placeToCome)
+        scheduleRequests();
+    else
+        sendRequests();
     viewport()->update();
 }
 
@@ -912,6 +947,10 @@ void PdfPageView::sendRequests()
         const bool tooLarge = qint64(size.width()) * size.height() > kMaxWholePagePixels;
         if (!tooLarge && (!m_engine->cachedPixmap(page, size).isNull() || !m_engine->latestPixmap(page).isNull()))
             continue;
+        // A new document's first page went to the worker whole as it opened; a part queued now
+        // would only come after it.
+        if (!tooLarge && m_firstPaintPending && m_engine->isRenderPending(page, size))
+            continue;
         const QRect rect = pageRect(page);
         const QRectF shown = QRectF(rect.intersected(viewport()->rect()).translated(-rect.topLeft()));
         const QRect clip = QRectF(shown.topLeft() * ratio, shown.size() * ratio).toAlignedRect();
@@ -971,9 +1010,12 @@ void PdfPageView::sendRequests()
 void PdfPageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    if (m_background.isValid())
-        painter.fillRect(event->rect(), m_background);
     if (!m_engine->isLoaded() || m_engine->pageCount() == 0) {
+        if (m_background.isValid())
+            painter.fillRect(event->rect(), m_background);
+        // A document on its way: no word of there being none.
+        if (m_engine->isOpening())
+            return;
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(viewport()->rect(), Qt::AlignCenter,
                          cxGetResourceString(u"sdxPreviewNoPages", u"There are no pages to display"));
@@ -983,6 +1025,15 @@ void PdfPageView::paintEvent(QPaintEvent* event)
     bool firstPageDrawn = false;
     const QList<int> pages = visiblePages();
     const int firstPage = pages.isEmpty() ? -1 : pages.front();
+    // Every page's rectangle is painted opaque below (its image or white), so the background
+    // goes only around the pages: a fill of the whole viewport would mostly be drawn over.
+    if (m_background.isValid()) {
+        QRegion around(event->rect());
+        for (int page : pages)
+            around -= pageRect(page);
+        for (const QRect& rect : around)
+            painter.fillRect(rect, m_background);
+    }
     for (int page : pages) {
         const QRect rect = pageRect(page);
         if (!rect.intersects(event->rect()))
@@ -1061,11 +1112,17 @@ void PdfPageView::resizeEvent(QResizeEvent* event)
 void PdfPageView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
+    m_shownOnce = true;
     if (m_pendingPlace)
         applyPlace(*m_pendingPlace);
     else if (m_fitPending)
         applyFitWidth();
-    scheduleRequests();
+    // A document loaded while the view was hidden has asked for nothing yet: its first page goes
+    // to the worker now, before the window's repaint, not an event-loop turn later.
+    if (m_firstPaintPending)
+        sendRequests();
+    else
+        scheduleRequests();
 }
 
 void PdfPageView::wheelEvent(QWheelEvent* event)

@@ -7,6 +7,7 @@
 
 #include "toolkit/pdfviewer/engine/PdfPageLayout.h"
 #include "toolkit/pdfviewer/engine/PdfReadingHistory.h"
+#include "toolkit/pdfviewer/engine/PdfTypes.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -122,6 +123,10 @@ public:
     // show, so the zoom fits the viewport as it is then. The position is kept while the pages'
     // real sizes replace the estimated ones.
     void setPlace(const Place& place);
+    // Whether the next document opens at its start, fitted to the width (the default), or at a
+    // place given after its load; only at its start is its first page rendered before the view
+    // is laid out for it.
+    void setNextOpensAtStart(bool atStart) { m_nextOpensAtStart = atStart; }
 
     // Marks a found text on a page (outlines in points of the page) and scrolls it into view;
     // an empty list clears the mark.
@@ -268,6 +273,11 @@ private:
     QSizeF m_pageLevelFittedSize; // as shown, in points
     bool m_firstPaintPending = false;
     bool m_requestsScheduled = false;
+    bool m_shownOnce = false; // laid out at its size at least once
+    bool m_nextOpensAtStart = true;
+    // The first page's pixel size at the fit this view will give the engine's next document; empty
+    // when the view cannot tell (never shown, a place to come).
+    PdfFirstPageFit firstPageFit() const;
     QColor m_background;
     void updateCurrentPage();
 

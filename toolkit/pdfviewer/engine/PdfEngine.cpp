@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -56,6 +57,7 @@ PdfEngine::PdfEngine(QObject* parent)
     m_retireTimer->setInterval(kRetireDelayMs);
     connect(m_retireTimer, &QTimer::timeout, this, &PdfEngine::closeRetired);
     m_queue->document = m_document;
+    m_queue->engineThread = thread();
     m_cache.setMaxCost(kDefaultCacheLimitKiB);
     m_thread->setObjectName(QStringLiteral("PdfRenderWorker"));
     m_worker->moveToThread(m_thread);
@@ -65,6 +67,7 @@ PdfEngine::PdfEngine(QObject* parent)
     connect(m_worker, &PdfRenderWorker::pageLabelsFetched, this, &PdfEngine::onPageLabelsFetched, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::textExtracted, this, &PdfEngine::onTextExtracted, Qt::QueuedConnection);
     connect(m_worker, &PdfRenderWorker::boundsFound, this, &PdfEngine::onBoundsFound, Qt::QueuedConnection);
+    connect(m_worker, &PdfRenderWorker::documentOpened, this, &PdfEngine::onDocumentOpened, Qt::QueuedConnection);
     m_thread->start();
 }
 
@@ -103,6 +106,7 @@ void PdfEngine::resetDocumentState()
     m_fileName.clear();
     m_password.clear();
     m_loaded = false;
+    m_opening = false;
     m_pageCount = 0;
     m_sizes.clear();
     m_sizeKnown.clear();
@@ -160,6 +164,24 @@ void PdfEngine::load(const QString& fileName, const QString& password)
         throw std::runtime_error(loadErrorMessage(error));
     }
 
+    adopt(fileName, password, pageCount, firstSize, firstLabel);
+    // The first page goes to the worker now, before the panes hear of the document.
+    if (const PdfFirstPageFit fit = m_firstPageGuess ? m_firstPageGuess() : PdfFirstPageFit(); fit && pageCount > 0) {
+        const QSize size = fit(m_sizes[0], pageCount);
+        if (!size.isEmpty()) {
+            const PdfRenderKey key{0, size, QRect(), 0, kPageRenderFlags, m_queue->epoch.load()};
+            QMutexLocker lock(&m_queue->mutex);
+            m_queue->renders.append(key);
+            m_posted.insert(key);
+        }
+    }
+    schedule();
+    Q_EMIT documentChanged();
+}
+
+void PdfEngine::adopt(const QString& fileName, const QString& password, int pageCount, QSizeF firstSize,
+                      const QString& firstLabel)
+{
     m_fileName = fileName;
     m_password = password;
     m_loaded = true;
@@ -177,17 +199,89 @@ void PdfEngine::load(const QString& fileName, const QString& password)
     m_texts.assign(std::size_t(pageCount), QString());
     m_textKnown.assign(std::size_t(pageCount), false);
     m_searchTexts.resize(std::size_t(pageCount));
+    QMutexLocker lock(&m_queue->mutex);
+    m_queue->pageCount = pageCount;
+    m_queue->nextSizePage = 1;
+    m_queue->textTaken.assign(std::size_t(pageCount), false);
+    m_queue->textsLeft = pageCount;
+    m_queue->passOutside = pageCount > 1 && PdfDocumentPass::isAvailable();
+    m_queue->labelsWanted = pageCount > 1 && !m_queue->passOutside;
+}
+
+void PdfEngine::open(const QString& fileName, const QString& password)
+{
+    resetDocumentState();
+    closeRetired();
+    {
+        // The shown document goes as with load, freed a moment later; the worker has nothing of
+        // it left to do in this epoch.
+        QMutexLocker documentLock(&m_queue->documentMutex);
+        if (m_document->status() == QPdfDocument::Status::Ready) {
+            std::swap(m_document, m_retired);
+            m_retiredOpen = true;
+            m_retireTimer->start();
+        }
+        m_document->close();
+        m_queue->document = m_document;
+    }
+    m_fileName = fileName;
+    m_password = password;
+    m_opening = true;
     {
         QMutexLocker lock(&m_queue->mutex);
-        m_queue->pageCount = pageCount;
-        m_queue->nextSizePage = 1;
-        m_queue->textTaken.assign(std::size_t(pageCount), false);
-        m_queue->textsLeft = pageCount;
-        m_queue->passOutside = pageCount > 1 && PdfDocumentPass::isAvailable();
-        m_queue->labelsWanted = pageCount > 1 && !m_queue->passOutside;
+        m_queue->openJob = PdfOpenJob{fileName, password, m_firstPageGuess ? m_firstPageGuess() : PdfFirstPageFit(),
+                                      m_queue->epoch.load()};
     }
     schedule();
     Q_EMIT documentChanged();
+}
+
+void PdfEngine::onDocumentOpened()
+{
+    std::vector<PdfOpenedDocument> arrived;
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        arrived.swap(m_queue->opened);
+    }
+    for (PdfOpenedDocument& opened : arrived) {
+        // One given up meanwhile is freed with the vector.
+        if (!m_opening || opened.epoch != m_queue->epoch.load())
+            continue;
+        m_opening = false;
+        if (opened.error != QPdfDocument::Error::None) {
+            m_fileName.clear();
+            m_password.clear();
+            Q_EMIT documentChanged();
+            Q_EMIT openFailed(opened.problem ? *opened.problem : QString::fromUtf8(loadErrorMessage(opened.error)),
+                              !opened.problem && opened.error == QPdfDocument::Error::IncorrectPassword);
+            continue;
+        }
+        {
+            QMutexLocker documentLock(&m_queue->documentMutex);
+            QPdfDocument* empty = std::exchange(m_document, opened.document.release());
+            m_document->setParent(this);
+            m_queue->document = m_document;
+            delete empty;
+        }
+        adopt(m_fileName, m_password, opened.pageCount, opened.firstSize, opened.firstLabel);
+        if (opened.firstKey.page == 0 && !opened.firstImage.isNull()) {
+            insertPixmap(opened.firstKey, QPixmap::fromImage(std::move(opened.firstImage)));
+            m_latest.insert(0, opened.firstKey);
+            // A first page is as good as on screen: page sizes may come.
+            {
+                QMutexLocker lock(&m_queue->mutex);
+                m_queue->sizesEnabled = true;
+            }
+            beginPassAfterPaint(opened.firstKey.epoch);
+        }
+        schedule();
+        Q_EMIT documentChanged();
+    }
+}
+
+bool PdfEngine::isRenderPending(int page, QSize pixelSize) const
+{
+    return m_posted.contains({page, pixelSize, QRect(), pageRotation(page), kPageRenderFlags, m_queue->epoch.load()});
 }
 
 void PdfEngine::dropStaleImages()
@@ -625,7 +719,7 @@ void PdfEngine::onRendered(const PdfRenderKey& key, QImage image)
     m_posted.remove(key);
     if (key.epoch != m_queue->epoch.load() || image.isNull())
         return;
-    // The worker's image is premultiplied already: the pixmap takes its memory without a copy.
+    // The worker's image is opaque RGB32 already: the pixmap takes its memory without a copy.
     const QPixmap pixmap = QPixmap::fromImage(std::move(image));
     if (key.clip.isNull()) {
         insertPixmap(key, pixmap);
@@ -646,21 +740,25 @@ void PdfEngine::onRendered(const PdfRenderKey& key, QImage image)
     Q_EMIT pageRendered(key.page);
     if (startSizes) {
         schedule();
-        // The helpers start once the image is painted: the paint it asked for is posted at low
-        // priority, and runs before any timer is due.
-        const quint64 epoch = key.epoch;
-        QTimer::singleShot(1, this, [this, epoch] {
-            if (epoch != m_queue->epoch.load() || m_passBegun)
-                return;
-            m_passBegun = true;
-            updatePass();
-        });
+        beginPassAfterPaint(key.epoch);
     }
     // Nothing left to render: a good moment to close the previous document and free its images.
     if (m_posted.isEmpty()) {
         closeRetired();
         dropStaleImages();
     }
+}
+
+void PdfEngine::beginPassAfterPaint(quint64 epoch)
+{
+    // The helpers start once the first image is painted: the paint it asked for is posted at low
+    // priority, and runs before any timer is due.
+    QTimer::singleShot(1, this, [this, epoch] {
+        if (epoch != m_queue->epoch.load() || m_passBegun)
+            return;
+        m_passBegun = true;
+        updatePass();
+    });
 }
 
 void PdfEngine::insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap)

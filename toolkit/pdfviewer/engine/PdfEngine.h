@@ -11,7 +11,9 @@
 // - The engine, the panes and their models live on the user-interface thread. The engine's
 //   PdfRenderWorker lives on a thread of its own ("PdfRenderWorker"), the only thread that uses the
 //   shown document besides the engine's own one-off calls (renderNow, selectText,
-//   pageTextSelection, load, close), which take the same lock. The outline is read in a process of
+//   pageTextSelection, load, close), which take the same lock. A document given to open() is opened
+//   and its first page rendered by the worker on a document object of its own, shared with no one
+//   until the engine takes it (under the document mutex) on this thread. The outline is read in a process of
 //   its own (PdfOutlineReader), or, without that program, in one pool thread on a document of its
 //   own.
 // - PdfRenderQueue::documentMutex: held while the worker uses the document and while the engine
@@ -25,6 +27,7 @@
 // Where a request goes: a pane asks the engine (requestPages, requestThumbnails, requestTexts,
 // requestMatchBounds); the engine replaces its earlier wish of that kind in the queue and wakes the
 // worker, which takes one job at a time in this order:
+//   0. a document to open (open()), with its first page at the view's fit,
 //   1. the page labels of a newly opened document (one job, well under a millisecond per page),
 //   2. page renders, the visible pages first, then the prefetch,
 //   3. outlines of matches the find panel marks,
@@ -59,6 +62,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,7 +107,21 @@ public:
     // carries the viewer's message (UTF-8).
     void load(const QString& fileName, const QString& password = QString());
     void close();
+    // Opens the document on the worker, so this thread goes on at once: the shown document goes
+    // now (documentChanged, isOpening()), and once the new one is open documentChanged tells of it,
+    // with its first page rendered already where the view's fit is known; on failure openFailed
+    // carries the message load would throw, and no document is open. A later load, open or close
+    // gives the pending open up.
+    void open(const QString& fileName, const QString& password = QString());
+    bool isOpening() const { return m_opening; }
+    // How large the view will show the first page of the next document, asked by load and open
+    // before they open it (an empty function: the view cannot tell). The page is then rendered as
+    // soon as the document is open, while the window still lays the pane out.
+    void setFirstPageGuess(std::function<PdfFirstPageFit()> guess) { m_firstPageGuess = std::move(guess); }
+    // Whether the whole page at that size is with the worker or queued.
+    bool isRenderPending(int page, QSize pixelSize) const;
     bool isLoaded() const { return m_loaded; }
+    // Also of the document being opened.
     QString fileName() const { return m_fileName; }
     // The password the document was opened with (empty for none).
     QString password() const { return m_password; }
@@ -203,6 +221,8 @@ Q_SIGNALS:
     void thumbnailRendered(int page, QSize pixelSize, int rotation, const QImage& image);
     // pendingThumbnailCount() went to or from zero.
     void thumbnailsBusyChanged(bool busy);
+    // The document open() was given could not be opened (the viewer's message, UTF-8 as load's).
+    void openFailed(const QString& message, bool passwordError);
 
 private:
     void onRendered(const PdfRenderKey& key, QImage image);
@@ -218,7 +238,12 @@ private:
     void updatePass();
     void onBoundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
     void resetDocumentState();
+    void onDocumentOpened();
+    // Takes the newly opened document's state (the document itself is in place already).
+    void adopt(const QString& fileName, const QString& password, int pageCount, QSizeF firstSize, const QString& firstLabel);
     void schedule();
+    // Starts the whole-document pass (once per document) after the first image's paint.
+    void beginPassAfterPaint(quint64 epoch);
     void insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap);
     void closeRetired();
     void dropStaleImages();
@@ -266,4 +291,6 @@ private:
     QHash<int, Part> m_parts;
     QSet<PdfRenderKey> m_posted;       // queued or rendering
     QSet<PdfRenderKey> m_postedThumbnails;
+    std::function<PdfFirstPageFit()> m_firstPageGuess;
+    bool m_opening = false;
 };

@@ -1,5 +1,7 @@
 #include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
 
+#include "toolkit/pdfviewer/engine/PdfFileCheck.h"
+
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
 #include <QMutexLocker>
@@ -9,9 +11,35 @@
 
 #include <algorithm>
 
+namespace {
+
+// The page on white paper, opaque: the view then copies it to the screen as it is, with no fill
+// beneath and no blending.
+QImage onPaper(QImage image)
+{
+    if (image.isNull())
+        return image;
+    // Premultiplied, a pixel over white is its colour plus the white let through: one addition,
+    // never past 255 as no channel exceeds its alpha.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            line[x] = (pixel | 0xff000000u) + (255u - (pixel >> 24)) * 0x010101u;
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+} // namespace
+
 bool PdfRenderQueue::hasWork() const
 {
-    return labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
+    return openJob || labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
            || fetchingSizes() || !thumbnails.isEmpty() || indexing();
 }
 
@@ -27,6 +55,12 @@ PdfWorkerTask PdfRenderQueue::takeNext()
         task.page = page;
     };
     // The order of this chain is the worker's whole priority rule.
+    if (openJob) {
+        task.kind = Kind::Open;
+        task.open = std::move(*openJob);
+        openJob.reset();
+        return task;
+    }
     if (labelsWanted) {
         labelsWanted = false;
         task.kind = Kind::Labels;
@@ -76,6 +110,7 @@ bool PdfRenderQueue::isCurrent(quint64 jobEpoch) const
 
 void PdfRenderQueue::clear()
 {
+    openJob.reset();
     renders.clear();
     boundsJobs.clear();
     textPages.clear();
@@ -109,7 +144,9 @@ void PdfRenderWorker::process()
 
     QImage image;
     bool drawn = false; // also when pdfium gave no image: the engine stops waiting for it
-    if (task.kind != PdfWorkerTask::Kind::None) {
+    if (task.kind == PdfWorkerTask::Kind::Open) {
+        openDocument(task.open);
+    } else if (task.kind != PdfWorkerTask::Kind::None) {
         QMutexLocker documentLock(&m_queue->documentMutex);
         // A load or close since the job was taken: it belongs to another document.
         if (m_queue->isCurrent(task.epoch)) {
@@ -121,18 +158,21 @@ void PdfRenderWorker::process()
             case PdfWorkerTask::Kind::WantedText:
             case PdfWorkerTask::Kind::BackgroundText: extractText(task); break;
             case PdfWorkerTask::Kind::Sizes: fetchSizes(task); break;
+            case PdfWorkerTask::Kind::Open:
             case PdfWorkerTask::Kind::None: break;
             }
         }
     }
     if (drawn) {
-        // Premultiplied is the pixmap's own format, so the user-interface thread takes the image
-        // without converting it; converted outside the lock, which a load may be waiting for.
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        if (task.kind == PdfWorkerTask::Kind::Thumbnail)
+        // Done outside the lock, which a load may be waiting for.
+        if (task.kind == PdfWorkerTask::Kind::Thumbnail) {
+            // Premultiplied is the pixmap's own format, so the user-interface thread takes the
+            // image without converting it.
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
             Q_EMIT thumbnailRendered(task.render, image);
-        else
-            Q_EMIT rendered(task.render, image);
+        } else {
+            Q_EMIT rendered(task.render, onPaper(std::move(image)));
+        }
     }
 
     QMutexLocker lock(&m_queue->mutex);
@@ -140,6 +180,42 @@ void PdfRenderWorker::process()
         m_queue->scheduled = true;
         QMetaObject::invokeMethod(this, &PdfRenderWorker::process, Qt::QueuedConnection);
     }
+}
+
+void PdfRenderWorker::openDocument(const PdfOpenJob& job)
+{
+    PdfOpenedDocument result;
+    result.epoch = job.epoch;
+    auto document = std::make_unique<QPdfDocument>();
+    document->setPassword(job.password);
+    // A FIFO or a device would hold this thread for good; looking at it never blocks.
+    result.problem = pdfFileProblem(job.fileName);
+    result.error = result.problem ? QPdfDocument::Error::FileNotFound : document->load(job.fileName);
+    if (result.error == QPdfDocument::Error::None) {
+        result.pageCount = document->pageCount();
+        if (result.pageCount > 0) {
+            result.firstSize = document->pagePointSize(0);
+            QPdfDocument* opened = document.get();
+            runUnderPdfiumLock([&] { result.firstLabel = opened->pageLabel(0); });
+        }
+        // The first page at once, unless the document was given up meanwhile.
+        const QSize size = job.fit && result.pageCount > 0 && result.firstSize.isValid() && !result.firstSize.isEmpty()
+                               ? job.fit(result.firstSize, result.pageCount)
+                               : QSize();
+        if (!size.isEmpty() && m_queue->epoch.load() == job.epoch) {
+            result.firstKey = {0, size, QRect(), 0, kPageRenderFlags, job.epoch};
+            QPdfDocumentRenderOptions options;
+            options.setRenderFlags(kPageRenderFlags);
+            result.firstImage = onPaper(document->render(0, size, options));
+        }
+        document->moveToThread(m_queue->engineThread);
+        result.document = std::move(document);
+    }
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->opened.push_back(std::move(result));
+    }
+    Q_EMIT documentOpened();
 }
 
 void PdfRenderWorker::extractText(const PdfWorkerTask& task)

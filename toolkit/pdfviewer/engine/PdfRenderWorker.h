@@ -15,14 +15,18 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPdfDocument>
 #include <QPolygonF>
 #include <QSizeF>
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
-class QPdfDocument;
+class QThread;
 
 // Where a run of a page's text stands on the page (a match to mark).
 struct PdfBoundsJob
@@ -33,11 +37,35 @@ struct PdfBoundsJob
     quint64 epoch = 0;
 };
 
+// A document to open on the worker.
+struct PdfOpenJob
+{
+    QString fileName;
+    QString password;
+    PdfFirstPageFit fit; // may be empty: no first page rendered with the open
+    quint64 epoch = 0;
+};
+
+// A document the worker opened (or failed to), waiting for the engine.
+struct PdfOpenedDocument
+{
+    quint64 epoch = 0;
+    QPdfDocument::Error error = QPdfDocument::Error::None;
+    std::optional<QString> problem;         // why the file was not even opened (pdfFileProblem)
+    std::unique_ptr<QPdfDocument> document; // moved to the engine's thread
+    int pageCount = 0;
+    QSizeF firstSize;
+    QString firstLabel;
+    PdfRenderKey firstKey; // page -1: no first image
+    QImage firstImage;
+};
+
 // One job the worker took, of the kind the rule chose.
 struct PdfWorkerTask
 {
-    enum class Kind { None, Labels, Render, Bounds, WantedText, Sizes, Thumbnail, BackgroundText };
+    enum class Kind { None, Open, Labels, Render, Bounds, WantedText, Sizes, Thumbnail, BackgroundText };
     Kind kind = Kind::None;
+    PdfOpenJob open;      // Open
     PdfRenderKey render;  // Render, Thumbnail
     PdfBoundsJob bounds;  // Bounds
     int page = -1;        // WantedText, BackgroundText; Sizes: the first page
@@ -54,8 +82,12 @@ struct PdfRenderQueue
     // Bumped on every load and close; jobs of an older epoch are dropped.
     std::atomic<quint64> epoch{0};
 
+    QThread* engineThread = nullptr; // where opened documents go
+
     // Guards everything below.
     QMutex mutex;
+    std::optional<PdfOpenJob> openJob;
+    std::vector<PdfOpenedDocument> opened; // taken by the engine
     QList<PdfRenderKey> renders;    // visible pages, then prefetch
     QList<PdfBoundsJob> boundsJobs;
     QList<int> textPages;           // pages whose text a search wants, in this order
@@ -78,7 +110,7 @@ struct PdfRenderQueue
 
     // Whether anything is queued (call with the mutex held).
     bool hasWork() const;
-    // Takes the most important job (call with the mutex held): the page labels of a new document,
+    // Takes the most important job (call with the mutex held): a document to open, the page labels of a new document,
     // renders, outlines of matches, texts a search wants, a batch of page sizes, thumbnails, then
     // one more page's text for the background index.
     PdfWorkerTask takeNext();
@@ -115,8 +147,12 @@ Q_SIGNALS:
     void pageLabelsFetched(quint64 epoch, const QStringList& labels);
     void textExtracted(quint64 epoch, int page, const QString& text);
     void boundsFound(quint64 epoch, int page, int start, int length, const QList<QPolygonF>& bounds);
+    // An open job is done; its result waits in the queue's opened list.
+    void documentOpened();
 
 private:
+    // Opens the document on this thread and renders its first page; touches no shared document.
+    void openDocument(const PdfOpenJob& job);
     // Each runs with the document mutex held, for a document of the task's epoch.
     QImage render(const PdfRenderKey& key);
     void fetchSizes(const PdfWorkerTask& task);

@@ -6,9 +6,11 @@
 #include <QPolygonF>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 // One image of a page: which page, at what pixel size (of the whole page, turned), which part of it
@@ -41,6 +43,10 @@ size_t qHash(const PdfRenderKey& key, size_t seed = 0) noexcept;
 
 // How the viewer's pages are drawn (thumbnails are drawn plainly, without annotations).
 inline constexpr QPdfDocumentRenderOptions::RenderFlags kPageRenderFlags{QPdfDocumentRenderOptions::RenderFlag::Annotations};
+
+// The first page's pixel size at the view's fit, from its size in points and the page count (an
+// empty size: no guess). It may run on the worker, so it holds copies only.
+using PdfFirstPageFit = std::function<QSize(QSizeF firstPageSize, int pageCount)>;
 
 // Any turn in degrees (negative: counter-clockwise) as the clockwise quarter turn it comes to:
 // 0, 90, 180 or 270.
