@@ -5,6 +5,7 @@
 #include "l10n/cxConstantsGerman.h"
 #include "platform/ShellOpen.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/PdfiumHold.h"
 #include "tests/support/ShellRecorder.h"
 #include "tests/support/ViewerFixture.h"
 #include "toolkit/pdfviewer/PDFViewer.h"
@@ -123,39 +124,6 @@ QPoint middleOfColour(PdfPageView* view, QRgb colour, QRect* around = nullptr)
         *around = QRectF(QPointF(box.topLeft()) / ratio, QSizeF(box.size()) / ratio).toRect();
     return QPointF(sx / qreal(n) / ratio, sy / qreal(n) / ratio).toPoint();
 }
-
-// Holds QtPdf's one pdfium lock on a thread of its own until released, as a long render does.
-class PdfiumHold
-{
-public:
-    PdfiumHold()
-        : m_thread(QThread::create([this] {
-            runUnderPdfiumLock([this] {
-                m_entered.release();
-                m_gate.acquire();
-            });
-        }))
-    {
-        m_thread->start();
-        m_entered.acquire();
-    }
-    ~PdfiumHold()
-    {
-        release();
-        m_thread->wait();
-    }
-    void release()
-    {
-        if (!m_released.exchange(true))
-            m_gate.release();
-    }
-
-private:
-    QSemaphore m_entered;
-    QSemaphore m_gate;
-    std::atomic<bool> m_released{false};
-    std::unique_ptr<QThread> m_thread;
-};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "toolkit/pdfviewer/ViewerDialogs.h"
 #include "toolkit/MessageDialog.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/PdfiumHold.h"
 #include "tests/support/PdfPassword.h"
 #include "tests/support/ViewerFixture.h"
 
@@ -87,41 +88,6 @@ private:
 
     QList<std::optional<QString>> m_answers;
     QTimer m_poll;
-};
-
-// Holds QtPdf's one pdfium lock on a thread of its own until released, as a long render or an
-// outline read on another thread does.
-class PdfiumHold
-{
-public:
-    PdfiumHold()
-        : m_thread(QThread::create([this] {
-            runUnderPdfiumLock([this] {
-                m_entered.release();
-                m_gate.acquire();
-            });
-        }))
-    {
-        m_thread->start();
-        m_entered.acquire();
-    }
-    ~PdfiumHold()
-    {
-        release();
-        m_thread->wait();
-    }
-    // May be called from any thread.
-    void release()
-    {
-        if (!m_released.exchange(true))
-            m_gate.release();
-    }
-
-private:
-    QSemaphore m_entered;
-    QSemaphore m_gate;
-    std::atomic<bool> m_released{false};
-    std::unique_ptr<QThread> m_thread;
 };
 
 // Pixels clearly darker than the paper inside the rectangle.

@@ -1,7 +1,7 @@
 #include "toolkit/pdfviewer/engine/PdfLibraryIndex.h"
 
 #include "toolkit/pdfviewer/engine/PageRange.h"
-#include "toolkit/pdfviewer/engine/PdfHelperLimits.h"
+#include "toolkit/pdfviewer/engine/PdfHelperProcess.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
 #include <QCoreApplication>
@@ -813,13 +813,7 @@ namespace {
 template<typename Fail>
 int runPass(const QString& fileName, const QString& range, bool texts, Fail fail)
 {
-    QFile in;
-    QByteArray password;
-    if (in.open(stdin, QIODevice::ReadOnly)) {
-        password = in.readLine();
-        if (password.endsWith('\n'))
-            password.chop(1);
-    }
+    const QByteArray password = readHelperPassword();
     const QString why = fileError(QFileInfo(fileName));
     if (!why.isEmpty())
         return fail(why, kCannotRead);
@@ -879,13 +873,7 @@ int PdfLibraryIndex::runHelper(const QStringList& arguments)
         return code;
     };
     if (arguments.size() == 3 && arguments[1] == "--links"_L1) {
-        QFile in;
-        QByteArray password;
-        if (in.open(stdin, QIODevice::ReadOnly)) {
-            password = in.readLine();
-            if (password.endsWith('\n'))
-                password.chop(1);
-        }
+        const QByteArray password = readHelperPassword();
         const QString why = fileError(QFileInfo(arguments[2]));
         if (!why.isEmpty())
             return fail(why, kCannotRead);

@@ -1,16 +1,13 @@
 #include "toolkit/pdfviewer/engine/PdfLinks.h"
 
+#include "toolkit/pdfviewer/engine/PdfQpdf.h"
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 
 #include <QFile>
 #include <QTransform>
 
-// qpdf's own smart pointer is gone from its interface: std::shared_ptr throughout.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
-#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -290,10 +287,7 @@ QList<QList<PdfLink>> readPdfLinks(const QString& fileName, const QString& passw
 {
     try {
         QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        const QByteArray path = QFile::encodeName(fileName);
-        const QByteArray secret = password.toUtf8();
-        pdf.processFile(path.constData(), password.isEmpty() ? nullptr : secret.constData());
+        openWithQpdf(pdf, fileName, password);
         return LinkReader(pdf).read();
     } catch (const std::exception&) {
         return {};

@@ -3,16 +3,13 @@
 #include "toolkit/pdfviewer/engine/PdfOutline.h"
 
 #include "toolkit/pdfviewer/engine/PdfFileCheck.h"
+#include "toolkit/pdfviewer/engine/PdfQpdf.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPdfDocument>
 #include <QTemporaryFile>
 
-// qpdf's own smart pointer is gone from its interface: std::shared_ptr throughout.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
@@ -60,10 +57,7 @@ std::unique_ptr<QTemporaryFile> withoutOutlineCycles(const QString& fileName, co
 {
     try {
         QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        const QByteArray path = QFile::encodeName(fileName);
-        const QByteArray secret = password.toUtf8();
-        pdf.processFile(path.constData(), password.isEmpty() ? nullptr : secret.constData());
+        openWithQpdf(pdf, fileName, password);
         if (!cutOutlineCycles(pdf))
             return nullptr;
         auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vexlo-outline-XXXXXX.pdf"));

@@ -1,6 +1,6 @@
 #include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 
-#include "toolkit/pdfviewer/engine/PdfHelperLimits.h"
+#include "toolkit/pdfviewer/engine/PdfHelperProcess.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -230,13 +230,7 @@ int PdfOutlineReader::runHelper(const QStringList& arguments)
 {
     if (arguments.size() != 2)
         return kUsage;
-    QFile in;
-    QByteArray password;
-    if (in.open(stdin, QIODevice::ReadOnly)) {
-        password = in.readLine();
-        if (password.endsWith('\n'))
-            password.chop(1);
-    }
+    const QByteArray password = readHelperPassword();
     limitHelperProcess(kHelperAddressSpace, kHelperCpuSeconds);
     bool opened = false;
     const PdfOutline outline = PdfOutline::readFile(arguments[1], QString::fromUtf8(password), &opened);

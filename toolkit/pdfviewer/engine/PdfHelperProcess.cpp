@@ -1,4 +1,8 @@
-#include "toolkit/pdfviewer/engine/PdfHelperLimits.h"
+#include "toolkit/pdfviewer/engine/PdfHelperProcess.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -20,4 +24,16 @@ void limitHelperProcess(qint64 addressSpace, int cpuSeconds)
     Q_UNUSED(addressSpace);
     Q_UNUSED(cpuSeconds);
 #endif
+}
+
+QByteArray readHelperPassword()
+{
+    QFile in;
+    QByteArray password;
+    if (in.open(stdin, QIODevice::ReadOnly)) {
+        password = in.readLine();
+        if (password.endsWith('\n'))
+            password.chop(1);
+    }
+    return password;
 }
