@@ -1,7 +1,9 @@
 // Documents that are broken or extreme: each either opens and shows its first page, or fails
 // with the viewer's message; none crashes, hangs or makes the pane render unbounded images.
 #include "toolkit/pdfviewer/PDFViewer.h"
+#include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfOutline.h"
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -10,6 +12,8 @@
 #include "tests/support/PdfPassword.h"
 #include "tests/support/ViewerFixture.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 #include <QScrollBar>
 #include <QRandomGenerator>
@@ -21,6 +25,7 @@
 #include <stdexcept>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +73,83 @@ QByteArray randomBytes()
     return bytes;
 }
 
+// One page with a line of text and the outline entries given (objects 6 on), below the root 5.
+QByteArray outlinedPage(const QList<QByteArray>& entries, int first, int last)
+{
+    const QByteArray content = "BT /F1 24 Tf 72 700 Td (Feindliche Datei) Tj ET";
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Outlines /First " + QByteArray::number(first) + " 0 R /Last " + QByteArray::number(last)
+            + " 0 R /Count " + QByteArray::number(entries.size()) + " >>"};
+    objects.append(entries);
+    return buildPdf(objects);
+}
+
+constexpr auto kDest = " /Dest [3 0 R /XYZ 0 842 0] >>";
+
+// The last entry's /Next leads back to the first.
+QByteArray outlineCycle()
+{
+    return outlinedPage({"<< /Title (A) /Parent 5 0 R /Next 7 0 R" + QByteArray(kDest),
+                         "<< /Title (B) /Parent 5 0 R /Prev 6 0 R /Next 8 0 R" + QByteArray(kDest),
+                         "<< /Title (C) /Parent 5 0 R /Prev 7 0 R /Next 6 0 R" + QByteArray(kDest)},
+                        6, 8);
+}
+
+// A child whose /First is its parent.
+QByteArray childCycle()
+{
+    return outlinedPage({"<< /Title (A) /Parent 5 0 R /First 7 0 R /Last 7 0 R /Count 1" + QByteArray(kDest),
+                         "<< /Title (B) /Parent 6 0 R /First 6 0 R /Last 6 0 R /Count 1" + QByteArray(kDest)},
+                        6, 6);
+}
+
+// Entries each below the one before, that many levels deep.
+QByteArray deepOutline(int depth)
+{
+    QList<QByteArray> entries;
+    for (int i = 0; i < depth; ++i) {
+        const int n = 6 + i;
+        const QByteArray kid = i + 1 < depth ? " /First " + QByteArray::number(n + 1) + " 0 R /Last "
+                                                   + QByteArray::number(n + 1) + " 0 R /Count 1"
+                                             : QByteArray();
+        entries.append("<< /Title (Ebene " + QByteArray::number(i + 1) + ") /Parent "
+                       + QByteArray::number(i == 0 ? 5 : n - 1) + " 0 R" + kid + kDest);
+    }
+    return outlinedPage(entries, 6, 6);
+}
+
+// That many entries side by side.
+QByteArray wideOutline(int count)
+{
+    QList<QByteArray> entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int n = 6 + i;
+        QByteArray entry = "<< /Title (Eintrag " + QByteArray::number(i + 1) + ") /Parent 5 0 R";
+        if (i > 0)
+            entry += " /Prev " + QByteArray::number(n - 1) + " 0 R";
+        if (i + 1 < count)
+            entry += " /Next " + QByteArray::number(n + 1) + " 0 R";
+        entries.append(entry + kDest);
+    }
+    return outlinedPage(entries, 6, 6 + count - 1);
+}
+
+// The process's resident memory now, in MiB.
+qint64 residentMiB()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 / (1024 * 1024) : 0;
+}
+
 constexpr auto kNotPdf = "The document format is not recognized as valid PDF.";
 constexpr auto kWrongPassword = "The password you supplied is not correct.";
 
@@ -80,6 +162,8 @@ class tst_PdfViewerCorpus : public QObject
 private Q_SLOTS:
     void loadsOrFails_data();
     void loadsOrFails();
+    void hostileFilesShownOrRefused_data();
+    void hostileFilesShownOrRefused();
     void hugePageStaysBoundedWhenZoomed();
     void scrollingKeepsImagesBounded_data();
     void scrollingKeepsImagesBounded();
@@ -141,6 +225,70 @@ void tst_PdfViewerCorpus::loadsOrFails()
     const QRect first = viewer.pageView()->pageRect(0).intersected(viewer.pageView()->viewport()->rect());
     QVERIFY(!first.isEmpty());
     QCOMPARE(QColor(shot.pixel(first.center() * shot.devicePixelRatio())).lightness() < 60, true);
+}
+
+// Files made to hurt a reader: each shows its page (with its outline read as far as it is sound)
+// or is refused with its German message, in bounded time and memory.
+void tst_PdfViewerCorpus::hostileFilesShownOrRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("entries"); // outline entries shown; -1: refused
+    QTest::newRow("outline cycle") << u"cycle"_s << 3;
+    QTest::newRow("child leads to its parent") << u"child"_s << 2;
+    QTest::newRow("5,000 levels deep") << u"deep"_s << 257; // read to the depth anyone writes
+    QTest::newRow("100,000 entries") << u"wide"_s << 100000;
+    QTest::newRow("FIFO") << u"fifo"_s << -1;
+    QTest::newRow("link to a device") << u"device"_s << -1;
+    QTest::newRow("no read permission") << u"unreadable"_s << -1;
+}
+
+void tst_PdfViewerCorpus::hostileFilesShownOrRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, entries);
+    const QString path = m_dir.filePath(kind + u".pdf"_s);
+    QFile::remove(path);
+    if (kind == u"cycle")
+        QVERIFY(!writeFixture(m_dir, kind + u".pdf"_s, outlineCycle()).isEmpty());
+    else if (kind == u"child")
+        QVERIFY(!writeFixture(m_dir, kind + u".pdf"_s, childCycle()).isEmpty());
+    else if (kind == u"deep")
+        QVERIFY(!writeFixture(m_dir, kind + u".pdf"_s, deepOutline(5000)).isEmpty());
+    else if (kind == u"wide")
+        QVERIFY(!writeFixture(m_dir, kind + u".pdf"_s, wideOutline(100000)).isEmpty());
+    else if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"device")
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    else if (kind == u"unreadable") {
+        QVERIFY(!writeFixture(m_dir, kind + u".pdf"_s, outlineCycle()).isEmpty());
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (QFile file(path); file.open(QIODevice::ReadOnly))
+            QSKIP("this user reads files whatever their permissions say");
+    }
+
+    TdxPDFViewer viewer;
+    viewer.SetPasswordPrompt(false);
+    QVERIFY(showViewer(viewer, QSize(800, 600)));
+    QElapsedTimer clock;
+    clock.start();
+    QString message;
+    try {
+        viewer.LoadFromFile(path);
+    } catch (const std::runtime_error& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    if (entries < 0) {
+        QVERIFY2(message.startsWith(u"Die Datei \""_s) && message.contains(path), qPrintable(message));
+        QVERIFY(!viewer.IsDocumentLoaded());
+        return;
+    }
+    QCOMPARE(message, QString());
+    BookmarksPage* bookmarks = viewer.navigationPane()->bookmarksPage();
+    QTRY_VERIFY_WITH_TIMEOUT(bookmarks->isLoaded(), 60000);
+    QCOMPARE(bookmarks->outline().size(), entries);
+    QVERIFY2(residentMiB() < 1024, qPrintable(QString::number(residentMiB())));
 }
 
 // Zoomed all the way in, a page of 200 by 200 inches would be an image of tens of gigabytes:
