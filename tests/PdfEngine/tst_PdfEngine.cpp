@@ -4,6 +4,7 @@
 #include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/PdfiumHold.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -285,10 +286,14 @@ void tst_PdfEngine::thumbnailListReplacesEarlierOne()
     QList<PdfEngine::Thumbnail> first;
     for (int page = 0; page < 40; ++page)
         first.append({page, QSize(200, 300), 0});
+    // The worker waits on pdfium meanwhile, as behind a long render: however slowly this thread
+    // runs, the second list is in place before the worker could take more than one of the first.
+    PdfiumHold hold;
     engine.requestThumbnails(first);
     // The user scrolled on: only the last pages are wanted now (and what the worker has already
     // taken arrives anyway).
     engine.requestThumbnails({{38, QSize(200, 300), 0}, {39, QSize(200, 300), 0}});
+    hold.release();
     QTRY_COMPARE(engine.pendingThumbnailCount(), 0);
     QSet<int> pages;
     for (const QList<QVariant>& r : rendered)

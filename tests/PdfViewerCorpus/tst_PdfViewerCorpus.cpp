@@ -141,7 +141,7 @@ QByteArray wideOutline(int count)
 }
 
 // The process's resident memory now, in MiB.
-qint64 residentMiB()
+[[maybe_unused]] qint64 residentMiB()
 {
     QFile statm(u"/proc/self/statm"_s);
     if (!statm.open(QIODevice::ReadOnly))
@@ -288,7 +288,9 @@ void tst_PdfViewerCorpus::hostileFilesShownOrRefused()
     BookmarksPage* bookmarks = viewer.navigationPane()->bookmarksPage();
     QTRY_VERIFY_WITH_TIMEOUT(bookmarks->isLoaded(), 60000);
     QCOMPARE(bookmarks->outline().size(), entries);
+#ifndef __SANITIZE_ADDRESS__ // which keeps freed memory in quarantine and shadows all of it
     QVERIFY2(residentMiB() < 1024, qPrintable(QString::number(residentMiB())));
+#endif
 }
 
 // Zoomed all the way in, a page of 200 by 200 inches would be an image of tens of gigabytes:
