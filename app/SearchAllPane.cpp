@@ -343,6 +343,21 @@ QTreeWidgetItem* SearchAllPane::sectionItem(Kind kind)
     return item;
 }
 
+QTreeWidgetItem* SearchAllPane::addInfoRow(Kind section, int document, const QString& text)
+{
+    QTreeWidgetItem* parent = sectionItem(section);
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setData(0, KindRole, Info);
+    item->setData(0, DocumentRole, document);
+    item->setFlags(Qt::ItemIsEnabled);
+    int at = 0;
+    while (at < parent->childCount() && parent->child(at)->data(0, DocumentRole).toInt() < document)
+        ++at;
+    parent->insertChild(at, item);
+    return item;
+}
+
 void SearchAllPane::addDocument(int document, const QList<PdfLibraryHit>* found)
 {
     if (document < 0 || document >= m_names.size() || !m_index)
@@ -363,31 +378,14 @@ void SearchAllPane::addDocument(int document, const QList<PdfLibraryHit>* found)
     const QString& name = m_names[document];
     const PdfLibraryIndex::Status status = m_index->status(document);
     if (status == PdfLibraryIndex::Status::Failed) {
-        QTreeWidgetItem* section = sectionItem(UnreadableGroup);
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, QStringLiteral("%1: %2").arg(name, m_index->errorText(document)));
+        QTreeWidgetItem* item = addInfoRow(UnreadableGroup, document,
+                                           QStringLiteral("%1: %2").arg(name, m_index->errorText(document)));
         item->setToolTip(0, item->text(0));
-        item->setData(0, KindRole, Info);
-        item->setData(0, DocumentRole, document);
-        item->setFlags(Qt::ItemIsEnabled);
-        int at = 0;
-        while (at < section->childCount() && section->child(at)->data(0, DocumentRole).toInt() < document)
-            ++at;
-        section->insertChild(at, item);
     } else if (status == PdfLibraryIndex::Status::Ready) {
         m_hits[document] = found ? *found : m_index->searchPlaces(document, m_query, m_options);
         const QList<PdfLibraryHit>& hits = m_hits[document];
         if (hits.isEmpty()) {
-            QTreeWidgetItem* section = sectionItem(NoHitsGroup);
-            auto* item = new QTreeWidgetItem;
-            item->setText(0, name);
-            item->setData(0, KindRole, Info);
-            item->setData(0, DocumentRole, document);
-            item->setFlags(Qt::ItemIsEnabled);
-            int at = 0;
-            while (at < section->childCount() && section->child(at)->data(0, DocumentRole).toInt() < document)
-                ++at;
-            section->insertChild(at, item);
+            addInfoRow(NoHitsGroup, document, name);
         } else {
             auto* group = new QTreeWidgetItem;
             group->setText(0, QStringLiteral("%1 (%2)").arg(name).arg(hits.size()));

@@ -70,6 +70,8 @@ private:
     void addDocument(int document, const QList<PdfLibraryHit>* found = nullptr);
     void updateHeader();
     QTreeWidgetItem* sectionItem(Kind kind);
+    // A line of that section about the document (no hits, unreadable), in the documents' order.
+    QTreeWidgetItem* addInfoRow(Kind section, int document, const QString& text);
     void activate(QTreeWidgetItem* item);
     void listHits(QTreeWidgetItem* group, int document, int from, int to);
 

@@ -42,19 +42,6 @@ constexpr int kQueryRuns = 9;
 
 const QStringList kQueries = {QStringLiteral("Feuerungsanlagen"), QStringLiteral("die"), QStringLiteral("\u00a7 6")};
 
-// A field of /proc/self/status in KiB: VmHWM is the peak resident set.
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 long childrenPeakKiB()
 {
     rusage children{};
@@ -175,18 +162,8 @@ int runMemory(const QString& what, const QStringList& files)
             searchAll(index, query, &count);
     }
     Bench::settle(300);
-    std::printf("%ld %ld\n", statusKiB("VmHWM:"), childrenPeakKiB());
+    std::printf("%ld %ld\n", Bench::statusKiB("VmHWM:"), childrenPeakKiB());
     return 0;
-}
-
-QList<QByteArray> runSelf(const QStringList& arguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        return {};
-    return child.readAllStandardOutput().trimmed().split(' ');
 }
 
 } // namespace
@@ -275,9 +252,9 @@ int main(int argc, char** argv)
     std::printf("  slowest listing %.1f ms (goal at most 50 ms)\n", worst);
 
     // 4: a process each.
-    const QList<QByteArray> viewer = runSelf(QStringList{QStringLiteral("--memory"), QStringLiteral("viewer")} + files);
-    const QList<QByteArray> held = runSelf(QStringList{QStringLiteral("--memory"), QStringLiteral("index")} + files);
-    const QList<QByteArray> both = runSelf(QStringList{QStringLiteral("--memory"), QStringLiteral("both")} + files);
+    const QList<QByteArray> viewer = Bench::runSelf(QStringList{QStringLiteral("--memory"), QStringLiteral("viewer")} + files);
+    const QList<QByteArray> held = Bench::runSelf(QStringList{QStringLiteral("--memory"), QStringLiteral("index")} + files);
+    const QList<QByteArray> both = Bench::runSelf(QStringList{QStringLiteral("--memory"), QStringLiteral("both")} + files);
     if (viewer.size() != 2 || held.size() != 2 || both.size() != 2) {
         std::fprintf(stderr, "a memory run failed\n");
         return 1;

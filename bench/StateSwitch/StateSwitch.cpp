@@ -67,19 +67,6 @@ QString statePath(const QString& programFolder, int tag)
     return programFolder + QStringLiteral("Gesetze/") + *StateFileName(tag);
 }
 
-// A field of /proc/self/status in KiB: VmHWM is the peak resident set, VmRSS the current one.
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 QSize devicePixels(const PdfPageView* view, QSize size)
 {
     const qreal ratio = view->viewport()->devicePixelRatioF();
@@ -324,18 +311,8 @@ int runMemory(int states, const QString& programFolder)
             return 1;
     }
     Bench::settle(300);
-    std::printf("%ld %ld %d\n", statusKiB("VmHWM:"), statusKiB("VmRSS:"), loadedViewers(*window.form));
+    std::printf("%ld %ld %d\n", Bench::statusKiB("VmHWM:"), Bench::statusKiB("VmRSS:"), loadedViewers(*window.form));
     return 0;
-}
-
-QList<QByteArray> runSelf(const QStringList& arguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        return {};
-    return child.readAllStandardOutput().trimmed().split(' ');
 }
 
 double ratio(double a, double b)
@@ -489,8 +466,8 @@ int main(int argc, char** argv)
     std::vector<double> peakOne, peakFour, restOne, restFour;
     int heldOfFour = 4;
     for (int round = 0; round < kMemoryRounds; ++round) {
-        const QList<QByteArray> one = runSelf({QStringLiteral("--memory"), QStringLiteral("1"), programFolder});
-        const QList<QByteArray> four = runSelf({QStringLiteral("--memory"), QStringLiteral("4"), programFolder});
+        const QList<QByteArray> one = Bench::runSelf({QStringLiteral("--memory"), QStringLiteral("1"), programFolder});
+        const QList<QByteArray> four = Bench::runSelf({QStringLiteral("--memory"), QStringLiteral("4"), programFolder});
         // Long documents may hold fewer than four: the page budget for documents out of sight.
         if (one.size() != 3 || four.size() != 3 || one[2].toInt() != 1 || four[2].toInt() < 1) {
             std::fprintf(stderr, "a memory run failed\n");

@@ -45,21 +45,7 @@ namespace {
 constexpr int kStepMs = 20;
 constexpr int kHeartbeatMs = 2;
 
-// A field of /proc/self/status in KiB: VmHWM is the peak resident set, VmRSS the current one.
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-long peakRssKiB() { return statusKiB("VmHWM:"); }
-
+long peakRssKiB() { return Bench::statusKiB("VmHWM:"); }
 
 // Prints: pages, page width, page height (device pixels), longest stall ms, peak KiB, peak KiB
 // with the window shown and no document, peak KiB at the first page, cache cost KiB and cache
@@ -114,7 +100,7 @@ int runViewer(const QString& path, bool thumbnails, const QString& word)
     loop.exec();
     heartbeat.stop();
     const long scrollPeak = peakRssKiB();
-    const long scrollRss = statusKiB("VmRSS:");
+    const long scrollRss = Bench::statusKiB("VmRSS:");
     long searchPeak = 0;
     if (!word.isEmpty()) {
         PdfFindPanel* panel = viewer.findPanel();
@@ -151,16 +137,6 @@ int runBare(const QString& path, QSize size, int pageLimit)
     }
     std::printf("%ld\n", peakRssKiB());
     return 0;
-}
-
-QList<QByteArray> runSelf(const QStringList& arguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        return {};
-    return child.readAllStandardOutput().trimmed().split(' ');
 }
 
 } // namespace
@@ -200,7 +176,7 @@ int main(int argc, char** argv)
     for (const QString& path : std::as_const(files)) {
         const QString name = QFileInfo(path).fileName();
         // The word behind a mark, so that an empty one is an argument too.
-        const QList<QByteArray> shown = runSelf({QStringLiteral("--viewer"), path, thumbnails ? QStringLiteral("1") : QStringLiteral("0"),
+        const QList<QByteArray> shown = Bench::runSelf({QStringLiteral("--viewer"), path, thumbnails ? QStringLiteral("1") : QStringLiteral("0"),
                                                  QLatin1Char('=') + word});
         if (shown.size() != 12) {
             std::printf("%-12s the viewer run failed\n", qPrintable(name));
@@ -208,8 +184,8 @@ int main(int argc, char** argv)
         }
         const QString width = QString::fromLatin1(shown[1]);
         const QString height = QString::fromLatin1(shown[2]);
-        const QList<QByteArray> bare = runSelf({QStringLiteral("--bare"), path, width, height, QStringLiteral("10")});
-        const QList<QByteArray> bareAll = runSelf({QStringLiteral("--bare"), path, width, height, shown[0]});
+        const QList<QByteArray> bare = Bench::runSelf({QStringLiteral("--bare"), path, width, height, QStringLiteral("10")});
+        const QList<QByteArray> bareAll = Bench::runSelf({QStringLiteral("--bare"), path, width, height, shown[0]});
         if (bare.size() != 1 || bareAll.size() != 1) {
             std::printf("%-12s the bare run failed\n", qPrintable(name));
             continue;
