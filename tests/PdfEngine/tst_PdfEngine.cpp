@@ -18,8 +18,11 @@
 #include <QtTest>
 
 #include <atomic>
-#include <stdexcept>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -55,6 +58,7 @@ QString kindName(Kind kind)
     case Kind::Open: return u"open"_s;
     case Kind::Labels: return u"labels"_s;
     case Kind::Render: return u"render"_s;
+    case Kind::Retire: return u"close"_s;
     case Kind::Bounds: return u"bounds"_s;
     case Kind::WantedText: return u"wanted text"_s;
     case Kind::Sizes: return u"sizes"_s;
@@ -76,6 +80,8 @@ private Q_SLOTS:
     void loadRefusesWhatIsNoFile();
     void workerOrder_data();
     void workerOrder();
+    void switchingNeverWaitsForPdfium_data();
+    void switchingNeverWaitsForPdfium();
     void pdfiumLockShutsOutOtherThreads();
     void thumbnailsOfCurrentDocumentOnly();
     void thumbnailListReplacesEarlierOne();
@@ -156,14 +162,17 @@ QString tst_PdfEngine::write(const QString& name, const QByteArray& data)
 
 void tst_PdfEngine::workerOrder_data()
 {
-    // Which jobs wait (a letter each: o a document to open, l labels, r render, b bounds, w wanted
-    // text, s sizes, t thumbnail, x background text) and the kinds the worker takes, in order.
+    // Which jobs wait (a letter each: o a document to open, l labels, r render, c a document to
+    // close, b bounds, w wanted text, s sizes, t thumbnail, x background text) and the kinds the
+    // worker takes, in order.
     QTest::addColumn<QString>("queued");
     QTest::addColumn<QStringList>("taken");
-    const QStringList all = {u"open"_s,        u"labels"_s,    u"render"_s,    u"render"_s,
-                             u"bounds"_s,      u"wanted text"_s, u"sizes"_s,   u"thumbnail"_s,
-                             u"thumbnail"_s,   u"background text"_s};
-    QTest::newRow("everything") << u"olrbwstx"_s << all;
+    const QStringList all = {u"open"_s,        u"labels"_s,      u"render"_s, u"render"_s,
+                             u"close"_s,       u"bounds"_s,      u"wanted text"_s, u"sizes"_s,
+                             u"thumbnail"_s,   u"thumbnail"_s,   u"background text"_s};
+    QTest::newRow("everything") << u"olrcbwstx"_s << all;
+    QTest::newRow("a document closed before the background work")
+        << u"cst"_s << QStringList{u"close"_s, u"sizes"_s, u"thumbnail"_s, u"thumbnail"_s};
     QTest::newRow("renders before thumbnails and texts")
         << u"rtx"_s
         << QStringList{u"render"_s, u"render"_s, u"sizes"_s, u"thumbnail"_s, u"thumbnail"_s, u"background text"_s};
@@ -189,6 +198,8 @@ void tst_PdfEngine::workerOrder()
         queue.openJob = PdfOpenJob{u"next.pdf"_s, {}, {}, 0};
     if (queued.contains(u'r'))
         queue.renders = {job(0, QSize(100, 150)), job(1, QSize(100, 150))};
+    if (queued.contains(u'c'))
+        queue.retired = {nullptr}; // only taken here, never closed
     if (queued.contains(u'b'))
         queue.boundsJobs = {PdfBoundsJob{2, 0, 5, 0}};
     if (queued.contains(u'w'))
@@ -209,6 +220,68 @@ void tst_PdfEngine::workerOrder()
     // A page whose text a search took is not extracted a second time.
     if (queued.contains(u'w'))
         QVERIFY(queue.textTaken[4]);
+}
+
+void tst_PdfEngine::switchingNeverWaitsForPdfium_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("open another") << u"open"_s;
+    QTest::newRow("open another while a page renders") << u"render"_s;
+    QTest::newRow("close") << u"close"_s;
+}
+
+// A slow page holds pdfium's lock for seconds; opening another document or closing this one goes
+// on at once all the same, and the document let go of is closed by the worker afterwards.
+void tst_PdfEngine::switchingNeverWaitsForPdfium()
+{
+    QFETCH(QString, step);
+    const QString first = write(u"first.pdf"_s, colouredPdf({"1 0 0", "0 1 0"}));
+    const QString second = write(u"second.pdf"_s, colouredPdf({"0 0 1"}));
+    PdfEngine engine;
+    engine.load(first);
+    QSignalSpy thumbnails(&engine, &PdfEngine::thumbnailRendered);
+
+    PdfiumHold hold;
+    if (step == u"render"_s) {
+        engine.requestThumbnails({{1, QSize(400, 600), 0}});
+        // The worker takes the page and waits inside the render for the hold.
+        QTest::qWait(50);
+    }
+    // Only against a hang: a switch that waits for pdfium is freed after a while and fails.
+    std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 5000 && !done; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) {
+            rescued = true;
+            hold.release();
+        }
+    });
+    if (step == u"close"_s)
+        engine.close();
+    else
+        engine.open(second);
+    const bool loadedAtOnce = engine.isLoaded();
+    done = true;
+    watchdog.join();
+    QVERIFY(!rescued);
+    QVERIFY(!loadedAtOnce);
+    hold.release();
+
+    if (step == u"close"_s) {
+        QCOMPARE(engine.pageCount(), 0);
+    } else {
+        QTRY_VERIFY(engine.isLoaded());
+        QCOMPARE(engine.fileName(), second);
+        QCOMPARE(engine.pageCount(), 1);
+    }
+    // The engine goes on with the spare documents the worker closed meanwhile.
+    engine.load(first);
+    QCOMPARE(engine.pageCount(), 2);
+    engine.requestThumbnails({{1, QSize(40, 60), 0}});
+    QTRY_COMPARE(thumbnails.count(), 1);
+    QCOMPARE(thumbnails[0][3].value<QImage>().pixelColor(20, 30), QColor(0, 255, 0));
 }
 
 // While the task runs under the borrowed lock, another thread's QtPdf call must wait for it.

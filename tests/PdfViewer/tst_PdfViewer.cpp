@@ -5,6 +5,7 @@
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
+#include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 #include "toolkit/pdfviewer/PdfFindPanel.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -185,6 +186,8 @@ void TestPdfViewer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(QFile::exists(stateDocument(u"by1"_s)));
+    // The outline reader program is built beside the program, not beside the tests.
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
 }
 
 void TestPdfViewer::loadReplacesDocument()

@@ -4,6 +4,7 @@
 #include "toolkit/pdfviewer/BookmarksPage.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/engine/PdfOutline.h"
+#include "toolkit/pdfviewer/engine/PdfOutlineReader.h"
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
 #include "toolkit/pdfviewer/NavigationPane.h"
 #include "toolkit/pdfviewer/PdfPageView.h"
@@ -160,6 +161,8 @@ class tst_PdfViewerCorpus : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The outline reader program is built beside the program, not beside the tests.
+    void initTestCase() { PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline")); }
     void loadsOrFails_data();
     void loadsOrFails();
     void hostileFilesShownOrRefused_data();

@@ -234,21 +234,17 @@ private Q_SLOTS:
     void outlineReadEveryWay();
     void outlineCyclesCut_data();
     void outlineCyclesCut();
-    void outlineOfNoFileIsNone_data();
     void outlineOfNoFileIsNone();
     void outlineBytesRejectDamage_data();
     void outlineBytesRejectDamage();
     void outlineBytesRejectLies();
-    void bookmarksLargeOutlineArrivesWhileWindowRuns_data();
     void bookmarksLargeOutlineArrivesWhileWindowRuns();
     void bookmarksDropOutlineOfOldDocument_data();
     void bookmarksDropOutlineOfOldDocument();
-    void bookmarksDestroyedMidRead_data();
     void bookmarksDestroyedMidRead();
     void bookmarksStuckHelperStoppedAtOnce_data();
     void bookmarksStuckHelperStoppedAtOnce();
     void bookmarksReadFileOfEngine();
-    void bookmarksOfProtectedDocument_data();
     void bookmarksOfProtectedDocument();
     void bookmarksLoadWhenFirstShown();
     void bookmarksDeepOutlineStaysInView();
@@ -316,7 +312,7 @@ void tst_PdfViewerPanes::cleanup()
 {
     m_messages.clear();
     PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
-    // A reading thread left over must not carry into the next test.
+    // Work left in the pool must not carry into the next test.
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
 }
 
@@ -501,20 +497,23 @@ void tst_PdfViewerPanes::navigationPaneIcons()
 
 // --- Bookmarks --------------------------------------------------------------------------------
 
-// The outline comes out the same whichever way it is read: by the helper program, by a thread of
-// this process (no helper), or from the shown document itself.
+// The outline comes out the same whether read by the helper program or from the shown document
+// itself; without the helper there is none, as reading it in this process could take the program
+// down, and the pane shows it empty.
 void tst_PdfViewerPanes::outlineReadEveryWay_data()
 {
     QTest::addColumn<bool>("helper");
     QTest::addColumn<int>("via");
-    QTest::newRow("helper program") << true << int(PdfOutlineReader::Via::Helper);
-    QTest::newRow("thread") << false << int(PdfOutlineReader::Via::Thread);
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("helper program") << true << int(PdfOutlineReader::Via::Helper) << QString(kOutlineOfOutlinePdf);
+    QTest::newRow("no helper program") << false << int(PdfOutlineReader::Via::NoHelper) << QString();
 }
 
 void tst_PdfViewerPanes::outlineReadEveryWay()
 {
     QFETCH(bool, helper);
     QFETCH(int, via);
+    QFETCH(QString, expected);
     if (!helper)
         PdfOutlineReader::setHelperProgram(QString());
     PdfOutlineReader reader;
@@ -522,7 +521,7 @@ void tst_PdfViewerPanes::outlineReadEveryWay()
     reader.read(path(u"outline.pdf"_qs));
     QCOMPARE(int(reader.via()), via);
     QVERIFY(done.wait(20000));
-    QCOMPARE(describe(done[0][0].value<PdfOutline>()), kOutlineOfOutlinePdf);
+    QCOMPARE(describe(done[0][0].value<PdfOutline>()), expected);
     QVERIFY(!reader.isReading());
 
     QPdfDocument doc;
@@ -534,10 +533,9 @@ void tst_PdfViewerPanes::outlineReadEveryWay()
     reader.read(path(u"big-outline.pdf"_qs));
     reader.read(path(u"outline.pdf"_qs));
     QVERIFY(done.wait(30000));
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     QTest::qWait(50);
     QCOMPARE(done.count(), 1);
-    QCOMPARE(describe(done[0][0].value<PdfOutline>()), kOutlineOfOutlinePdf);
+    QCOMPARE(describe(done[0][0].value<PdfOutline>()), expected);
 
     // ensureLoaded() waits for the outline, for a caller that needs it at once.
     PdfEngine engine;
@@ -547,7 +545,7 @@ void tst_PdfViewerPanes::outlineReadEveryWay()
     page.ensureLoaded();
     QVERIFY(page.isLoaded());
     QCOMPARE(int(page.reader()->via()), int(PdfOutlineReader::Via::None));
-    QCOMPARE(page.view()->model()->rowCount(), 2);
+    QCOMPARE(page.view()->model()->rowCount(), expected.isEmpty() ? 0 : 2);
 
     // A file without outline or that cannot be read gives an empty one, not a failure.
     QVERIFY(writeFile(path(u"broken-outline.pdf"_qs), "%PDF-1.4 nothing else"));
@@ -560,10 +558,9 @@ void tst_PdfViewerPanes::outlineReadEveryWay()
 }
 
 // Outline entries that lead back to one met before: pdfium would follow them for ever. The
-// pointer that closes the cycle is cut, so each entry comes once, by helper and by thread alike.
+// pointer that closes the cycle is cut, so each entry comes once.
 void tst_PdfViewerPanes::outlineCyclesCut_data()
 {
-    QTest::addColumn<bool>("helper");
     QTest::addColumn<QByteArray>("lastEntry"); // object 7, the third top-level entry
     QTest::addColumn<QByteArray>("childOfB");  // object 8, below the second entry
     QTest::addColumn<QString>("expected");
@@ -572,17 +569,13 @@ void tst_PdfViewerPanes::outlineCyclesCut_data()
     const QByteArray nextToFirst = "<< /Title (C) /Parent 4 0 R /Prev 6 0 R /Next 5 0 R /Dest [3 0 R /XYZ 0 842 0] >>";
     const QByteArray childToParent = "<< /Title (D) /Parent 6 0 R /First 6 0 R /Last 6 0 R /Count 1 /Dest [3 0 R /XYZ 0 842 0] >>";
     const QString all = u"0 A p0 (0,0) z0\n0 B p0 (0,0) z0\n1 D p0 (0,0) z0\n0 C p0 (0,0) z0\n"_qs;
-    for (bool helper : {true, false}) {
-        const char* via = helper ? "helper" : "thread";
-        QTest::addRow("%s: no cycle", via) << helper << plainLast << plainChild << all;
-        QTest::addRow("%s: last /Next to the first", via) << helper << nextToFirst << plainChild << all;
-        QTest::addRow("%s: child /First to its parent", via) << helper << plainLast << childToParent << all;
-    }
+    QTest::newRow("no cycle") << plainLast << plainChild << all;
+    QTest::newRow("last /Next to the first") << nextToFirst << plainChild << all;
+    QTest::newRow("child /First to its parent") << plainLast << childToParent << all;
 }
 
 void tst_PdfViewerPanes::outlineCyclesCut()
 {
-    QFETCH(bool, helper);
     QFETCH(QByteArray, lastEntry);
     QFETCH(QByteArray, childOfB);
     QFETCH(QString, expected);
@@ -597,8 +590,6 @@ void tst_PdfViewerPanes::outlineCyclesCut()
         lastEntry,
         childOfB,
     })));
-    if (!helper)
-        PdfOutlineReader::setHelperProgram(QString());
     PdfOutlineReader reader;
     QSignalSpy done(&reader, &PdfOutlineReader::finished);
     reader.read(file);
@@ -611,19 +602,9 @@ void tst_PdfViewerPanes::outlineCyclesCut()
 }
 
 // A FIFO or a device would hold its reader for good: there is no outline to read, at once.
-void tst_PdfViewerPanes::outlineOfNoFileIsNone_data()
-{
-    QTest::addColumn<bool>("helper");
-    QTest::newRow("helper program") << true;
-    QTest::newRow("thread") << false;
-}
-
 void tst_PdfViewerPanes::outlineOfNoFileIsNone()
 {
 #ifdef Q_OS_UNIX
-    QFETCH(bool, helper);
-    if (!helper)
-        PdfOutlineReader::setHelperProgram(QString());
     const QString fifo = path(u"outline-fifo.pdf"_qs);
     if (!QFileInfo::exists(fifo))
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -697,19 +678,9 @@ void tst_PdfViewerPanes::outlineBytesRejectLies()
     QVERIFY(!PdfOutline::fromBytes(forge(0x7fffffff, 0)).has_value());
 }
 
-void tst_PdfViewerPanes::bookmarksLargeOutlineArrivesWhileWindowRuns_data()
-{
-    QTest::addColumn<bool>("helper");
-    QTest::newRow("helper program") << true;
-    QTest::newRow("thread") << false;
-}
-
 // Thousands of entries are read while the window keeps handling its events; the whole tree arrives.
 void tst_PdfViewerPanes::bookmarksLargeOutlineArrivesWhileWindowRuns()
 {
-    QFETCH(bool, helper);
-    if (!helper)
-        PdfOutlineReader::setHelperProgram(QString());
     PdfEngine engine;
     engine.load(path(u"big-outline.pdf"_qs));
     BookmarksPage page;
@@ -755,24 +726,17 @@ void tst_PdfViewerPanes::bookmarksLargeOutlineArrivesWhileWindowRuns()
 
 void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument_data()
 {
-    QTest::addColumn<bool>("helper");
     QTest::addColumn<QString>("change");
-    for (bool helper : {true, false}) {
-        const char* way = helper ? "helper program, " : "thread, ";
-        QTest::newRow((QByteArray(way) + "document closed").constData()) << helper << u"close"_qs;
-        QTest::newRow((QByteArray(way) + "another file loaded").constData()) << helper << u"reload"_qs;
-        QTest::newRow((QByteArray(way) + "another document given").constData()) << helper << u"other"_qs;
-        QTest::newRow((QByteArray(way) + "no document").constData()) << helper << u"none"_qs;
-    }
+    QTest::newRow("document closed") << u"close"_qs;
+    QTest::newRow("another file loaded") << u"reload"_qs;
+    QTest::newRow("another document given") << u"other"_qs;
+    QTest::newRow("no document") << u"none"_qs;
 }
 
 // A read under way when the document changes never shows its outline.
 void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
 {
-    QFETCH(bool, helper);
     QFETCH(QString, change);
-    if (!helper)
-        PdfOutlineReader::setHelperProgram(QString());
     PdfEngine engine;
     engine.load(path(u"big-outline.pdf"_qs));
     PdfEngine other;
@@ -784,7 +748,7 @@ void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
     page.startLoading();
     QVERIFY(page.isReading());
     const qint64 pid = page.reader()->helperProcessId();
-    QCOMPARE(pid > 0, helper);
+    QVERIFY(pid > 0);
 
     if (change == u"close"_qs) {
         engine.close();
@@ -810,19 +774,9 @@ void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
         QCOMPARE(treeText(page.view()->model()->index(1, 0)), u"Teil 2"_qs);
 }
 
-void tst_PdfViewerPanes::bookmarksDestroyedMidRead_data()
-{
-    QTest::addColumn<bool>("helper");
-    QTest::newRow("helper program") << true;
-    QTest::newRow("thread") << false;
-}
-
-// Closing the viewer while its outline is read: the helper goes with it, a thread ends unheard.
+// Closing the viewer while its outline is read: the helper goes with it.
 void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
 {
-    QFETCH(bool, helper);
-    if (!helper)
-        PdfOutlineReader::setHelperProgram(QString());
     auto engine = std::make_unique<PdfEngine>();
     engine->load(path(u"big-outline.pdf"_qs));
     auto pane = std::make_unique<NavigationPane>();
@@ -832,7 +786,7 @@ void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
     pane->bookmarksPage()->startLoading();
     QVERIFY(pane->bookmarksPage()->isReading());
     const qint64 pid = pane->bookmarksPage()->reader()->helperProcessId();
-    QCOMPARE(pid > 0, helper);
+    QVERIFY(pid > 0);
     pane.reset();
     engine.reset();
     QVERIFY(!processExists(pid));
@@ -892,19 +846,9 @@ void tst_PdfViewerPanes::bookmarksReadFileOfEngine()
     }
 }
 
-void tst_PdfViewerPanes::bookmarksOfProtectedDocument_data()
-{
-    QTest::addColumn<bool>("helper");
-    QTest::newRow("helper program") << true;
-    QTest::newRow("thread") << false;
-}
-
 // The reader opens the file itself: with the password the user gave for the shown document.
 void tst_PdfViewerPanes::bookmarksOfProtectedDocument()
 {
-    QFETCH(bool, helper);
-    if (!helper)
-        PdfOutlineReader::setHelperProgram(QString());
     const QString file = QStringLiteral(VEXLO_TEST_DATA "/protected-outline.pdf");
     PdfEngine engine;
     engine.load(file, u"kalvung"_qs);

@@ -17,10 +17,6 @@
 #include <stdexcept>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 size_t qHash(const PdfRenderKey& key, size_t seed) noexcept
 {
     return qHashMulti(seed, key.page, key.pixelSize.width(), key.pixelSize.height(), key.clip.x(), key.clip.y(),
@@ -46,8 +42,7 @@ PdfEngine::PdfEngine(QObject* parent)
     , m_queue(std::make_unique<PdfRenderQueue>())
     , m_thread(new QThread)
     , m_worker(new PdfRenderWorker(m_queue.get()))
-    , m_document(new QPdfDocument(this))
-    , m_retired(new QPdfDocument(this))
+    , m_document(new QPdfDocument)
     , m_retireTimer(new QTimer(this))
     , m_pass(new PdfDocumentPass(this))
 {
@@ -55,8 +50,10 @@ PdfEngine::PdfEngine(QObject* parent)
     connect(m_pass, &PdfDocumentPass::failed, this, &PdfEngine::onPassFailed);
     m_retireTimer->setSingleShot(true);
     m_retireTimer->setInterval(kRetireDelayMs);
-    connect(m_retireTimer, &QTimer::timeout, this, &PdfEngine::closeRetired);
+    connect(m_retireTimer, &QTimer::timeout, this, &PdfEngine::handOverRetired);
     m_queue->document = m_document;
+    // Made now, while no render holds pdfium's lock, which making one takes.
+    m_queue->spares = {new QPdfDocument, new QPdfDocument};
     m_queue->engineThread = thread();
     m_cache.setMaxCost(kDefaultCacheLimitKiB);
     m_thread->setObjectName(QStringLiteral("PdfRenderWorker"));
@@ -83,6 +80,11 @@ PdfEngine::~PdfEngine()
     m_thread->wait();
     delete m_worker;
     delete m_thread;
+    // The worker is gone: whatever it had not closed yet goes here.
+    qDeleteAll(m_retired);
+    qDeleteAll(m_queue->retired);
+    qDeleteAll(m_queue->spares);
+    delete m_document;
 }
 
 quint64 PdfEngine::epoch() const { return m_queue->epoch.load(); }
@@ -128,32 +130,27 @@ void PdfEngine::load(const QString& fileName, const QString& password)
 {
     const std::optional<QString> problem = pdfFileProblem(fileName);
     resetDocumentState();
-    closeRetired();
+    handOverRetired();
     QPdfDocument::Error error;
     QSizeF firstSize;
     QString firstLabel;
     int pageCount = 0;
-    {
-        // Waits for a render of the old document that is under way.
-        QMutexLocker documentLock(&m_queue->documentMutex);
-        m_retired->setPassword(password);
-        error = problem ? QPdfDocument::Error::FileNotFound : m_retired->load(fileName);
-        if (error == QPdfDocument::Error::None) {
-            pageCount = m_retired->pageCount();
-            if (pageCount > 0) {
-                firstSize = m_retired->pagePointSize(0);
-                QPdfDocument* opened = m_retired;
-                runUnderPdfiumLock([&] { firstLabel = opened->pageLabel(0); });
-            }
-            std::swap(m_document, m_retired);
-            m_retiredOpen = true;
-            m_retireTimer->start();
-        } else {
-            // A failed load replaces the shown document all the same.
-            m_retired->close();
-            m_document->close();
+    // Loaded in a document of its own; the worker may still be rendering the shown one.
+    QPdfDocument* loaded = takeSpare();
+    loaded->setPassword(password);
+    error = problem ? QPdfDocument::Error::FileNotFound : loaded->load(fileName);
+    if (error == QPdfDocument::Error::None) {
+        pageCount = loaded->pageCount();
+        if (pageCount > 0) {
+            firstSize = loaded->pagePointSize(0);
+            runUnderPdfiumLock([&] { firstLabel = loaded->pageLabel(0); });
         }
-        m_queue->document = m_document;
+        replaceDocument(loaded);
+    } else {
+        // A failed load replaces the shown document all the same.
+        m_retired.push_back(loaded);
+        replaceDocument(takeSpare());
+        handOverRetired();
     }
     if (error != QPdfDocument::Error::None) {
         Q_EMIT documentChanged();
@@ -211,19 +208,10 @@ void PdfEngine::adopt(const QString& fileName, const QString& password, int page
 void PdfEngine::open(const QString& fileName, const QString& password)
 {
     resetDocumentState();
-    closeRetired();
-    {
-        // The shown document goes as with load, freed a moment later; the worker has nothing of
-        // it left to do in this epoch.
-        QMutexLocker documentLock(&m_queue->documentMutex);
-        if (m_document->status() == QPdfDocument::Status::Ready) {
-            std::swap(m_document, m_retired);
-            m_retiredOpen = true;
-            m_retireTimer->start();
-        }
-        m_document->close();
-        m_queue->document = m_document;
-    }
+    handOverRetired();
+    // The shown document goes as with load; the worker has nothing of it left to do in this
+    // epoch, and closes it once the new one is open.
+    replaceDocument(takeSpare());
     m_fileName = fileName;
     m_password = password;
     m_opening = true;
@@ -244,9 +232,12 @@ void PdfEngine::onDocumentOpened()
         arrived.swap(m_queue->opened);
     }
     for (PdfOpenedDocument& opened : arrived) {
-        // One given up meanwhile is freed with the vector.
-        if (!m_opening || opened.epoch != m_queue->epoch.load())
+        if (!m_opening || opened.epoch != m_queue->epoch.load()) {
+            // Given up meanwhile: closed where closing cannot hold this thread up.
+            if (opened.document)
+                m_retired.push_back(opened.document.release());
             continue;
+        }
         m_opening = false;
         if (opened.error != QPdfDocument::Error::None) {
             m_fileName.clear();
@@ -256,13 +247,7 @@ void PdfEngine::onDocumentOpened()
                               !opened.problem && opened.error == QPdfDocument::Error::IncorrectPassword);
             continue;
         }
-        {
-            QMutexLocker documentLock(&m_queue->documentMutex);
-            QPdfDocument* empty = std::exchange(m_document, opened.document.release());
-            m_document->setParent(this);
-            m_queue->document = m_document;
-            delete empty;
-        }
+        replaceDocument(opened.document.release());
         adopt(m_fileName, m_password, opened.pageCount, opened.firstSize, opened.firstLabel);
         if (opened.firstKey.page == 0 && !opened.firstImage.isNull()) {
             insertPixmap(opened.firstKey, QPixmap::fromImage(std::move(opened.firstImage)));
@@ -303,37 +288,52 @@ void PdfEngine::dropStaleImages()
         it = it->key.epoch != epoch ? m_parts.erase(it) : std::next(it);
 }
 
-namespace {
-// A long document leaves hundreds of megabytes in glibc's free lists when it closes; without a
-// trim the process keeps them resident, and holding a few documents adds up.
-void releaseFreedMemory()
+void PdfEngine::replaceDocument(QPdfDocument* document)
 {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    QPdfDocument* previous = std::exchange(m_document, document);
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->document = m_document;
+    }
+    // Even an empty one: a job the worker took before the swap may still be using it.
+    m_retired.push_back(previous);
+    m_retireTimer->start();
 }
-} // namespace
 
-void PdfEngine::closeRetired()
+QPdfDocument* PdfEngine::takeSpare()
+{
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        if (!m_queue->spares.empty()) {
+            QPdfDocument* spare = m_queue->spares.back();
+            m_queue->spares.pop_back();
+            return spare;
+        }
+    }
+    // Only after several switches within a moment: making one waits for pdfium's lock.
+    return new QPdfDocument;
+}
+
+void PdfEngine::handOverRetired()
 {
     m_retireTimer->stop();
-    if (!m_retiredOpen)
+    if (m_retired.empty())
         return;
-    m_retiredOpen = false;
-    // The worker never touches the retired document; the lock only orders this with pdfium.
-    m_retired->close();
-    releaseFreedMemory();
+    for (QPdfDocument* document : m_retired)
+        document->moveToThread(m_thread);
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->retired.insert(m_queue->retired.end(), m_retired.begin(), m_retired.end());
+    }
+    m_retired.clear();
+    schedule();
 }
 
 void PdfEngine::close()
 {
-    closeRetired();
-    {
-        QMutexLocker documentLock(&m_queue->documentMutex);
-        m_document->close();
-    }
-    releaseFreedMemory();
     resetDocumentState();
+    replaceDocument(takeSpare());
+    handOverRetired();
     dropStaleImages();
     Q_EMIT documentChanged();
 }
@@ -744,7 +744,7 @@ void PdfEngine::onRendered(const PdfRenderKey& key, QImage image)
     }
     // Nothing left to render: a good moment to close the previous document and free its images.
     if (m_posted.isEmpty()) {
-        closeRetired();
+        handOverRetired();
         dropStaleImages();
     }
 }

@@ -11,16 +11,17 @@
 // - The engine, the panes and their models live on the user-interface thread. The engine's
 //   PdfRenderWorker lives on a thread of its own ("PdfRenderWorker"), the only thread that uses the
 //   shown document besides the engine's own one-off calls (renderNow, selectText,
-//   pageTextSelection, load, close), which take the same lock. A document given to open() is opened
+//   pageTextSelection, load), which take the same lock. A document given to open() is opened
 //   and its first page rendered by the worker on a document object of its own, shared with no one
-//   until the engine takes it (under the document mutex) on this thread. The outline is read in a process of
-//   its own (PdfOutlineReader), or, without that program, in one pool thread on a document of its
-//   own.
-// - PdfRenderQueue::documentMutex: held while the worker uses the document and while the engine
-//   replaces, closes or asks it. PdfRenderQueue::mutex: guards the queued jobs; never held while
-//   pdfium works. pdfium's own process-wide lock (inside QtPdf) is taken by every QtPdf call, so
-//   the order is document mutex, then pdfium's lock (PdfiumLock.h borrows the latter for the one
-//   QtPdf call that forgets it). The queue mutex is never held together with either.
+//   until the engine takes it on this thread. A document the engine lets go of (open, load, close)
+//   goes to the worker, which closes it between two jobs: closing waits for pdfium's lock, which a
+//   slow render may hold for seconds, so switching documents never waits for the worker. The
+//   outline is read in a process of its own (PdfOutlineReader), bounded in memory and time.
+// - PdfRenderQueue::documentMutex: held while the worker uses a document and while the engine
+//   asks the shown one. PdfRenderQueue::mutex: guards the queued jobs and which document is shown;
+//   never held while pdfium works. pdfium's own process-wide lock (inside QtPdf) is taken by every
+//   QtPdf call, so the order is document mutex, then pdfium's lock (PdfiumLock.h borrows the latter
+//   for the one QtPdf call that forgets it). The queue mutex is never held together with either.
 // - Results come back as queued signals carrying the document's epoch (bumped by every load and
 //   close); the engine drops those of an older epoch.
 //
@@ -30,6 +31,7 @@
 //   0. a document to open (open()), with its first page at the view's fit,
 //   1. the page labels of a newly opened document (one job, well under a millisecond per page),
 //   2. page renders, the visible pages first, then the prefetch,
+//   2a. closing documents the engine let go of,
 //   3. outlines of matches the find panel marks,
 //   4. page texts a search is waiting for,
 //   5. page sizes, in batches, once the first page is on screen,
@@ -245,17 +247,21 @@ private:
     // Starts the whole-document pass (once per document) after the first image's paint.
     void beginPassAfterPaint(quint64 epoch);
     void insertPixmap(const PdfRenderKey& key, const QPixmap& pixmap);
-    void closeRetired();
+    // Shows the document in place of the current one, which goes to the worker to be closed.
+    void replaceDocument(QPdfDocument* document);
+    // A document the worker closed, or a new one if none is back yet.
+    QPdfDocument* takeSpare();
+    // Hands the documents let go of to the worker now.
+    void handOverRetired();
     void dropStaleImages();
 
     std::unique_ptr<PdfRenderQueue> m_queue;
     QThread* m_thread;           // owned by this engine; quit and waited for in the destructor
     PdfRenderWorker* m_worker;   // lives on m_thread, deleted after it ends
-    QPdfDocument* m_document;    // owned as child; the one shown
-    // Owned as child: the previous document, closed a moment after the swap, so closing a large
-    // file does not delay the new one's first page.
-    QPdfDocument* m_retired;
-    bool m_retiredOpen = false;
+    QPdfDocument* m_document;    // owned; the one shown, never null
+    // Documents let go of, handed to the worker a moment later, so closing a large file does not
+    // delay the new one's first page (owned until handed over).
+    std::vector<QPdfDocument*> m_retired;
     bool m_staleImages = false; // the cache holds images of an earlier epoch
     QTimer* m_retireTimer;       // owned as child
     PdfDocumentPass* m_pass;     // owned as child

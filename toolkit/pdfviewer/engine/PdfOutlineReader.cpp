@@ -5,11 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QWaitCondition>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,27 +35,11 @@ std::optional<QString>& helperOverride()
 
 } // namespace
 
-// Where a reading thread leaves its outline. The reader clears `reader` before it goes, so a thread
-// that outlives it posts nothing; only the read still wanted leaves its outline here.
-struct PdfOutlineReader::Mailbox
-{
-    QMutex mutex;
-    QWaitCondition arrived;
-    PdfOutlineReader* reader = nullptr;
-    quint64 wanted = 0;
-    std::optional<PdfOutline> outline; // of the wanted read, once done
-};
-
-PdfOutlineReader::PdfOutlineReader(QObject* parent) : QObject(parent), m_mailbox(std::make_shared<Mailbox>())
-{
-    m_mailbox->reader = this;
-}
+PdfOutlineReader::PdfOutlineReader(QObject* parent) : QObject(parent) {}
 
 PdfOutlineReader::~PdfOutlineReader()
 {
     cancel();
-    QMutexLocker lock(&m_mailbox->mutex);
-    m_mailbox->reader = nullptr;
 }
 
 QString PdfOutlineReader::helperProgram()
@@ -83,11 +64,9 @@ void PdfOutlineReader::read(const QString& fileName, const QString& password)
 {
     cancel();
     ++m_id;
-    m_fileName = QFileInfo(fileName).absoluteFilePath();
-    m_password = password;
     const QString program = helperProgram();
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
-        readInThread(m_fileName, m_password);
+        deliverNone();
         return;
     }
     m_via = Via::Helper;
@@ -96,7 +75,7 @@ void PdfOutlineReader::read(const QString& fileName, const QString& password)
     m_process->setProgram(program);
     // The file as one argument, no shell; the password goes through the pipe, not the command line
     // that every user of the machine can list.
-    m_process->setArguments({m_fileName});
+    m_process->setArguments({QFileInfo(fileName).absoluteFilePath()});
     m_process->setStandardErrorFile(QProcess::nullDevice());
     connect(m_process, &QProcess::readyReadStandardOutput, this,
             [this] { m_received += m_process->readAllStandardOutput(); });
@@ -111,7 +90,7 @@ void PdfOutlineReader::read(const QString& fileName, const QString& password)
                 return;
             cancel();
             m_id = id;
-            readInThread(m_fileName, m_password);
+            deliverNone();
         }, Qt::QueuedConnection);
     });
     QTimer::singleShot(kHelperTimeoutMs, m_process, [this, id = m_id] {
@@ -130,11 +109,6 @@ void PdfOutlineReader::read(const QString& fileName, const QString& password)
 void PdfOutlineReader::cancel()
 {
     m_via = Via::None;
-    {
-        QMutexLocker lock(&m_mailbox->mutex);
-        m_mailbox->wanted = 0;
-        m_mailbox->outline.reset();
-    }
     if (!m_process)
         return;
     QProcess* process = std::exchange(m_process, nullptr);
@@ -164,57 +138,21 @@ void PdfOutlineReader::helperDone()
     deliver(id, outline.value_or(PdfOutline()));
 }
 
-void PdfOutlineReader::readInThread(const QString& fileName, const QString& password)
+void PdfOutlineReader::deliverNone()
 {
-    m_via = Via::Thread;
-    const quint64 id = m_id;
-    {
-        QMutexLocker lock(&m_mailbox->mutex);
-        m_mailbox->wanted = id;
-    }
-    QThreadPool::globalInstance()->start([mailbox = m_mailbox, id, fileName, password] {
-        PdfOutline outline;
-        {
-            // A document of its own: the shown one may close or change meanwhile. Freed here, with
-            // all that pdfium built for the outline.
-            outline = PdfOutline::readFile(fileName, password);
-        }
-        QMutexLocker lock(&mailbox->mutex);
-        PdfOutlineReader* reader = mailbox->reader;
-        if (!reader || mailbox->wanted != id)
-            return;
-        mailbox->outline = std::move(outline);
-        mailbox->arrived.wakeAll();
-        // Dropped by Qt if the reader is deleted before the call runs.
-        QMetaObject::invokeMethod(reader, [reader, id] { reader->collect(id); }, Qt::QueuedConnection);
-    });
-}
-
-void PdfOutlineReader::collect(quint64 id)
-{
-    std::optional<PdfOutline> outline;
-    {
-        QMutexLocker lock(&m_mailbox->mutex);
-        if (m_mailbox->wanted != id)
-            return;
-        outline = std::exchange(m_mailbox->outline, std::nullopt);
-    }
-    if (outline)
-        deliver(id, *outline);
+    m_via = Via::NoHelper;
+    QMetaObject::invokeMethod(this, [this, id = m_id] {
+        if (id == m_id && m_via == Via::NoHelper)
+            deliver(id, PdfOutline());
+    }, Qt::QueuedConnection);
 }
 
 bool PdfOutlineReader::waitForFinished(int msecs)
 {
     if (m_via == Via::Helper && m_process)
         m_process->waitForFinished(msecs); // reports through finished(), which delivers
-    if (m_via == Via::Thread) {
-        {
-            QMutexLocker lock(&m_mailbox->mutex);
-            if (!m_mailbox->outline)
-                m_mailbox->arrived.wait(&m_mailbox->mutex, QDeadlineTimer(msecs));
-        }
-        collect(m_id);
-    }
+    if (m_via == Via::NoHelper)
+        deliver(m_id, PdfOutline());
     return !isReading();
 }
 

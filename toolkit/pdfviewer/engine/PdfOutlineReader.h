@@ -3,9 +3,10 @@
 // pdfium has one lock per process, and QPdfBookmarkModel holds it for its whole build: in a
 // thread of this process the page renders (and any pdfium call of the window) would wait for it.
 // So the outline is read by a small helper program beside this one, which opens the file itself
-// and writes the tree to its standard output; neither lock nor memory is shared, and the helper
-// is killed when the outline is no longer wanted. Where the helper cannot be started, a thread of
-// this process reads it instead (pages may then stay blank until it is done).
+// and writes the tree to its standard output; neither lock nor memory is shared, the helper bounds
+// its own memory and processor time, and it is killed when the outline is no longer wanted. Where
+// the helper cannot be started, no outline is shown: read in this process, a hostile outline could
+// take the whole program down.
 #pragma once
 
 #include "toolkit/pdfviewer/engine/PdfOutline.h"
@@ -14,8 +15,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QProcess;
 
 class PdfOutlineReader : public QObject
@@ -23,10 +22,11 @@ class PdfOutlineReader : public QObject
     Q_OBJECT
 
 public:
-    enum class Via { None, Helper, Thread };
+    // NoHelper: the helper program cannot be started; the read delivers an empty outline.
+    enum class Via { None, Helper, NoHelper };
 
     explicit PdfOutlineReader(QObject* parent = nullptr);
-    // Kills a helper still reading; a thread still reading finishes on its own and is ignored.
+    // Kills a helper still reading.
     ~PdfOutlineReader() override;
 
     // Starts reading the file's outline (with the password, if it has one); replaces a read under
@@ -43,7 +43,7 @@ public:
     qint64 helperProcessId() const;
 
     // The helper program: by default "vexlo_pdfoutline" in the running program's folder. Empty
-    // or missing: read in a thread.
+    // or missing: no outline.
     static QString helperProgram();
     static void setHelperProgram(const QString& path);
 
@@ -56,17 +56,13 @@ Q_SIGNALS:
     void finished(const PdfOutline& outline);
 
 private:
-    struct Mailbox;
-    void readInThread(const QString& fileName, const QString& password);
+    // Delivers the empty outline of a read without helper, posted as a helper's would be.
+    void deliverNone();
     void helperDone();
-    void collect(quint64 id);
     void deliver(quint64 id, const PdfOutline& outline);
 
     Via m_via = Via::None;
     quint64 m_id = 0;                  // of the read under way
     QProcess* m_process = nullptr;     // owned; only while the helper reads
     QByteArray m_received;
-    QString m_fileName;
-    QString m_password;
-    std::shared_ptr<Mailbox> m_mailbox; // shared with reading threads
 };

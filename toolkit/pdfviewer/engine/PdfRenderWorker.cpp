@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The page on white paper, opaque: the view then copies it to the screen as it is, with no fill
@@ -35,11 +39,23 @@ QImage onPaper(QImage image)
     return image;
 }
 
+// A long document leaves hundreds of megabytes in glibc's free lists when it closes; without a
+// trim the process keeps them resident, and holding a few documents adds up.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// Closed documents kept for the next ones to open in: making one waits for pdfium's lock.
+constexpr std::size_t kSpareDocuments = 3;
+
 } // namespace
 
 bool PdfRenderQueue::hasWork() const
 {
-    return openJob || labelsWanted || !renders.isEmpty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
+    return openJob || labelsWanted || !renders.isEmpty() || !retired.empty() || !boundsJobs.isEmpty() || !textPages.isEmpty()
            || fetchingSizes() || !thumbnails.isEmpty() || indexing();
 }
 
@@ -48,6 +64,7 @@ PdfWorkerTask PdfRenderQueue::takeNext()
     using Kind = PdfWorkerTask::Kind;
     PdfWorkerTask task;
     task.epoch = epoch.load();
+    task.document = document;
     auto takeText = [&](Kind kind, int page) {
         textTaken[std::size_t(page)] = true;
         --textsLeft;
@@ -69,6 +86,12 @@ PdfWorkerTask PdfRenderQueue::takeNext()
     if (!renders.isEmpty()) {
         task.kind = Kind::Render;
         task.render = renders.takeFirst();
+        return task;
+    }
+    if (!retired.empty()) {
+        task.kind = Kind::Retire;
+        task.document = retired.back();
+        retired.pop_back();
         return task;
     }
     if (!boundsJobs.isEmpty()) {
@@ -103,9 +126,9 @@ PdfWorkerTask PdfRenderQueue::takeNext()
     return task;
 }
 
-bool PdfRenderQueue::isCurrent(quint64 jobEpoch) const
+bool PdfRenderQueue::isCurrent(const PdfWorkerTask& task) const
 {
-    return document && jobEpoch == epoch.load();
+    return task.document && task.epoch == epoch.load();
 }
 
 void PdfRenderQueue::clear()
@@ -146,19 +169,22 @@ void PdfRenderWorker::process()
     bool drawn = false; // also when pdfium gave no image: the engine stops waiting for it
     if (task.kind == PdfWorkerTask::Kind::Open) {
         openDocument(task.open);
+    } else if (task.kind == PdfWorkerTask::Kind::Retire) {
+        retireDocument(task.document);
     } else if (task.kind != PdfWorkerTask::Kind::None) {
         QMutexLocker documentLock(&m_queue->documentMutex);
         // A load or close since the job was taken: it belongs to another document.
-        if (m_queue->isCurrent(task.epoch)) {
+        if (m_queue->isCurrent(task)) {
             switch (task.kind) {
-            case PdfWorkerTask::Kind::Labels: fetchLabels(task.epoch); break;
+            case PdfWorkerTask::Kind::Labels: fetchLabels(task); break;
             case PdfWorkerTask::Kind::Render:
-            case PdfWorkerTask::Kind::Thumbnail: image = render(task.render); drawn = true; break;
-            case PdfWorkerTask::Kind::Bounds: findBounds(task.bounds); break;
+            case PdfWorkerTask::Kind::Thumbnail: image = render(task.document, task.render); drawn = true; break;
+            case PdfWorkerTask::Kind::Bounds: findBounds(task); break;
             case PdfWorkerTask::Kind::WantedText:
             case PdfWorkerTask::Kind::BackgroundText: extractText(task); break;
             case PdfWorkerTask::Kind::Sizes: fetchSizes(task); break;
             case PdfWorkerTask::Kind::Open:
+            case PdfWorkerTask::Kind::Retire:
             case PdfWorkerTask::Kind::None: break;
             }
         }
@@ -220,31 +246,48 @@ void PdfRenderWorker::openDocument(const PdfOpenJob& job)
 
 void PdfRenderWorker::extractText(const PdfWorkerTask& task)
 {
-    if (task.page >= m_queue->document->pageCount())
+    if (task.page >= task.document->pageCount())
         return;
-    Q_EMIT textExtracted(task.epoch, task.page, m_queue->document->getAllText(task.page).text());
+    Q_EMIT textExtracted(task.epoch, task.page, task.document->getAllText(task.page).text());
 }
 
-void PdfRenderWorker::findBounds(const PdfBoundsJob& job)
+void PdfRenderWorker::findBounds(const PdfWorkerTask& task)
 {
-    const QList<QPolygonF> bounds = m_queue->document->getSelectionAtIndex(job.page, job.start, job.length).bounds();
+    const PdfBoundsJob& job = task.bounds;
+    const QList<QPolygonF> bounds = task.document->getSelectionAtIndex(job.page, job.start, job.length).bounds();
     Q_EMIT boundsFound(job.epoch, job.page, job.start, job.length, bounds);
 }
 
-QImage PdfRenderWorker::render(const PdfRenderKey& key)
+void PdfRenderWorker::retireDocument(QPdfDocument* document)
+{
+    document->close();
+    releaseFreedMemory();
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        if (m_queue->spares.size() < kSpareDocuments) {
+            document->moveToThread(m_queue->engineThread);
+            m_queue->spares.push_back(document);
+            return;
+        }
+    }
+    // Outside the queue's mutex: the destructor takes pdfium's lock.
+    delete document;
+}
+
+QImage PdfRenderWorker::render(QPdfDocument* document, const PdfRenderKey& key)
 {
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(key.flags);
     options.setRotation(pdfRotation(key.rotation));
     QImage image;
     if (key.clip.isNull()) {
-        image = m_queue->document->render(key.page, key.pixelSize, options);
+        image = document->render(key.page, key.pixelSize, options);
     } else {
         options.setScaledSize(key.pixelSize);
         // QtPdf scales the part by (right - left) / image width, and QRect's right() is one
         // short of the edge; one pixel more on the clip gives the page's own scale exactly.
         options.setScaledClipRect(key.clip.adjusted(0, 0, 1, 1));
-        image = m_queue->document->render(key.page, key.clip.size(), options);
+        image = document->render(key.page, key.clip.size(), options);
     }
     return image;
 }
@@ -254,13 +297,13 @@ void PdfRenderWorker::fetchSizes(const PdfWorkerTask& task)
     QList<QSizeF> sizes;
     sizes.reserve(task.endPage - task.page);
     for (int page = task.page; page < task.endPage; ++page)
-        sizes.append(m_queue->document->pagePointSize(page));
+        sizes.append(task.document->pagePointSize(page));
     Q_EMIT pageSizesFetched(task.epoch, task.page, sizes);
 }
 
-void PdfRenderWorker::fetchLabels(quint64 epoch)
+void PdfRenderWorker::fetchLabels(const PdfWorkerTask& task)
 {
-    QPdfDocument* document = m_queue->document;
+    QPdfDocument* document = task.document;
     const int count = document->pageCount();
     QStringList labels;
     labels.reserve(count);
@@ -270,5 +313,5 @@ void PdfRenderWorker::fetchLabels(quint64 epoch)
         for (int page = 0; page < count; ++page)
             labels.append(document->pageLabel(page));
     });
-    Q_EMIT pageLabelsFetched(epoch, labels);
+    Q_EMIT pageLabelsFetched(task.epoch, labels);
 }

@@ -63,8 +63,11 @@ struct PdfOpenedDocument
 // One job the worker took, of the kind the rule chose.
 struct PdfWorkerTask
 {
-    enum class Kind { None, Open, Labels, Render, Bounds, WantedText, Sizes, Thumbnail, BackgroundText };
+    enum class Kind { None, Open, Labels, Render, Retire, Bounds, WantedText, Sizes, Thumbnail, BackgroundText };
     Kind kind = Kind::None;
+    // The shown document when the job was taken; Retire: the one to close. The worker alone
+    // closes a document that leaves the engine, so this stays valid while the job runs.
+    QPdfDocument* document = nullptr;
     PdfOpenJob open;      // Open
     PdfRenderKey render;  // Render, Thumbnail
     PdfBoundsJob bounds;  // Bounds
@@ -76,9 +79,9 @@ struct PdfWorkerTask
 // State shared between the engine (user-interface thread) and the worker.
 struct PdfRenderQueue
 {
-    // Held while the worker uses the document and while the engine replaces it.
+    // Held while the worker uses a document and while the engine asks the shown one on its own
+    // thread; never taken to replace or close a document, so a switch never waits for a render.
     QMutex documentMutex;
-    QPdfDocument* document = nullptr; // owned by the engine
     // Bumped on every load and close; jobs of an older epoch are dropped.
     std::atomic<quint64> epoch{0};
 
@@ -88,6 +91,12 @@ struct PdfRenderQueue
     QMutex mutex;
     std::optional<PdfOpenJob> openJob;
     std::vector<PdfOpenedDocument> opened; // taken by the engine
+    QPdfDocument* document = nullptr; // the shown one, owned by the engine
+    // Documents the engine let go of, living on the worker's thread, which closes them (pdfium's
+    // lock, which a render holds, is then never waited for on the engine's thread) ...
+    std::vector<QPdfDocument*> retired;
+    // ... and gives them back closed, on the engine's thread, for the next document to open in.
+    std::vector<QPdfDocument*> spares;
     QList<PdfRenderKey> renders;    // visible pages, then prefetch
     QList<PdfBoundsJob> boundsJobs;
     QList<int> textPages;           // pages whose text a search wants, in this order
@@ -111,11 +120,11 @@ struct PdfRenderQueue
     // Whether anything is queued (call with the mutex held).
     bool hasWork() const;
     // Takes the most important job (call with the mutex held): a document to open, the page labels of a new document,
-    // renders, outlines of matches, texts a search wants, a batch of page sizes, thumbnails, then
+    // renders, a document to close, outlines of matches, texts a search wants, a batch of page sizes, thumbnails, then
     // one more page's text for the background index.
     PdfWorkerTask takeNext();
-    // Whether a job taken in that epoch is for the open document (call with documentMutex held).
-    bool isCurrent(quint64 jobEpoch) const;
+    // Whether the job is still for the shown document (no load or close since it was taken).
+    bool isCurrent(const PdfWorkerTask& task) const;
     // Forgets every job of the document (call with the mutex held).
     void clear();
     // The pass delivered the page's text: the worker need not extract it (call with the mutex held).
@@ -153,12 +162,14 @@ Q_SIGNALS:
 private:
     // Opens the document on this thread and renders its first page; touches no shared document.
     void openDocument(const PdfOpenJob& job);
-    // Each runs with the document mutex held, for a document of the task's epoch.
-    QImage render(const PdfRenderKey& key);
+    // Each runs with the document mutex held, on the task's document, of the task's epoch.
+    QImage render(QPdfDocument* document, const PdfRenderKey& key);
     void fetchSizes(const PdfWorkerTask& task);
     void extractText(const PdfWorkerTask& task);
-    void fetchLabels(quint64 epoch);
-    void findBounds(const PdfBoundsJob& job);
+    void fetchLabels(const PdfWorkerTask& task);
+    void findBounds(const PdfWorkerTask& task);
+    // Closes a document the engine let go of and hands it back as a spare.
+    void retireDocument(QPdfDocument* document);
 
     PdfRenderQueue* m_queue; // owned by the engine, outlives the worker
 };
