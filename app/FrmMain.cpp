@@ -293,8 +293,9 @@ void TMainForm::FormClose(QObject*, TCloseAction&)
 
 void TMainForm::centreOnScreen()
 {
+    // Where the window system places windows itself, a move would be ignored (or misread).
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!screen || WindowSystemPlacesWindows())
         return;
     QRect r(QPoint(0, 0), frameGeometry().size());
     r.moveCenter(screen->availableGeometry().center());

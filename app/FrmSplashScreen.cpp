@@ -56,7 +56,7 @@ TSplash::TSplash(QWidget* owner) : TForm(owner)
     cxLabelStatusText->SetTransparent(true);
     cxLabelStatusText->setGeometry(-5, 286, 460, 20);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !WindowSystemPlacesWindows()) {
         QRect r(QPoint(0, 0), size());
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());

@@ -2,6 +2,7 @@
 // loop, and the units' finalisation in reverse order.
 #include "app/FrmMain.h"
 #include "app/FrmSplashScreen.h"
+#include "app/SessionEnd.h"
 #include "app/Vorbereiten.h"
 #include "appearance/SkinHandler.h"
 #include "common/Global.h"
@@ -91,6 +92,7 @@ int run(int argc, char* argv[])
     delete splash;
 
     MainForm->show();
+    SessionEnd::install(MainForm);
     const int result = app.exec();
     delete MainForm;
     return result;

@@ -3,11 +3,13 @@
 
 #include "toolkit/MessageDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <exception>
 
@@ -38,6 +40,11 @@ QString ApplicationTitle()
     if (name.size() > 1)
         name = name.left(1) + name.mid(1).toLower();
     return name;
+}
+
+bool WindowSystemPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
 }
 
 void ShowDefaultError(const QString& message)
@@ -91,13 +98,52 @@ void TForm::SetWindowState(TWindowState state)
     }
 }
 
+bool TForm::hasFixedBorder() const
+{
+    return m_borderStyle == TFormBorderStyle::bsDialog || m_borderStyle == TFormBorderStyle::bsSingle
+           || m_borderStyle == TFormBorderStyle::bsToolWindow;
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     m_borderStyle = style;
-    const bool fixed = style == TFormBorderStyle::bsDialog || style == TFormBorderStyle::bsSingle
-                       || style == TFormBorderStyle::bsToolWindow;
+    const bool fixed = hasFixedBorder();
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, fixed);
     setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    // A fixed border offers no minimise or maximise button on any window system that honours the
+    // flags (X11 window managers, Windows); changeEvent undoes the states where it does not.
+    Qt::WindowFlags flags = windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint);
+    if (fixed)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    if (!fixed && m_sizeFixed) {
+        m_sizeFixed = false;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TForm::setClientArea(int width, int height)
+{
+    if (m_sizeFixed)
+        setFixedSize(width, height);
+    else
+        resize(width, height);
+}
+
+QWidget* TForm::TransientOwner() const
+{
+    if (parentWidget())
+        return parentWidget()->window();
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this)
+        return active;
+    // No window active (the program is in the background): the visible main window.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->inherits("TdxRibbonForm") && w->windowModality() == Qt::NonModal)
+            return w;
+    }
+    return nullptr;
 }
 
 int TForm::OuterHeight() const
@@ -113,13 +159,13 @@ int TForm::OuterWidth() const
 void TForm::SetOuterHeight(int height)
 {
     const int frame = frameGeometry().height() - geometry().height();
-    resize(width(), std::max(height - frame, minimumHeight()));
+    setClientArea(width(), m_sizeFixed ? height - frame : std::max(height - frame, minimumHeight()));
 }
 
 void TForm::SetOuterWidth(int width)
 {
     const int frame = frameGeometry().width() - geometry().width();
-    resize(std::max(width - frame, minimumWidth()), height());
+    setClientArea(m_sizeFixed ? width - frame : std::max(width - frame, minimumWidth()), height());
 }
 
 int TForm::ShowModal()
@@ -128,6 +174,13 @@ int TForm::ShowModal()
     QEventLoop loop;
     m_modalLoop = &loop;
     setWindowModality(Qt::ApplicationModal);
+    // Transient for the window that opened it, so that the window system keeps it above that
+    // window, places it over it and moves it with it: a click on the main window can then never
+    // bury the dialog that blocks it.
+    if (QWidget* owner = TransientOwner(); owner && owner->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
     show();
     raise();
     activateWindow();
@@ -170,6 +223,24 @@ void TForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         runGuarded([this] { FormShow(this); });
+    if (hasFixedBorder() && !m_sizeFixed) {
+        m_sizeFixed = true;
+        setFixedSize(size());
+    }
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Where the window system maximises or minimises a fixed-border form anyway (a compositor's
+    // own title bar, a key), it goes back at once.
+    if (event->type() == QEvent::WindowStateChange && hasFixedBorder()
+        && (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        QTimer::singleShot(0, this, [this] {
+            if (hasFixedBorder())
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        });
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -34,6 +34,10 @@ void ShowDefaultError(const QString& message);
 // The program file's name up to its first full stop, every letter after the first in lower case.
 QString ApplicationTitle();
 
+// Whether the window system places top-level windows itself and ignores positions asked for
+// (Wayland): windows are then left to it rather than moved.
+bool WindowSystemPlacesWindows();
+
 // The text of an exception's message (UTF-8, as the program raises them).
 QString exceptionMessage(const std::exception& e);
 
@@ -69,7 +73,7 @@ public:
     void SetOuterWidth(int width);
 
     // Client area size as the form description stores it.
-    void SetClientSize(int width, int height) { resize(width, height); }
+    void SetClientSize(int width, int height) { setClientArea(width, height); }
 
     // Shows the form modally in its own event loop and returns the modal result.
     int ShowModal();
@@ -81,6 +85,10 @@ public:
     // Called once by makeForm after construction.
     void afterConstruction();
 
+    // The window a modal showing of this form stays above: its parent's, or else the window that
+    // was active when it was shown (forms are created without an owner).
+    QWidget* TransientOwner() const;
+
 protected:
     virtual void FormCreate(QObject* sender) { Q_UNUSED(sender); }
     virtual void FormShow(QObject* sender) { Q_UNUSED(sender); }
@@ -90,13 +98,18 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool closeModal();
+    bool hasFixedBorder() const;
+    // Resizes the client area; a shown form with a fixed border keeps exactly that size.
+    void setClientArea(int width, int height);
 
     int m_modalResult = mrNone;
     QEventLoop* m_modalLoop = nullptr; // owned by ShowModal's stack frame
     bool m_closing = false;             // a modal close is being asked or carried out
+    bool m_sizeFixed = false;           // shown with a fixed border: minimum and maximum size are its size
     TFormBorderStyle m_borderStyle = TFormBorderStyle::bsSizeable;
     TFormStyle m_formStyle = TFormStyle::fsNormal;
 };

@@ -165,9 +165,10 @@ void TfrmCustomDialog::FormCreate(QObject* Sender)
 void TfrmCustomDialog::showEvent(QShowEvent* event)
 {
     if (!prBlnPlaced && !event->spontaneous()) {
-        // Placed in the centre of the screen at its first showing.
+        // Placed in the centre of the screen at its first showing; where the window system
+        // places windows itself, it puts the dialog over the window it belongs to.
         prBlnPlaced = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !WindowSystemPlacesWindows()) {
             QRect r = frameGeometry();
             r.moveCenter(screen->availableGeometry().center());
             move(r.topLeft());

@@ -31,6 +31,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -198,6 +199,11 @@ private Q_SLOTS:
     void aboutVersionDate();
     void aboutLinks();
     void aboutKeepsItsHeight();
+
+    // Windows they belong to
+    void dialogsStayAboveTheirOpener_data();
+    void dialogsStayAboveTheirOpener();
+    void fixedBorderCannotResizeOrMaximise();
 
 private:
     QString makeProgram(const QString& name);
@@ -1005,6 +1011,77 @@ void tst_Dialogs::aboutKeepsItsHeight()
     QCOMPARE(about->width(), 494);
     about->AdjustDlgHeightToUsedContentHeight();
     QCOMPARE(about->height(), 392);
+}
+
+void tst_Dialogs::dialogsStayAboveTheirOpener_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("settings") << u"settings"_qs;
+    QTest::newRow("about") << u"about"_qs;
+}
+
+// Created without an owner, a dialog shown modally is transient for the window that opened it, so
+// the window system keeps it above that window.
+void tst_Dialogs::dialogsStayAboveTheirOpener()
+{
+    QFETCH(QString, dialog);
+    TdxRibbonForm opener;
+    opener.resize(600, 400);
+    opener.show();
+    opener.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    std::unique_ptr<TfrmCustomDialog> form(dialog == u"about"_qs
+                                               ? static_cast<TfrmCustomDialog*>(TFormAbout::create(nullptr, nullptr))
+                                               : TFormEinstellungen::create(nullptr, nullptr));
+    QWindow* transientParent = nullptr;
+    QCOMPARE(runModal(form.get(), [&] {
+        transientParent = form->windowHandle()->transientParent();
+        form->SetModalResult(mrCancel);
+    }), int(mrCancel));
+    QCOMPARE(transientParent, opener.windowHandle());
+
+    // Also when no window is active at that moment: the visible main window.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+    std::unique_ptr<TFormAbout> about(TFormAbout::create(nullptr, nullptr));
+    runModal(about.get(), [&] {
+        transientParent = about->windowHandle()->transientParent();
+        about->SetModalResult(mrCancel);
+    });
+    QCOMPARE(transientParent, opener.windowHandle());
+}
+
+// The about box's fixed border: no minimise or maximise button, its size fixed once shown (also
+// after the height step), and a maximised state undone.
+void tst_Dialogs::fixedBorderCannotResizeOrMaximise()
+{
+    std::unique_ptr<TFormAbout> about(TFormAbout::create(nullptr, nullptr));
+    const Qt::WindowFlags flags = about->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about.get()));
+    QCOMPARE(about->size(), QSize(494, 392));
+    QCOMPARE(about->minimumSize(), about->size());
+    QCOMPARE(about->maximumSize(), about->size());
+    about->SetOuterHeight(about->OuterHeight() + 20);
+    QCOMPARE(about->height(), 412);
+    QCOMPARE(about->maximumSize(), QSize(494, 412));
+    about->setWindowState(Qt::WindowMaximized);
+    QTRY_COMPARE(about->windowState(), Qt::WindowNoState);
+    QTRY_COMPARE(about->size(), QSize(494, 412));
+
+    // A sizeable form has the buttons and no fixed size.
+    TForm sizeable;
+    sizeable.SetBorderStyle(TFormBorderStyle::bsSizeable);
+    sizeable.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sizeable));
+    QVERIFY(sizeable.minimumSize() != sizeable.maximumSize());
 }
 
 QTEST_MAIN(tst_Dialogs)
