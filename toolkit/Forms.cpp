@@ -178,6 +178,9 @@ int TForm::ShowModal()
     // window, places it over it and moves it with it: a click on the main window can then never
     // bury the dialog that blocks it.
     if (QWidget* owner = TransientOwner(); owner && owner->windowHandle()) {
+        // X11 names the owner (WM_TRANSIENT_FOR) only for windows of the dialog type.
+        if (windowType() == Qt::Window)
+            setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         winId();
         windowHandle()->setTransientParent(owner->windowHandle());
     }
