@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QIcon>
 #include <QStringList>
 #include <QTimer>
 
@@ -80,6 +81,9 @@ int run(char* programName, const QString& document)
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
     QApplication app(qtArgc, qtArgv);
+    // The desktop's menu entry and icon belong to this window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VEXLO_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kalvung-aktuell.svg")));
     // Qt's own texts (dialogs, message-box buttons, edit menus) in German before the first widget.
     InstallQtGermanTranslations();
 
