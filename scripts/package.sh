@@ -2,7 +2,7 @@
 # Builds the Debian package kalvung-aktuell_<version>_<architecture>.deb into the top folder: a build
 # of its own in build-package (without tests and benchmarks, with Debian's hardening flags), then
 # CPack. Installs the missing Debian packages when run as root (those of scripts/deps.sh and what
-# packaging needs). Then checks the package: the files it must hold, the desktop entry and the
+# packaging needs). Then checks the package: the files it must hold (packaging/CheckLayout.cmake), the desktop entry and the
 # AppStream metainfo where their checkers are installed, and lintian's errors where lintian is.
 # Arguments go to cmake.
 set -euo pipefail
@@ -36,36 +36,13 @@ rm -f kalvung-aktuell_*.deb
 cp "$deb" .
 deb=$(basename "$deb")
 
-# What the package must hold.
-contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
-required=(./usr/bin/kalvung-aktuell
-          ./usr/lib/kalvung-aktuell/Kalvung-aktuell
-          ./usr/lib/kalvung-aktuell/vexlo_pdfoutline
-          ./usr/lib/kalvung-aktuell/vexlo_pdftext
-          ./usr/lib/kalvung-aktuell/vexlo_colors_scheme_2024.skinres
-          ./usr/lib/kalvung-aktuell/translations/qtbase_de.qm
-          ./usr/share/icons/hicolor/scalable/apps/kalvung-aktuell.svg
-          ./usr/share/man/man1/kalvung-aktuell.1.gz
-          ./usr/share/doc/kalvung-aktuell/copyright
-          ./usr/share/doc/kalvung-aktuell/changelog.gz)
-for size in 16 32 48 64 128 256; do
-  required+=("./usr/share/icons/hicolor/${size}x${size}/apps/kalvung-aktuell.png")
-done
-for doc in bw1 by1 bln1 bbg1 brem1 hh1 hs1 mv1 ns1 nw1 rp1 saa1 sa1 lsa1 sh1 th1; do
-  required+=("./usr/lib/kalvung-aktuell/Gesetze/$doc.pdf")
-done
-status=0
-for f in "${required[@]}"; do
-  grep -qxF "$f" <<<"$contents" || { echo "Missing in the package: $f" >&2; status=1; }
-done
-grep -qE '^\./usr/share/applications/[^/]+\.desktop$' <<<"$contents" || { echo "No desktop entry in the package" >&2; status=1; }
-grep -qE '^\./usr/share/metainfo/[^/]+\.metainfo\.xml$' <<<"$contents" || { echo "No metainfo in the package" >&2; status=1; }
-
-# The desktop entry and the metainfo as the package holds them. The maker's web site is not
-# asked for: whether it answers says nothing about the package.
+# The package's files, unpacked, and its desktop entry and metainfo as it holds them. The maker's
+# web site is not asked for: whether it answers says nothing about the package.
 check=$(mktemp -d)
 trap 'rm -rf "$check"' EXIT
 dpkg-deb -x "$deb" "$check"
+status=0
+cmake -DROOT="$check" -P packaging/CheckLayout.cmake || status=1
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$check"/usr/share/applications/*.desktop || status=1
 fi
