@@ -252,6 +252,9 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
 
 TMainForm::~TMainForm()
 {
+    // The viewers go after this object's own members: none of them may rename the window then.
+    for (TdxPDFViewer* viewer : std::as_const(FViewers))
+        disconnect(viewer->engine(), nullptr, this, nullptr);
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -436,13 +439,19 @@ void TMainForm::showBackground()
 
 int TMainForm::stateOfFile(const QString& aPath) const
 {
-    // The same file by another name (a link, "..") counts too, as long as both exist.
-    const QFileInfo given(aPath);
-    const QString canonical = given.canonicalFilePath();
+    // The name a state's button uses first: it asks nothing of the file system, and the window
+    // asks this on every change of the document in view.
+    const QString absolute = QFileInfo(aPath).absoluteFilePath();
     for (int tag = 0; tag < StateCount; ++tag) {
-        const QFileInfo state(statePath(*StateFileName(tag)));
-        if (state.absoluteFilePath() == given.absoluteFilePath()
-            || (!canonical.isEmpty() && state.canonicalFilePath() == canonical))
+        if (QFileInfo(statePath(*StateFileName(tag))).absoluteFilePath() == absolute)
+            return tag;
+    }
+    // The same file by another name (a link, ".."), as long as both exist.
+    const QString canonical = QFileInfo(aPath).canonicalFilePath();
+    if (canonical.isEmpty())
+        return -1;
+    for (int tag = 0; tag < StateCount; ++tag) {
+        if (QFileInfo(statePath(*StateFileName(tag))).canonicalFilePath() == canonical)
             return tag;
     }
     return -1;
