@@ -26,11 +26,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPdfDocument>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -70,6 +74,8 @@ const QString ReaderMissingText = QStringLiteral(
 // The viewers held out of sight; the shown one is dxPDFViewer.
 const QString HeldViewerName = QStringLiteral("dxPDFViewerHeld");
 
+const QString ProgramCaption = QStringLiteral("Kalvung-aktuell");
+
 // How long a document may take to open before its pane shows empty meanwhile.
 constexpr int kEmptyPaneAfterMs = 150;
 
@@ -98,12 +104,24 @@ QString readText(const SettingsKeys::TTextSetting& setting)
         return QString::fromStdU16String(SettingsKeys::Read(*ini, setting));
     return QString::fromUtf16(setting.Default);
 }
+
+// The first local file among the dragged addresses.
+QString droppedFile(const QMimeData* aData)
+{
+    if (!aData || !aData->hasUrls())
+        return {};
+    for (const QUrl& url : aData->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
 } // namespace
 
 TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
 {
     setObjectName(QStringLiteral("MainForm"));
-    SetCaption(QStringLiteral("Kalvung-aktuell"));
+    SetCaption(ProgramCaption);
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(11);
     setFont(formFont);
@@ -218,10 +236,25 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
     column->addWidget(dxRibbon);
     column->addWidget(PanelHintergrund, 1);
     setAutoFillBackground(true);
+
+    // A PDF file dragged from the file manager anywhere onto the window.
+    setAcceptDrops(true);
+    // Ctrl+Q ends the program as "Beenden" does; F11 shows the documents on the whole screen.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("BeendenShortcut"));
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, [this] { runGuarded([this] { MenuProgrammEndeClick(MenuProgrammEnde); }); });
+    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    fullScreen->setObjectName(QStringLiteral("VollbildShortcut"));
+    fullScreen->setContext(Qt::WindowShortcut);
+    connect(fullScreen, &QShortcut::activated, this, &TMainForm::toggleFullScreen);
 }
 
 TMainForm::~TMainForm()
 {
+    // The viewers go after this object's own members: none of them may rename the window then.
+    for (TdxPDFViewer* viewer : std::as_const(FViewers))
+        disconnect(viewer->engine(), nullptr, this, nullptr);
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -240,6 +273,11 @@ TdxPDFViewer* TMainForm::makeViewer()
     viewer->setSharedHistory(FReadingHistory);
     // A web or mail link in a document goes to the desktop's opener through our shell layer.
     viewer->setLinkOpener([this](const QUrl& url) { ShellOpen(this, url.toString(QUrl::FullyEncoded)); });
+    // Every open, load and failure of the document in view renames the window.
+    connect(viewer->engine(), &PdfEngine::documentChanged, this, [this, viewer] {
+        if (viewer == dxPDFViewer)
+            updateTitle();
+    });
     static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, DocumentColumn);
     FViewers.append(viewer);
     return viewer;
@@ -344,7 +382,8 @@ void TMainForm::SaveWindowSettings()
 
 void TMainForm::SaveStatePlace()
 {
-    if (dxPDFViewer->isHidden() || !dxPDFViewer->IsDocumentLoaded())
+    // Places are kept for the states' documents only: a file from outside may share a state's name.
+    if (dxPDFViewer->isHidden() || !dxPDFViewer->IsDocumentLoaded() || stateOfFile(dxPDFViewer->DocumentFileName()) < 0)
         return;
     const QString fileName = QFileInfo(dxPDFViewer->DocumentFileName()).fileName();
     const PdfViewerPlace place = dxPDFViewer->ViewPlace();
@@ -356,6 +395,8 @@ void TMainForm::SaveStatePlace()
 
 std::optional<PdfViewerPlace> TMainForm::StatePlace(const QString& aPath) const
 {
+    if (stateOfFile(aPath) < 0)
+        return std::nullopt;
     const QString fileName = QFileInfo(aPath).fileName();
     if (const auto kept = FStatePlaces.constFind(fileName); kept != FStatePlaces.constEnd())
         return *kept;
@@ -394,6 +435,100 @@ void TMainForm::showBackground()
     dxLayoutControlHintergrund->setVisible(true);
     // The window itself holds the keyboard, so no hidden widget keeps it.
     setFocus();
+    updateTitle();
+}
+
+int TMainForm::stateOfFile(const QString& aPath) const
+{
+    // The name a state's button uses first: it asks nothing of the file system, and the window
+    // asks this on every change of the document in view.
+    const QString absolute = QFileInfo(aPath).absoluteFilePath();
+    for (int tag = 0; tag < StateCount; ++tag) {
+        if (QFileInfo(statePath(*StateFileName(tag))).absoluteFilePath() == absolute)
+            return tag;
+    }
+    // The same file by another name (a link, ".."), as long as both exist.
+    const QString canonical = QFileInfo(aPath).canonicalFilePath();
+    if (canonical.isEmpty())
+        return -1;
+    for (int tag = 0; tag < StateCount; ++tag) {
+        if (QFileInfo(statePath(*StateFileName(tag))).canonicalFilePath() == canonical)
+            return tag;
+    }
+    return -1;
+}
+
+void TMainForm::OpenDocumentFile(const QString& aPath)
+{
+    runGuarded([this, aPath] {
+        if (aPath.isEmpty())
+            return;
+        const int tag = stateOfFile(aPath);
+        // A state's document under the name its button uses, so that the viewer holding it is found.
+        const QString path = tag >= 0 ? statePath(*StateFileName(tag)) : QFileInfo(aPath).absoluteFilePath();
+        // The viewer tells a folder or an unreadable file in its own words; a name that leads
+        // nowhere it would take for a damaged document.
+        if (!QFileInfo::exists(path))
+            throw std::runtime_error(QStringLiteral("Die Datei \"%1\" ist nicht vorhanden.")
+                                         .arg(QDir::toNativeSeparators(path))
+                                         .toStdString());
+        // As a click on the state does, or, for any other file, no state is down.
+        for (int i = 0; i < StateCount; ++i)
+            StateButtons[i]->SetDown(i == tag);
+        if (dxPDFViewer->isVisible() && dxPDFViewer->IsDocumentLoaded() && dxPDFViewer->DocumentFileName() != path)
+            dxPDFViewer->pageView()->rememberPosition();
+        showDocument(path, nullptr);
+    });
+}
+
+void TMainForm::updateTitle()
+{
+    QString document;
+    if (!dxPDFViewer->isHidden() && (dxPDFViewer->IsDocumentLoaded() || dxPDFViewer->IsDocumentOpening())) {
+        const QString path = dxPDFViewer->DocumentFileName();
+        if (const int tag = stateOfFile(path); tag >= 0) {
+            document = QString::fromUtf8(StateEntry(tag)->hint); // the state's name spelt right
+        } else {
+            if (dxPDFViewer->IsDocumentLoaded())
+                document = dxPDFViewer->engine()->document()->metaData(QPdfDocument::MetaDataField::Title).toString().simplified();
+            if (document.isEmpty())
+                document = QFileInfo(path).fileName();
+        }
+    }
+    SetCaption(document.isEmpty() ? ProgramCaption : document + QStringLiteral(" – ") + ProgramCaption);
+}
+
+void TMainForm::toggleFullScreen()
+{
+    // The bit alone, so that a window maximised before is maximised again afterwards.
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc reaches the window only when the widget with the focus has no use for it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isFullScreen()) {
+        toggleFullScreen();
+        event->accept();
+        return;
+    }
+    TdxRibbonForm::keyPressEvent(event);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the file manager waits for it, and an error box would hold it.
+    QTimer::singleShot(0, this, [this, file] { OpenDocumentFile(file); });
 }
 
 void TMainForm::ShowStateDocument(int aIndex)
@@ -595,6 +730,7 @@ void TMainForm::showViewer(TdxPDFViewer* aViewer)
     aViewer->engine()->setBackgroundIndexing(true);
     dxLayoutControlHintergrund->setVisible(false);
     aViewer->setVisible(true);
+    updateTitle();
 }
 
 void TMainForm::hideViewer(TdxPDFViewer* aViewer)

@@ -16,6 +16,9 @@
 #include <optional>
 
 class PdfLibraryIndex;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
 class QLineEdit;
 class SearchAllPane;
 class TcxImageList;
@@ -45,8 +48,15 @@ public:
     // The text index over the sixteen state documents, in tag order; it starts reading once the
     // window has painted and the event loop is idle.
     PdfLibraryIndex* SearchIndex() const { return FSearchIndex; }
+    // Shows a PDF file from outside (the command line, a drop) in the viewer pane, whatever the
+    // display mode; a state's own file presses its state button. A missing file is reported.
+    void OpenDocumentFile(const QString& aPath);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, TCloseAction& Action) override;
@@ -119,6 +129,12 @@ private:
 
     void showBackground();
     void centreOnScreen();
+    // The state whose document lies at the path (0 to 15), or -1.
+    int stateOfFile(const QString& aPath) const;
+    // The caption, which the ribbon draws in the title bar: the document in view, then the program.
+    void updateTitle();
+    // F11: full screen and back to the state before.
+    void toggleFullScreen();
     TdxBarLargeButton* addCommand(TdxBar* bar, const char* name, const QString& caption,
                                   const QString& hint, int image, void (TMainForm::*handler)(QObject*));
 

@@ -1,5 +1,6 @@
-// Program entry: the units' initialisation, the start-up sequence with the splash screen, the event
-// loop, and the units' finalisation in reverse order.
+// Program entry: the command line, the units' initialisation, the start-up sequence with the splash
+// screen, the event loop, and the units' finalisation in reverse order.
+#include "app/CommandLine.h"
 #include "app/FrmMain.h"
 #include "app/FrmSplashScreen.h"
 #include "app/SessionEnd.h"
@@ -13,6 +14,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -69,10 +74,17 @@ private:
     bool m_reported = false;
 };
 
-int run(int argc, char* argv[])
+int run(char* programName, const QString& document)
 {
     ProgramUnits units;
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: its own options (-platform, -style, -reverse ...) would
+    // change how the program runs.
+    int qtArgc = 1;
+    char* qtArgv[] = {programName, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    // The desktop's menu entry and icon belong to this window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VEXLO_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/kalvung-aktuell.svg")));
     // Qt's own texts (dialogs, message-box buttons, edit menus) in German before the first widget.
     InstallQtGermanTranslations();
 
@@ -93,18 +105,39 @@ int run(int argc, char* argv[])
 
     MainForm->show();
     SessionEnd::install(MainForm);
+    // Once the event loop runs, so the window is there before the document or its error.
+    if (!document.isEmpty())
+        QTimer::singleShot(0, MainForm, [document] { MainForm->OpenDocumentFile(document); });
     const int result = app.exec();
     delete MainForm;
     return result;
+}
+
+void print(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Read before anything else: --help and --version need no window system.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    const TCommandLine line = ParseCommandLine(arguments);
+    switch (line.request) {
+    case TCommandLine::Request::Help: print(CommandLineHelpText(line.programName)); return 0;
+    case TCommandLine::Request::Version: print(CommandLineVersionText()); return 0;
+    case TCommandLine::Request::Run: break;
+    }
     // The start-up catches nothing itself; this is the handler of last resort.
     try {
-        return run(argc, argv);
+        static char unnamed[] = "Kalvung-aktuell";
+        return run(argc > 0 && argv[0] ? argv[0] : unnamed, line.document);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Kalvung-aktuell: %s\n", e.what());
     } catch (...) {

@@ -1,5 +1,7 @@
 // Main window: state buttons in every display mode, missing documents, the commands, and the
-// window settings, driven through the ribbon with the settings file really written and read.
+// window settings, driven through the ribbon with the settings file really written and read; a
+// document from outside (command line, drop), the keys of the window and its title.
+#include "app/CommandLine.h"
 #include "app/FrmMain.h"
 #include "common/Global.h"
 #include "platform/ShellOpen.h"
@@ -25,6 +27,10 @@
 #include <QApplication>
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QProcess>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -128,6 +134,19 @@ private Q_SLOTS:
     void orderAndMailCommands();
     void aboutCommandShowsAboutBox();
     void titleBar();
+    void commandLine_data();
+    void commandLine();
+    void programAnswersHelpAndVersion_data();
+    void programAnswersHelpAndVersion();
+    void outsideDocument_data();
+    void outsideDocument();
+    void outsideDocumentProblems_data();
+    void outsideDocumentProblems();
+    void droppedFileShown();
+    void quitKeyClosesAsBeenden();
+    void fullScreenKeys_data();
+    void fullScreenKeys();
+    void titleNamesTheDocument();
     void narrowWindowScrollsTheRibbon();
     void ribbonPropertiesByName();
     void messageCaption_data();
@@ -173,6 +192,10 @@ private:
     // The page number the viewer's page field shows, as the reader sees it (from 1).
     QString shownPage() const { return pdfViewer()->findChild<QLineEdit*>(u"PageNumber"_qs)->text(); }
 
+    // A file of the user's, outside the program folder.
+    QString outsidePath(const QString& name) const { return m_root.filePath(u"Eigene Dateien/"_qs + name); }
+    QString caption() const { return m_form->windowTitle(); }
+
     QTemporaryDir m_config;
     QTemporaryDir m_root;
     QString m_programFolder;
@@ -212,6 +235,27 @@ void tst_MainForm::initTestCase()
     QFile broken(docPath(u"sh1.pdf"_qs));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("Dies ist kein PDF.");
+
+    // The user's own files: one with a title in its document information, one without, one that
+    // shares a state's file name, a link to a state's document, and one that is no PDF.
+    QVERIFY(QDir().mkpath(outsidePath({})));
+    {
+        FixtureOptions titled;
+        titled.extraObjects = {"<< /Title (Bauordnung Musterland) >>"};
+        titled.trailerExtra = "/Info " + QByteArray::number(firstObjectAfterPages(1)) + " 0 R";
+        QFile f(outsidePath(u"Musterland.pdf"_qs));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(textPagesPdf({QSize(612, 792)}, {}, titled));
+    }
+    for (const char* name : {"Beispiel.pdf", "by1.pdf"}) {
+        QFile f(outsidePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tinyPdf(QByteArray("Eigene Datei ") + name));
+    }
+    QVERIFY(QFile::link(docPath(u"by1.pdf"_qs), outsidePath(u"Bayern.pdf"_qs)));
+    QFile text(outsidePath(u"Notiz.pdf"_qs));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Nur eine Notiz.");
 
     platform::setShellExecuteHook([this](const platform::ShellOpenRequest& r) {
         ShellCall call{QString::fromStdString(r.file), {}};
@@ -1297,6 +1341,346 @@ void tst_MainForm::titleBar()
     QVERIFY(!m_form->isVisible());
     QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowMode", -1), 0);
     QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowWidth", -1), m_form->frameGeometry().width());
+}
+
+void tst_MainForm::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("document"); // relative to the current folder, or absolute
+    using R = TCommandLine::Request;
+    const QString absolute = QDir::cleanPath(m_root.filePath(u"Eigene Dateien/Beispiel.pdf"_qs));
+    QTest::newRow("nothing") << QStringList{} << int(R::Run) << QString();
+    QTest::newRow("file") << QStringList{u"Beispiel.pdf"_qs} << int(R::Run) << u"Beispiel.pdf"_qs;
+    QTest::newRow("folder and file") << QStringList{u"../Pläne/Bau plan.pdf"_qs} << int(R::Run) << u"../Pläne/Bau plan.pdf"_qs;
+    QTest::newRow("absolute") << QStringList{absolute} << int(R::Run) << absolute;
+    QTest::newRow("address") << QStringList{QUrl::fromLocalFile(absolute).toString()} << int(R::Run) << absolute;
+    QTest::newRow("first file only") << QStringList{u"a.pdf"_qs, u"b.pdf"_qs} << int(R::Run) << u"a.pdf"_qs;
+    QTest::newRow("unknown options passed over") << QStringList{u"--vollbild"_qs, u"-x"_qs, u"a.pdf"_qs} << int(R::Run) << u"a.pdf"_qs;
+    QTest::newRow("after --") << QStringList{u"--"_qs, u"-datei.pdf"_qs} << int(R::Run) << u"-datei.pdf"_qs;
+    QTest::newRow("--help") << QStringList{u"--help"_qs} << int(R::Help) << QString();
+    QTest::newRow("-h") << QStringList{u"-h"_qs, u"a.pdf"_qs} << int(R::Help) << u"a.pdf"_qs;
+    QTest::newRow("-?") << QStringList{u"-?"_qs} << int(R::Help) << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_qs} << int(R::Version) << QString();
+    QTest::newRow("-v") << QStringList{u"-v"_qs} << int(R::Version) << QString();
+    QTest::newRow("help before version") << QStringList{u"--version"_qs, u"--help"_qs} << int(R::Help) << QString();
+    QTest::newRow("after an unknown option") << QStringList{u"--gibtsnicht"_qs, u"--version"_qs} << int(R::Version) << QString();
+}
+
+void tst_MainForm::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, request);
+    QFETCH(QString, document);
+    const TCommandLine line = ParseCommandLine(QStringList{u"/usr/bin/kalvung-aktuell"_qs} + arguments);
+    QCOMPARE(int(line.request), request);
+    QCOMPARE(line.document, document.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(document)));
+    QCOMPARE(line.programName, u"kalvung-aktuell"_qs);
+    QVERIFY(CommandLineHelpText(line.programName).startsWith(u"Aufruf: kalvung-aktuell [Optionen] [Datei]\n"_qs));
+}
+
+// The real program, without any window system: it prints and ends before one is needed.
+void tst_MainForm::programAnswersHelpAndVersion_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--help") << u"--help"_qs << CommandLineHelpText(u"Kalvung-aktuell"_qs);
+    QTest::newRow("-h") << u"-h"_qs << CommandLineHelpText(u"Kalvung-aktuell"_qs);
+    QTest::newRow("--version") << u"--version"_qs << CommandLineVersionText();
+    QTest::newRow("-v with a file") << u"-v"_qs << CommandLineVersionText();
+}
+
+void tst_MainForm::programAnswersHelpAndVersion()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QVERIFY(CommandLineVersionText().startsWith(u"Kalvung-aktuell, Version "_qs));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(u"XDG_CONFIG_HOME"_qs, m_config.filePath(u"aufruf"_qs));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VEXLO_BIN_DIR "/Kalvung-aktuell"), {option, outsidePath(u"Beispiel.pdf"_qs)});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), expected);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    // Nothing was started that would write the settings.
+    QVERIFY(!QFileInfo::exists(m_config.filePath(u"aufruf"_qs)));
+}
+
+// A file from outside is shown in the viewer pane in every display mode; the state that was down
+// goes up, unless the file is a state's own document, whose button goes down.
+void tst_MainForm::outsideDocument_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("downState");
+    QTest::addColumn<QString>("title");
+    for (int mode : {0, 1, 2}) {
+        const QByteArray m = " (Anzeige " + QByteArray::number(mode) + ')';
+        QTest::newRow("titled" + m) << mode << outsidePath(u"Musterland.pdf"_qs) << outsidePath(u"Musterland.pdf"_qs)
+                                    << -1 << u"Bauordnung Musterland – Kalvung-aktuell"_qs;
+        QTest::newRow("untitled" + m) << mode << outsidePath(u"Beispiel.pdf"_qs) << outsidePath(u"Beispiel.pdf"_qs)
+                                      << -1 << u"Beispiel.pdf – Kalvung-aktuell"_qs;
+        QTest::newRow("state's file name" + m) << mode << outsidePath(u"by1.pdf"_qs) << outsidePath(u"by1.pdf"_qs) << -1
+                                               << u"by1.pdf – Kalvung-aktuell"_qs;
+        QTest::newRow("state document" + m) << mode << docPath(u"by1.pdf"_qs) << docPath(u"by1.pdf"_qs) << 1
+                                            << u"Bayern – Kalvung-aktuell"_qs;
+        QTest::newRow("state document by a link" + m) << mode << outsidePath(u"Bayern.pdf"_qs) << docPath(u"by1.pdf"_qs)
+                                                      << 1 << u"Bayern – Kalvung-aktuell"_qs;
+        QTest::newRow("state document through .." + m)
+            << mode << m_programFolder + u"Gesetze/../Gesetze/th1.pdf"_qs << docPath(u"th1.pdf"_qs) << 15
+            << u"Thüringen – Kalvung-aktuell"_qs;
+    }
+}
+
+void tst_MainForm::outsideDocument()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    QFETCH(int, downState);
+    QFETCH(QString, title);
+    writeSetting(u"Einstellungen", u"Aufruf", mode);
+    createForm();
+    click(state(2)); // Berlin, shown in its display mode
+    m_shellCalls.clear();
+    m_form->OpenDocumentFile(file);
+    QVERIFY(opened());
+    QVERIFY(viewerShown());
+    QVERIFY(!backgroundShown());
+    QVERIFY(pdfViewer()->IsDocumentLoaded());
+    QCOMPARE(pdfViewer()->DocumentFileName(), shown);
+    for (int tag = 0; tag < StateCount; ++tag)
+        QCOMPARE(state(tag)->Down(), tag == downState);
+    QCOMPARE(caption(), title);
+    QVERIFY(m_shellCalls.isEmpty());
+    QCOMPARE(m_messages.size(), 0);
+    if (downState >= 0) {
+        // The button is down as after a click: a click on it releases it.
+        click(state(downState));
+        QVERIFY(backgroundShown());
+        QCOMPARE(caption(), u"Kalvung-aktuell"_qs);
+    }
+    // Only a state's document keeps its place in the settings; a file of the same name elsewhere
+    // must not take it.
+    m_form->Close();
+    const QString key = QFileInfo(shown).fileName();
+    QCOMPARE(AppDataLocalIni()->ReadString(u"Leseposition", key.toStdU16String(), u"").empty(), downState < 0);
+}
+
+void tst_MainForm::outsideDocumentProblems_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message"); // empty: the viewer's own, whatever it says
+    QTest::addColumn<bool>("viewer");     // the viewer pane is shown, empty
+    const QString missing = outsidePath(u"fehlt.pdf"_qs);
+    const QString folder = outsidePath(QString()).chopped(1);
+    QTest::newRow("missing") << missing << u"Die Datei \"%1\" ist nicht vorhanden."_qs.arg(missing) << false;
+    QTest::newRow("missing state document") << docPath(u"hh1.pdf"_qs)
+                                            << u"Die Datei \"%1\" ist nicht vorhanden."_qs.arg(docPath(u"hh1.pdf"_qs)) << false;
+    QTest::newRow("folder") << folder << u"Die Datei \"%1\" ist keine PDF-Datei."_qs.arg(folder) << true;
+    QTest::newRow("unreadable") << outsidePath(u"Gesperrt.pdf"_qs)
+                                << u"Die Datei \"%1\" kann nicht gelesen werden."_qs.arg(outsidePath(u"Gesperrt.pdf"_qs)) << true;
+    QTest::newRow("no PDF") << outsidePath(u"Notiz.pdf"_qs) << QString() << true;
+}
+
+void tst_MainForm::outsideDocumentProblems()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QFETCH(bool, viewer);
+    if (file.endsWith(u"Gesperrt.pdf"_qs)) {
+        QFile locked(file);
+        QVERIFY(locked.open(QIODevice::WriteOnly));
+        locked.write(tinyPdf("Gesperrt"));
+        locked.close();
+        QVERIFY(locked.setPermissions(QFileDevice::WriteOwner));
+        if (QFile probe(file); probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file");
+    }
+    createForm();
+    m_form->OpenDocumentFile(file);
+    QVERIFY(opened());
+    QTRY_COMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].caption, ApplicationTitle());
+    if (message.isEmpty())
+        QVERIFY(!m_messages[0].text.isEmpty());
+    else
+        QCOMPARE(m_messages[0].text, message);
+    QCOMPARE(viewerShown(), viewer);
+    QCOMPARE(backgroundShown(), !viewer);
+    QCOMPARE(caption(), u"Kalvung-aktuell"_qs);
+    for (int tag = 0; tag < StateCount; ++tag)
+        QVERIFY(!state(tag)->Down());
+    // The program goes on as before.
+    click(state(1));
+    QVERIFY(pdfViewer()->IsDocumentLoaded());
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"by1.pdf"_qs));
+    QCOMPARE(caption(), u"Bayern – Kalvung-aktuell"_qs);
+}
+
+void tst_MainForm::droppedFileShown()
+{
+    writeSetting(u"Einstellungen", u"Aufruf", 0); // another program: a drop shows in the pane all the same
+    createForm();
+    // A drop over the pages goes up to the first widget that takes drops: the window.
+    TdxPDFViewer* viewer = pdfViewer();
+    for (QWidget* w = viewer->pageView()->viewport(); w && w != m_form.get(); w = w->parentWidget())
+        QVERIFY2(!w->acceptDrops(), qPrintable(w->objectName()));
+    QVERIFY(m_form->acceptDrops());
+
+    QMimeData web;
+    web.setUrls({QUrl(u"https://www.example.org/bauordnung.pdf"_qs)});
+    QDragEnterEvent refused(QPoint(200, 300), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl(u"https://www.example.org/a.pdf"_qs), QUrl::fromLocalFile(outsidePath(u"Musterland.pdf"_qs)),
+                   QUrl::fromLocalFile(outsidePath(u"Beispiel.pdf"_qs))});
+    QDragEnterEvent enter(QPoint(200, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(200, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(pdfViewer()->DocumentFileName(), outsidePath(u"Musterland.pdf"_qs));
+    QVERIFY(opened());
+    QVERIFY(viewerShown());
+    QCOMPARE(caption(), u"Bauordnung Musterland – Kalvung-aktuell"_qs);
+    QVERIFY(m_shellCalls.isEmpty());
+    QCOMPARE(m_messages.size(), 0);
+}
+
+// Ctrl+Q from the pages and from the background: closed as "Beenden" closes, the settings written.
+void tst_MainForm::quitKeyClosesAsBeenden()
+{
+    for (const bool withDocument : {false, true}) {
+        init();
+        writeSetting(u"StyleWindow", u"WindowMode", 0);
+        createForm();
+        activate();
+        if (withDocument)
+            click(state(1));
+        m_form->resize(720, 540);
+        QTRY_COMPARE(m_form->size(), QSize(720, 540));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowMode", -1), 0);
+        QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowWidth", -1), m_form->frameGeometry().width());
+        QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowHeight", -1), m_form->frameGeometry().height());
+        QCOMPARE(AppDataLocalIni()->ReadString(u"Leseposition", u"by1.pdf", u"").empty(), !withDocument);
+        cleanup();
+    }
+}
+
+void tst_MainForm::fullScreenKeys_data()
+{
+    QTest::addColumn<int>("windowMode");
+    QTest::newRow("normal") << 0;
+    QTest::newRow("maximised") << 2;
+}
+
+void tst_MainForm::fullScreenKeys()
+{
+    QFETCH(int, windowMode);
+    writeSetting(u"StyleWindow", u"WindowMode", windowMode);
+    createForm();
+    activate();
+    click(state(1));
+    const Qt::WindowStates before = m_form->windowState();
+    QCOMPARE(before.testFlag(Qt::WindowMaximized), windowMode == 2);
+    auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    press(Qt::Key_F11);
+    QTRY_VERIFY(m_form->isFullScreen());
+    press(Qt::Key_F11);
+    QTRY_COMPARE(m_form->windowState(), before);
+
+    // Esc leaves full screen, from the pages, where it has no other use; outside full screen it
+    // changes nothing.
+    press(Qt::Key_F11);
+    QTRY_VERIFY(m_form->isFullScreen());
+    QCOMPARE(QApplication::focusWidget(), pdfViewer()->pageView());
+    press(Qt::Key_Escape);
+    QTRY_COMPARE(m_form->windowState(), before);
+    press(Qt::Key_Escape);
+    QTest::qWait(50);
+    QCOMPARE(m_form->windowState(), before);
+
+    // Where Esc has a use of its own, it keeps it: in the search field it closes the results.
+    press(Qt::Key_F11);
+    QTRY_VERIFY(m_form->isFullScreen());
+    auto* field = m_form->findChild<QLineEdit*>(u"edtSucheAlle"_qs);
+    field->setFocus(Qt::ShortcutFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(m_form->isFullScreen());
+    press(Qt::Key_F11);
+    QTRY_COMPARE(m_form->windowState(), before);
+}
+
+namespace {
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+// The title the ribbon draws names the document in view, and only while it is in view.
+void tst_MainForm::titleNamesTheDocument()
+{
+    createForm();
+    QCOMPARE(caption(), u"Kalvung-aktuell"_qs);
+    auto* titleBar = m_form->findChild<QWidget*>(u"dxRibbonTitleBar"_qs);
+    QVERIFY(titleBar && titleBar->isVisible());
+    auto* paints = new PaintCounter(titleBar);
+    QTest::qWait(50);
+    const int before = paints->count;
+    click(state(1));
+    QCOMPARE(caption(), u"Bayern – Kalvung-aktuell"_qs);
+    QTRY_VERIFY(paints->count > before); // drawn anew with the new caption
+    click(state(14)); // Schleswig-Holstein's document cannot be read: nothing in view
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(caption(), u"Kalvung-aktuell"_qs);
+    click(state(15));
+    QCOMPARE(caption(), u"Thüringen – Kalvung-aktuell"_qs);
+    click(state(1)); // held: shown at once
+    QCOMPARE(caption(), u"Bayern – Kalvung-aktuell"_qs);
+    // The viewer's own open command: the title follows the document it loads.
+    pdfViewer()->LoadFromFile(outsidePath(u"Musterland.pdf"_qs));
+    QTRY_COMPARE(caption(), u"Bauordnung Musterland – Kalvung-aktuell"_qs);
+    click(state(1)); // down: released
+    QVERIFY(backgroundShown());
+    QCOMPARE(caption(), u"Kalvung-aktuell"_qs);
+
+    // Shown by another program, the document is not in this window.
+    cleanup();
+    init();
+    writeSetting(u"Einstellungen", u"Aufruf", 0);
+    createForm();
+    click(state(1));
+    QCOMPARE(m_shellCalls.size(), 1);
+    QCOMPARE(caption(), u"Kalvung-aktuell"_qs);
 }
 
 void tst_MainForm::narrowWindowScrollsTheRibbon()
