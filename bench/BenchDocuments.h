@@ -46,10 +46,10 @@ inline QStringList documents(int argc, char** argv, const QString& binDir)
 // As the program has it: the outline and the whole-document pass are read by the helper programs
 // beside it, in processes of their own, not by threads of the benchmark that would hold pdfium's
 // lock while the pages wait for it.
-inline void readOutlinesAsTheProgramDoes(const QString& binDir)
+inline void readOutlinesAsTheProgramDoes()
 {
-    PdfOutlineReader::setHelperProgram(binDir + QStringLiteral("/vexlo_pdfoutline"));
-    PdfLibraryIndex::setHelperProgram(binDir + QStringLiteral("/vexlo_pdftext"));
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_OUTLINE_PROGRAM));
+    PdfLibraryIndex::setHelperProgram(QStringLiteral(VEXLO_TEXT_PROGRAM));
 }
 
 // Lets the event loop run for that long (the window settles, late events land).

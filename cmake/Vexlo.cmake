@@ -37,6 +37,13 @@ function(vexlo_library name)
   add_library(vexlo::${name} ALIAS vexlo_${name})
 endfunction()
 
+# Where tests and benchmarks find the built program's folder (VEXLO_BIN_DIR, with its documents and
+# data files) and the programs themselves, named as the build names them (.exe on Windows).
+set(VEXLO_PROGRAM_DEFINITIONS VEXLO_BIN_DIR="$<TARGET_FILE_DIR:Kalvung-aktuell>"
+                              VEXLO_PROGRAM="$<TARGET_FILE:Kalvung-aktuell>"
+                              VEXLO_OUTLINE_PROGRAM="$<TARGET_FILE:vexlo_pdfoutline>"
+                              VEXLO_TEXT_PROGRAM="$<TARGET_FILE:vexlo_pdftext>")
+
 # vexlo_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
 # One QtTest program, run by CTest on the offscreen platform.
 function(vexlo_add_qtest name)
@@ -45,7 +52,7 @@ function(vexlo_add_qtest name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VEXLO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-                                             VEXLO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+                                             ${VEXLO_PROGRAM_DEFINITIONS})
   vexlo_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
@@ -54,15 +61,14 @@ endfunction()
 
 # vexlo_add_bench(<name> SOURCES <files...> LIBS <targets...> [DEPENDS <targets...>])
 # One benchmark program, run by hand from build/bench/. It finds the built program's folder as
-# VEXLO_BIN_DIR and its own as VEXLO_BENCH_DIR; the demo documents it reads by default are built first,
+# VEXLO_BIN_DIR, and the programs as the tests do; the demo documents it reads by default are built first,
 # and so are the DEPENDS targets it starts.
 function(vexlo_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  target_compile_definitions(${name} PRIVATE VEXLO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-                                             VEXLO_BENCH_DIR="${CMAKE_BINARY_DIR}/bench")
+  target_compile_definitions(${name} PRIVATE ${VEXLO_PROGRAM_DEFINITIONS})
   add_dependencies(${name} vexlo_gesetze ${ARG_DEPENDS})
   vexlo_warnings(${name})
 endfunction()

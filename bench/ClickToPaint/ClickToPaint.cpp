@@ -204,7 +204,7 @@ int runProgram(int argc, char** argv, const QStringList& documents, int rounds)
 {
     WatchingApplication app(argc, argv);
     InitializeIniAppDataLocal();
-    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+    Bench::readOutlinesAsTheProgramDoes();
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("Gesetze"));
     ProgramFolder = folder.path() + QLatin1Char('/');

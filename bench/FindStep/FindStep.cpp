@@ -141,7 +141,7 @@ int main(int argc, char** argv)
             steps = std::max(1, std::atoi(argv[i] + 8));
     }
     const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
-    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+    Bench::readOutlinesAsTheProgramDoes();
     TdxPDFViewer viewer;
     viewer.SetFindPanelDisplayMode(TdxPDFViewerFindPanelDisplayMode::fpdmAlways);
     viewer.resize(1200, 900);

@@ -145,7 +145,7 @@ int runMemory(const QString& what, const QStringList& files)
     const bool withViewer = what != QLatin1String("index");
     std::unique_ptr<TdxPDFViewer> viewer;
     if (withViewer) {
-        Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+        Bench::readOutlinesAsTheProgramDoes();
         viewer = std::make_unique<TdxPDFViewer>();
         viewer->resize(1200, 900);
         viewer->show();
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PdfLibraryIndex::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdftext"));
+    PdfLibraryIndex::setHelperProgram(QStringLiteral(VEXLO_TEXT_PROGRAM));
     const QStringList args = app.arguments().mid(1);
     if (args.size() >= 3 && args[0] == QLatin1String("--memory"))
         return runMemory(args[1], args.mid(2));

@@ -101,8 +101,8 @@ int main(int argc, char* argv[])
     // 1. Start-up.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KALVUNG_BENCH"), QStringLiteral("quit"));
-    const QString program = QStringLiteral(VEXLO_BIN_DIR "/Kalvung-aktuell");
-    const QString bare = QStringLiteral(VEXLO_BENCH_DIR "/bench_bare_window");
+    const QString program = QStringLiteral(VEXLO_PROGRAM);
+    const QString bare = QStringLiteral(VEXLO_BARE_WINDOW);
     std::vector<double> programTimes, bareTimes, textTimes;
     timeToFirstPaint(bare, env); // warm the file cache for both
     timeToFirstPaint(program, env);

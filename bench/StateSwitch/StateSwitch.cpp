@@ -279,7 +279,7 @@ struct Window
         InitializeIniAppDataLocal();
         storeKeptPlaces();
         ProgramFolder = programFolder;
-        Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+        Bench::readOutlinesAsTheProgramDoes();
         // An error would wait for its message box's OK.
         setMessageDialogHook([](const MessageDialogRequest& r) {
             std::fprintf(stderr, "message: %s\n", qPrintable(r.text));

@@ -68,7 +68,7 @@ double timeEngine(const QString& path, QSize pixelSize)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+    Bench::readOutlinesAsTheProgramDoes();
     const QStringList files = Bench::documents(argc, argv, QStringLiteral(VEXLO_BIN_DIR));
     if (files.isEmpty()) {
         std::fprintf(stderr, "no documents\n");

@@ -53,7 +53,7 @@ long peakRssKiB() { return Bench::statusKiB("VmHWM:"); }
 // peak KiB after searching the word (0: no word).
 int runViewer(const QString& path, bool thumbnails, const QString& word)
 {
-    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+    Bench::readOutlinesAsTheProgramDoes();
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();

@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     }
     std::printf("words: \"%s\" first, \"%s\" second\n", qPrintable(first), qPrintable(second));
 
-    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+    Bench::readOutlinesAsTheProgramDoes();
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    Bench::readOutlinesAsTheProgramDoes(QStringLiteral(VEXLO_BIN_DIR));
+    Bench::readOutlinesAsTheProgramDoes();
     TdxPDFViewer viewer;
     viewer.resize(1200, 900);
     viewer.show();

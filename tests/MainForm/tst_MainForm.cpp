@@ -1401,7 +1401,7 @@ void tst_MainForm::programAnswersHelpAndVersion()
         env.remove(QString::fromLatin1(name));
     env.insert(u"XDG_CONFIG_HOME"_qs, m_config.filePath(u"aufruf"_qs));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VEXLO_BIN_DIR "/Kalvung-aktuell"), {option, outsidePath(u"Beispiel.pdf"_qs)});
+    program.start(QStringLiteral(VEXLO_PROGRAM), {option, outsidePath(u"Beispiel.pdf"_qs)});
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);

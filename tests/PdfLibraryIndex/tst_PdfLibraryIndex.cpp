@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kHelper = QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdftext");
+const QString kHelper = QStringLiteral(VEXLO_TEXT_PROGRAM);
 
 QString demoDocument(const QString& name) { return QStringLiteral(VEXLO_BIN_DIR "/Gesetze/") + name + u".pdf"_s; }
 

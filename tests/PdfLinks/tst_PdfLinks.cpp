@@ -583,7 +583,7 @@ void tst_PdfLinks::linksFromTheHelper_data()
 {
     QTest::addColumn<QString>("helper");
     QTest::addColumn<bool>("links"); // whether the document's links arrive
-    QTest::newRow("helper process") << QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdftext") << true;
+    QTest::newRow("helper process") << QStringLiteral(VEXLO_TEXT_PROGRAM) << true;
     QTest::newRow("thread, helper missing") << m_dir.filePath(u"no_such_helper"_s) << true;
 #ifdef Q_OS_UNIX
     // Writes its arguments back, which is no answer: no links rather than wrong ones.

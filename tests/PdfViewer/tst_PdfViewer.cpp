@@ -187,7 +187,7 @@ void TestPdfViewer::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(QFile::exists(stateDocument(u"by1"_s)));
     // The outline reader program is built beside the program, not beside the tests.
-    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_OUTLINE_PROGRAM));
 }
 
 void TestPdfViewer::loadReplacesDocument()

@@ -162,7 +162,7 @@ class tst_PdfViewerCorpus : public QObject
 
 private Q_SLOTS:
     // The outline reader program is built beside the program, not beside the tests.
-    void initTestCase() { PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline")); }
+    void initTestCase() { PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_OUTLINE_PROGRAM)); }
     void loadsOrFails_data();
     void loadsOrFails();
     void hostileFilesShownOrRefused_data();

@@ -179,8 +179,8 @@ void tst_PdfViewerGoTo::initTestCase()
     QVERIFY(m_dir.isValid());
     InitializeCxConstantsGerman();
     // The outline reader program is built beside the program, not beside the tests.
-    QVERIFY(QFileInfo(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline")).isExecutable());
-    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    QVERIFY(QFileInfo(QStringLiteral(VEXLO_OUTLINE_PROGRAM)).isExecutable());
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_OUTLINE_PROGRAM));
     QVERIFY(!writeFixture(m_dir, u"paragraphs.pdf"_s, sectionsPdf(u"§ "_s)).isEmpty());
     QVERIFY(!writeFixture(m_dir, u"articles.pdf"_s, sectionsPdf(u"Art. "_s)).isEmpty());
     QVERIFY(!writeFixture(m_dir, u"pages.pdf"_s, sectionsPdf(QString())).isEmpty());

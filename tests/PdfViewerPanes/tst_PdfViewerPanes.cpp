@@ -292,8 +292,8 @@ void tst_PdfViewerPanes::initTestCase()
     QVERIFY(writeFile(path(u"outline.pdf"_qs), fiveEntryOutlinePdf()));
     QVERIFY(writeFile(path(u"big-outline.pdf"_qs), bigOutlinePdf()));
     // The outline reader program is built beside the program, not beside the tests.
-    QVERIFY(QFileInfo(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline")).isExecutable());
-    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    QVERIFY(QFileInfo(QStringLiteral(VEXLO_OUTLINE_PROGRAM)).isExecutable());
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_OUTLINE_PROGRAM));
     QList<QColor> many;
     for (int i = 0; i < 60; ++i)
         many << QColor::fromHsv((i * 37) % 360, 200, 220);
@@ -311,7 +311,7 @@ void tst_PdfViewerPanes::initTestCase()
 void tst_PdfViewerPanes::cleanup()
 {
     m_messages.clear();
-    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdfoutline"));
+    PdfOutlineReader::setHelperProgram(QStringLiteral(VEXLO_OUTLINE_PROGRAM));
     // Work left in the pool must not carry into the next test.
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
 }

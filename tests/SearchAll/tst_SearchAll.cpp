@@ -92,7 +92,7 @@ void tst_SearchAll::initTestCase()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     InitializeIniAppDataLocal();
     QVERIFY(AppDataLocalIni());
-    const QString helper = QStringLiteral(VEXLO_BIN_DIR "/vexlo_pdftext");
+    const QString helper = QStringLiteral(VEXLO_TEXT_PROGRAM);
     QVERIFY2(QFileInfo(helper).isExecutable(), qPrintable(helper));
     PdfLibraryIndex::setHelperProgram(helper);
 
