@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/build.sh "$@"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLO_SANITIZE=ON -DVEXLO_BUILD_BENCH=OFF "$@"
-cmake --build build-sanitize --parallel
+cmake --preset linux-sanitize "$@"
+cmake --build --preset linux-sanitize --parallel
 # Leaks count as failures except those of the libraries named, with reasons, in the suppressions.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/leaks.supp:print_suppressions=0"
