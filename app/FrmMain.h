@@ -118,6 +118,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void showBackground();
+    // The state buttons' further tooltip line: the date of each document file.
+    void updateStateDescriptions();
+    // F6 and Shift+F6: the keyboard goes on to the ribbon, the search field or the page.
+    void cycleFocus(bool aForward);
     void centreOnScreen();
     TdxBarLargeButton* addCommand(TdxBar* bar, const char* name, const QString& caption,
                                   const QString& hint, int image, void (TMainForm::*handler)(QObject*));

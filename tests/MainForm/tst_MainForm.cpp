@@ -1299,6 +1299,7 @@ void tst_MainForm::titleBar()
     QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"WindowWidth", -1), m_form->frameGeometry().width());
 }
 
+// A window too narrow even for the folded groups (here with a large button font) scrolls them.
 void tst_MainForm::narrowWindowScrollsTheRibbon()
 {
     writeSetting(u"StyleWindow", u"WindowMode", 0);
@@ -1307,24 +1308,25 @@ void tst_MainForm::narrowWindowScrollsTheRibbon()
     createForm();
     // The window keeps its minimum of 500, however wide the groups are.
     QCOMPARE(m_form->frameGeometry().size(), QSize(500, 500));
+    m_form->findChild<TdxBarManager*>(u"dxBarManager1"_qs)->Font()->SetHeight(-40);
     auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
-    QToolButton* last = ribbon->ButtonFor(state(15));
+    auto* programm = m_form->findChild<TdxBar*>(u"BarProgramm"_qs);
+    QCOMPARE(ribbon->GroupLevel(programm), TdxRibbon::glCollapsed);
+    QToolButton* last = ribbon->GroupDropDown(programm);
     auto* left = m_form->findChild<QAbstractButton*>(u"dxRibbonScrollLeft"_qs);
     auto* right = m_form->findChild<QAbstractButton*>(u"dxRibbonScrollRight"_qs);
-    auto visibleInRibbon = [&](QWidget* w) {
+    auto visibleInRibbon = [&](QWidget* w) { // from side to side; so large a font is higher than the ribbon
         const QRect r(w->mapTo(ribbon, QPoint(0, 0)), w->size());
-        return ribbon->rect().contains(r);
+        return w->isVisible() && r.left() >= 0 && r.right() < ribbon->width();
     };
+    QTRY_VERIFY(right->isVisible());
     QVERIFY(!visibleInRibbon(last));
-    QVERIFY(right->isVisible());
     QVERIFY(!left->isVisible());
     for (int i = 0; i < 100 && right->isVisible(); ++i)
         QTest::mouseClick(right, Qt::LeftButton);
     QVERIFY(!right->isVisible());
     QVERIFY(left->isVisible());
     QVERIFY(visibleInRibbon(last));
-    QTest::mouseClick(last, Qt::LeftButton);
-    QVERIFY(state(15)->Down());
 }
 
 void tst_MainForm::ribbonPropertiesByName()
