@@ -508,7 +508,13 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_Hover);
         // A press chooses the tab at once, as the pack does; the click that follows does nothing more.
-        connect(this, &QAbstractButton::pressed, this, [this] { m_ribbon->SetActiveTabIndex(m_index); });
+        connect(this, &QAbstractButton::pressed, this, [this] {
+            // Minimised, a press shows the tab's groups over the window, a second one hides them.
+            const bool again = m_index == m_ribbon->ActiveTabIndex() && m_ribbon->GroupsPoppedUp();
+            m_ribbon->SetActiveTabIndex(m_index);
+            if (m_ribbon->Minimized())
+                m_ribbon->popUpGroups(!again);
+        });
     }
     int index() const { return m_index; }
 
@@ -1029,6 +1035,8 @@ public:
     KeyTipLabel(const QString& text, TdxRibbon* ribbon, QWidget* parent) : QWidget(parent), m_text(text), m_ribbon(ribbon)
     {
         setObjectName(QStringLiteral("dxRibbonKeyTip"));
+        setProperty("keyTip", text);
+        setAccessibleName(text);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont f = ribbon->Font()->font();
         f.setPixelSize(11);
@@ -1203,6 +1211,9 @@ public:
         }
         auto* key = static_cast<QKeyEvent*>(event);
         if (m_level == TdxRibbon::ktNone) {
+            // A key with Alt held that is a shortcut comes as its override alone, never as a press.
+            if (event->type() == QEvent::ShortcutOverride && key->key() != Qt::Key_Alt)
+                m_altAlone = false;
             if (event->type() == QEvent::KeyPress) {
                 if (key->isAutoRepeat())
                     return false;

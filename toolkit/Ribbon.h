@@ -196,6 +196,7 @@ private:
 namespace Vexlo::Toolkit::RibbonParts {
 class TitleBar;
 class TabRow;
+class TabButton;
 class GroupBox;
 class KeyTips;
 } // namespace Vexlo::Toolkit::RibbonParts
@@ -306,6 +307,7 @@ protected:
 private:
     friend class TdxRibbonTab;
     friend class Vexlo::Toolkit::RibbonParts::TabRow;
+    friend class Vexlo::Toolkit::RibbonParts::TabButton;
     friend class Vexlo::Toolkit::RibbonParts::KeyTips;
     // Chooses the groups' levels for the width at hand.
     void fitGroups();
