@@ -891,9 +891,11 @@ public:
         m_dropDown->setIcon(bar->Glyph());
         m_dropDown->setMenu(menu);
         m_dropDown->setPopupMode(QToolButton::InstantPopup);
-        m_dropDown->setToolTip(bar->Caption());
+        const QString keys = QStringLiteral("Alt, %1, %2").arg(ribbon->KeyTipFor(ribbon->Tab(tabIndex)), ribbon->KeyTipFor(bar));
+        m_dropDown->setToolTip(QStringLiteral("%1\nTastatur: %2").arg(bar->Caption(), keys));
         m_dropDown->setAccessibleName(bar->Caption());
-        m_dropDown->setAccessibleDescription(QStringLiteral("Zeigt die Befehle der Gruppe %1.").arg(bar->Caption()));
+        m_dropDown->setAccessibleDescription(
+            QStringLiteral("Zeigt die Befehle der Gruppe %1. Tastatur: %2").arg(bar->Caption(), keys));
         m_dropDown->hide();
         for (QObject* item : bar->Items()) {
             if (auto* action = qobject_cast<QAction*>(item)) {
@@ -1138,7 +1140,10 @@ public:
         connect(menu, &QMenu::aboutToHide, this, [this] {
             // Closed by a click elsewhere: key-tip mode ends with it.
             if (m_level == TdxRibbon::ktMenu && !m_busy)
-                QTimer::singleShot(0, this, [this] { hide(); });
+                QTimer::singleShot(0, this, [this] {
+                    if (m_level == TdxRibbon::ktMenu)
+                        hide();
+                });
         }, Qt::SingleShotConnection);
         menu->popup(group->dropDown()->mapToGlobal(QPoint(0, group->dropDown()->height())));
         for (QAction* action : menu->actions()) {
@@ -1190,6 +1195,10 @@ public:
         case QEvent::NonClientAreaMouseButtonPress:
             // Alt held while clicking is no key tip either.
             m_altAlone = false;
+            // A click into the open menu runs its command, which then ends key-tip mode.
+            if (m_level == TdxRibbon::ktMenu && watched->isWidgetType() && m_menu
+                && static_cast<QWidget*>(watched)->window() == m_menu)
+                return false;
             if (m_level != TdxRibbon::ktNone && watched->isWidgetType())
                 hide();
             return false;
@@ -1197,6 +1206,11 @@ public:
             if (watched == m_ribbon->window() && m_level != TdxRibbon::ktNone && m_level != TdxRibbon::ktMenu)
                 hide();
             m_altAlone = false;
+            return false;
+        case QEvent::Resize:
+            // The tips would stand beside their buttons.
+            if (watched == m_ribbon->window() && m_level != TdxRibbon::ktNone)
+                hide();
             return false;
         default:
             return false;
@@ -1312,7 +1326,8 @@ private:
         QPoint at;
         switch (place) {
         case Below: at = QPoint(r.center().x() - label->width() / 2, r.bottom() - label->height() / 3); break;
-        case Bottom: at = QPoint(r.center().x() - label->width() / 2, r.bottom() - label->height() + 4); break;
+        // On the lower edge of the large picture, so the caption below stays readable.
+        case Bottom: at = QPoint(r.center().x() - label->width() / 2, r.top() + 2 + 32 - label->height() + 1); break;
         case Left: at = QPoint(r.left() + 2, r.top() + (r.height() - label->height()) / 2 + 4); break;
         }
         label->move(at);
@@ -1773,7 +1788,8 @@ void TdxRibbon::popUpGroups(bool shown)
             column->removeWidget(m_scroll);
             m_scroll->setParent(w);
         }
-        // Over the window's top, right below the tabs, as wide as the ribbon.
+        // Over the window's top, right below the tabs, as wide as the ribbon, framed off the page.
+        m_scroll->setFrameShape(QFrame::Box);
         const QPoint at = mapTo(w, QPoint(0, m_tabRow->geometry().bottom() + 1));
         m_scroll->setGeometry(QRect(at, QSize(width(), RibbonHeight - TitleBarHeight - TabRowHeight)));
         m_scroll->show();
@@ -1782,6 +1798,7 @@ void TdxRibbon::popUpGroups(bool shown)
         updateScrollArrows();
     } else if (m_scroll->parentWidget() != this) {
         m_scroll->hide();
+        m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setParent(this);
         column->insertWidget(2, m_scroll, 1);
         m_scroll->setVisible(!m_minimized);
@@ -1844,9 +1861,11 @@ bool TdxRibbon::HasKeyboardFocus() const
 
 bool TdxRibbon::keyboardKey(QWidget* target, QKeyEvent* key)
 {
+    if (!m_keyboardMode)
+        return false;
     const QList<QWidget*> chain = focusChain();
     const qsizetype at = chain.indexOf(target);
-    if (!m_keyboardMode || at < 0)
+    if (at < 0)
         return false;
     const qsizetype tabs = m_tabRow->buttons().size();
     const bool onTab = at < tabs;

@@ -1502,6 +1502,15 @@ void tst_MainForm::foldedGroupRunsItsCommands()
     QVERIFY(state(2)->Down());
     QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"bln1.pdf"_qs));
     QVERIFY(!dropDown->menu()->isVisible());
+    // With the tips in the menu, a click on one of its commands runs it all the same.
+    play(u"alt "_qs + groupTip);
+    QTRY_VERIFY(dropDown->menu()->isVisible());
+    QMenu* menu = dropDown->menu();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(state(15)).center());
+    QVERIFY(opened());
+    QVERIFY(state(15)->Down());
+    QTRY_COMPARE(r->KeyTipLevel(), TdxRibbon::ktNone);
+    QCOMPARE(shownKeyTips(), QString());
 }
 
 void tst_MainForm::keyTips_data()
