@@ -1403,6 +1403,9 @@ void tst_MainForm::everyCommandReachableAtEachWidth_data()
     QTest::addColumn<int>("stateClicks"); // at most, for the states and "Beenden"
     QTest::newRow("1920") << 1920 << int(TdxRibbon::glLarge) << 1;
     QTest::newRow("1240") << 1240 << int(TdxRibbon::glLarge) << 1;
+    // Where the large buttons used to cut off "Beenden", and to hide the last states.
+    QTest::newRow("1200") << 1200 << int(TdxRibbon::glMedium) << 1;
+    QTest::newRow("1024") << 1024 << int(TdxRibbon::glMedium) << 1;
     QTest::newRow("960") << 960 << int(TdxRibbon::glMedium) << 1;
     QTest::newRow("800") << 800 << int(TdxRibbon::glSmall) << 2;
 }
@@ -1438,7 +1441,7 @@ void tst_MainForm::everyCommandReachableAtEachWidth()
                     clicks = 1;
                 else if (QToolButton* dropDown = r->GroupDropDown(bar); inView(dropDown) && dropDown->menu()->actions().contains(action))
                     clicks = 2;
-                clicks += t == r->ActiveTabIndex() && t == 0 ? 0 : 1;
+                clicks += t == 0 ? 0 : 1; // the states' tab is the one shown at start
                 const bool state = qobject_cast<TdxBarLargeButton*>(action)->GroupIndex() == 1 || action->objectName() == u"MenuProgrammEnde"_qs;
                 if (clicks > (state ? stateClicks : 2))
                     report.append(action->objectName() + u'=' + QString::number(clicks));
