@@ -32,6 +32,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPdfDocument>
@@ -161,6 +162,11 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
                                                      QString::fromUtf8(state->caption),
                                                      QString::fromUtf8(state->hint), state->largeImage);
         button->SetTag(tag);
+        // The official two-letter code: the key tip and the caption of a small button; a screen
+        // reader reads the state's name spelt right.
+        button->SetKeyTip(QString::fromLatin1(state->code));
+        button->SetShortCaption(QString::fromLatin1(state->code));
+        button->SetAccessibleName(QString::fromUtf8(state->hint));
         button->SetButtonStyle(bsChecked);
         button->SetGroupIndex(1, true);
         // The action group has toggled the down state when triggered arrives.
@@ -185,6 +191,11 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
     BarExtras->AddSeparator();
     MenuAbout = addCommand(BarExtras, "MenuAbout", QStringLiteral("Über"), QStringLiteral("Über"), 2,
                            &TMainForm::MenuAboutClick);
+    // The pictures of the groups folded into one button in a narrow window.
+    BarLaender->SetGlyph(QIcon(QStringLiteral(":/app/icons/group_states.svg")));
+    BarProgramm->SetGlyph(cxImageList32->icon(0));
+    BarExtras->SetGlyph(cxImageList32->icon(3));
+    updateStateDescriptions();
     dxRibbon->RebuildGroups();
     // The stored form has "Extras" active; the creation handler switches to the states.
     dxRibbon->SetActiveTab(RibbonTabExtras);
@@ -229,6 +240,14 @@ TMainForm::TMainForm(QWidget* owner) : TdxRibbonForm(owner)
     dxPDFViewer = makeViewer();
     dxPDFViewer->setObjectName(QStringLiteral("dxPDFViewer"));
     createSearchAll();
+
+    // F6 passes the keyboard on: ribbon, search field, page, and Shift+F6 back.
+    for (const bool forward : {true, false}) {
+        auto* cycle = new QShortcut(forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+        cycle->setObjectName(forward ? QStringLiteral("FokusWeiterShortcut") : QStringLiteral("FokusZurueckShortcut"));
+        cycle->setContext(Qt::WindowShortcut);
+        connect(cycle, &QShortcut::activated, this, [this, forward] { cycleFocus(forward); });
+    }
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -312,8 +331,37 @@ void TMainForm::FormCreate(QObject*)
         centreOnScreen();
 }
 
+void TMainForm::updateStateDescriptions()
+{
+    for (int tag = 0; tag < StateCount; ++tag) {
+        const QFileInfo file(statePath(*StateFileName(tag)));
+        StateButtons[tag]->SetDescription(
+            file.exists() ? QStringLiteral("Dokument vom %1").arg(QLocale(QLocale::German).toString(file.lastModified().date(), QStringLiteral("dd.MM.yyyy")))
+                          : QStringLiteral("Dokument nicht vorhanden"));
+    }
+}
+
+void TMainForm::cycleFocus(bool aForward)
+{
+    // The page: the document in view, else the window itself.
+    QWidget* page = dxPDFViewer->isVisible() && dxPDFViewer->IsDocumentLoaded() ? static_cast<QWidget*>(dxPDFViewer->pageView())
+                                                                                 : static_cast<QWidget*>(this);
+    QWidget* focus = QApplication::focusWidget();
+    const int at = dxRibbon->HasKeyboardFocus() ? 0 : focus == edtSucheAlle ? 1 : 2;
+    switch ((at + (aForward ? 1 : 2)) % 3) {
+    case 0: dxRibbon->FocusRibbon(); break;
+    case 1:
+        edtSucheAlle->setFocus(Qt::TabFocusReason);
+        edtSucheAlle->selectAll();
+        break;
+    default: page->setFocus(Qt::TabFocusReason); break;
+    }
+}
+
 void TMainForm::FormShow(QObject*)
 {
+    // A document replaced since the start shows its new date.
+    updateStateDescriptions();
     if (Vexlo::Tools::SkinHandler)
         Vexlo::Tools::SkinHandler->adjustFormControls(this, true, false, true);
     // The text index starts once the window has painted, so it never delays the first paint.
@@ -360,6 +408,7 @@ void TMainForm::LoadSettings(bool aWindowSettings)
             FStoredOuterSize = stored;
             FFittedOuterSize = QSize(OuterWidth(), OuterHeight());
         }
+        dxRibbon->SetMinimized(readInt(SettingsKeys::RibbonMinimized) == 1);
     }
     const TAppDataLocalIni* ini = AppDataLocalIni();
     FAufrufArt = ini ? ReadPDFAufruf(*ini) : static_cast<TPDFAufruf>(SettingsKeys::Aufruf.Default);
@@ -378,6 +427,7 @@ void TMainForm::SaveWindowSettings()
     const QSize kept = outer == FFittedOuterSize ? FStoredOuterSize : outer;
     SettingsKeys::Write(*ini, SettingsKeys::WindowHeight, kept.height());
     SettingsKeys::Write(*ini, SettingsKeys::WindowWidth, kept.width());
+    SettingsKeys::Write(*ini, SettingsKeys::RibbonMinimized, dxRibbon->Minimized() ? 1 : 0);
 }
 
 void TMainForm::SaveStatePlace()
@@ -785,6 +835,9 @@ void TMainForm::createSearchAll()
     edtSucheAlle->setPlaceholderText(QStringLiteral("In allen Landeskalvungen suchen"));
     SvgIcon::addClearButton(edtSucheAlle);
     edtSucheAlle->setToolTip(QStringLiteral("In allen Landeskalvungen suchen (Strg+Umschalt+F)"));
+    edtSucheAlle->setAccessibleName(QStringLiteral("In allen Landeskalvungen suchen"));
+    edtSucheAlle->setAccessibleDescription(
+        QStringLiteral("Sucht ein Wort in den Dokumenten aller sechzehn Länder (Strg+Umschalt+F)."));
     QFont fieldFont(QStringLiteral("Tahoma"));
     fieldFont.setPixelSize(12);
     edtSucheAlle->setFont(fieldFont);

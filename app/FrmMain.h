@@ -128,6 +128,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void showBackground();
+    // The state buttons' further tooltip line: the date of each document file.
+    void updateStateDescriptions();
+    // F6 and Shift+F6: the keyboard goes on to the ribbon, the search field or the page.
+    void cycleFocus(bool aForward);
     void centreOnScreen();
     // The state whose document lies at the path (0 to 15), or -1.
     int stateOfFile(const QString& aPath) const;

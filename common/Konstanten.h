@@ -27,6 +27,7 @@ struct TStateEntry {
     const char* hint;     // UTF-8
     int largeImage;       // index into the image lists
     const char* fileName; // document below "Gesetze"
+    const char* code;     // the state's official two-letter code ("BY"), its key tip and short caption
 };
 
 inline constexpr int StateCount = 16;

@@ -38,6 +38,8 @@ inline constexpr TIntSetting WindowMode{SectionStyleWindow, u"WindowMode", 2};
 // Outer size in pixels, used when the restored state is normal.
 inline constexpr TIntSetting WindowHeight{SectionStyleWindow, u"WindowHeight", 1000};
 inline constexpr TIntSetting WindowWidth{SectionStyleWindow, u"WindowWidth", 900};
+// Whether the main window's ribbon shows its tabs only (1) or its groups too (0).
+inline constexpr TIntSetting RibbonMinimized{SectionStyleWindow, u"RibbonMinimized", 0};
 // Display mode of the state documents (the ordinal of TPDFAufruf; readers keep the low 8 bits).
 inline constexpr TIntSetting Aufruf{SectionEinstellungen, u"Aufruf", 2};
 // Program that opens the documents in display mode 1.
@@ -46,8 +48,8 @@ inline constexpr TTextSetting Pfad{SectionEinstellungen, u"Pfad", u""};
 // PdfViewerPlace writes it ("1;p=40;y=0.2500;..."), anything unreadable meaning the document's start.
 inline constexpr TFileSetting Leseposition{SectionLeseposition};
 
-inline constexpr std::array<TIntSetting, 4> IntSettings{WindowMode, WindowHeight, WindowWidth,
-                                                        Aufruf};
+inline constexpr std::array<TIntSetting, 5> IntSettings{WindowMode, WindowHeight, WindowWidth,
+                                                        Aufruf, RibbonMinimized};
 inline constexpr std::array<TTextSetting, 1> TextSettings{Pfad};
 
 inline int Read(const TAppDataLocalIni& aIni, const TIntSetting& aSetting)

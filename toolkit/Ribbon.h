@@ -10,11 +10,14 @@
 
 #include <QAction>
 #include <QColor>
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class QActionGroup;
+class QKeyEvent;
 class QAbstractButton;
 class QScrollArea;
 class QStackedWidget;
@@ -64,6 +67,20 @@ public:
     QString Badge() const { return m_badge; }
     void SetBadge(const QString& badge);
 
+    // The letters that run the button in key-tip mode; empty: the ribbon picks letters of the
+    // caption that no other command of the tab uses.
+    QString KeyTip() const { return m_keyTip; }
+    void SetKeyTip(const QString& keyTip);
+    // The caption of a small button in a narrow ribbon; empty: the caption.
+    QString ShortCaption() const { return m_shortCaption.isEmpty() ? Caption() : m_shortCaption; }
+    void SetShortCaption(const QString& caption);
+    // A further line of the tooltip and of the accessible description (such as a document's date).
+    QString Description() const { return m_description; }
+    void SetDescription(const QString& description);
+    // The name a screen reader reads; empty: the caption.
+    QString AccessibleName() const { return m_accessibleName.isEmpty() ? Caption() : m_accessibleName; }
+    void SetAccessibleName(const QString& name);
+
 Q_SIGNALS:
     void imageChanged();
     void badgeChanged();
@@ -76,6 +93,10 @@ private:
     int m_groupIndex = 0;
     bool m_allowAllUp = false;
     QString m_badge;
+    QString m_keyTip;
+    QString m_shortCaption;
+    QString m_description;
+    QString m_accessibleName;
 };
 
 // A separator between the buttons of a group.
@@ -134,6 +155,9 @@ public:
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption) { m_caption = caption; }
+    // The picture of the group's drop-down button when a narrow ribbon folds the group into one.
+    QIcon Glyph() const { return m_glyph; }
+    void SetGlyph(const QIcon& glyph) { m_glyph = glyph; }
 
     void AddButton(TdxBarLargeButton* button) { m_items.append(button); }
     TdxBarSeparator* AddSeparator();
@@ -142,6 +166,7 @@ public:
 
 private:
     QString m_caption;
+    QIcon m_glyph;
     QList<QObject*> m_items; // buttons belong to the bar manager, separators to the bar
 };
 
@@ -171,6 +196,9 @@ private:
 namespace Vexlo::Toolkit::RibbonParts {
 class TitleBar;
 class TabRow;
+class TabButton;
+class GroupBox;
+class KeyTips;
 } // namespace Vexlo::Toolkit::RibbonParts
 
 // The ribbon. Colour schemes: "Colorful" draws its own Office look with the purple accent,
@@ -208,6 +236,41 @@ public:
     void RebuildGroups();
     // The tool button that shows an action (tests drive the ribbon through it).
     QToolButton* ButtonFor(const QAction* action) const;
+    // The button of a tab in the tab row.
+    QAbstractButton* TabButton(int index) const;
+
+    // How a group shows its buttons: a narrower ribbon shrinks groups step by step, from the
+    // right, and folds whole groups into one drop-down button only when the small buttons do not
+    // fit either. Groups of one button stay large until they fold.
+    enum TGroupLevel : int { glLarge = 0, glMedium = 1, glSmall = 2, glCollapsed = 3 };
+    TGroupLevel GroupLevel(const TdxBar* bar) const;
+    // The drop-down button a folded group shows in place of its buttons (hidden otherwise); its
+    // menu holds the group's commands.
+    QToolButton* GroupDropDown(const TdxBar* bar) const;
+
+    // Minimised, the ribbon shows its tabs only; a click on a tab shows its groups over the window
+    // until a command runs or the user clicks elsewhere. Double-click on a tab and Ctrl+F1 toggle it.
+    bool Minimized() const { return m_minimized; }
+    void SetMinimized(bool minimized);
+    // Whether a minimised ribbon shows its groups over the window just now.
+    bool GroupsPoppedUp() const;
+
+    // Key tips: Alt pressed and released alone, or F10, shows a tip on each tab; a tab's letter
+    // shows the tips of its commands, a command's letters run it. Esc goes back one level, a click
+    // or another focus leaves. AltGr never starts them, and Alt with another key is that key's
+    // shortcut.
+    enum TKeyTipLevel : int { ktNone = 0, ktTabs = 1, ktCommands = 2, ktMenu = 3 };
+    TKeyTipLevel KeyTipLevel() const;
+    void ShowKeyTips();
+    void HideKeyTips();
+    // The letters assigned to a command (an action), a group's drop-down (a TdxBar) or a tab.
+    QString KeyTipFor(const QObject* target) const;
+
+    // The keyboard comes to the ribbon: the active tab has the focus, Tab and the arrow keys move
+    // through the tabs and the buttons in view, Space and Enter press them, Esc goes back to the
+    // widget that had the focus. Only then do the ribbon's buttons take the focus, never by a click.
+    void FocusRibbon();
+    bool HasKeyboardFocus() const;
 
     // A widget in the middle of the title bar, such as a search field; the ribbon owns it from
     // now on (null: none; the one before is deleted). It takes up to TitleWidgetWidth and, when
@@ -234,6 +297,7 @@ public:
 
 Q_SIGNALS:
     void activeTabChanged(int index);
+    void minimizedChanged(bool minimized);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -242,6 +306,19 @@ protected:
 
 private:
     friend class TdxRibbonTab;
+    friend class Vexlo::Toolkit::RibbonParts::TabRow;
+    friend class Vexlo::Toolkit::RibbonParts::TabButton;
+    friend class Vexlo::Toolkit::RibbonParts::KeyTips;
+    // Chooses the groups' levels for the width at hand.
+    void fitGroups();
+    void popUpGroups(bool shown);
+    // The tabs and the buttons in view, in the order Tab goes through them.
+    QList<QWidget*> focusChain() const;
+    void setKeyboardMode(bool on);
+    bool keyboardKey(QWidget* target, QKeyEvent* key);
+    void assignKeyTips();
+    // A tab's caption changed: its letters and its button follow.
+    void tabsChanged();
     void applyScheme();
     void applyFrame();
     void applyButtonFont();
@@ -263,6 +340,13 @@ private:
     QAbstractButton* m_scrollLeft;                      // children of m_scroll
     QAbstractButton* m_scrollRight;
     QList<QToolButton*> m_buttons;                      // children of the pages
+    QList<Vexlo::Toolkit::RibbonParts::GroupBox*> m_groups; // children of the pages
+    Vexlo::Toolkit::RibbonParts::KeyTips* m_keyTips;   // owned as child
+    QHash<const QObject*, QString> m_keyTipOf;          // by action, group or tab
     QPointer<QWidget> m_watchedWindow;
+    QPointer<QWidget> m_focusBefore; // where Esc gives the keyboard back to
     bool m_resizeCursorSet = false;
+    bool m_minimized = false;
+    bool m_keyboardMode = false;
+    bool m_fitting = false;
 };

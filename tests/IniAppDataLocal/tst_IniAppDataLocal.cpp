@@ -180,6 +180,7 @@ void tst_IniAppDataLocal::keysTableNamesTheFileEntries_data()
     QTest::newRow("WindowHeight") << 1 << QByteArray("[StyleWindow]\r\nWindowHeight=7\r\n");
     QTest::newRow("WindowWidth") << 2 << QByteArray("[StyleWindow]\r\nWindowWidth=7\r\n");
     QTest::newRow("Aufruf") << 3 << QByteArray("[Einstellungen]\r\nAufruf=7\r\n");
+    QTest::newRow("RibbonMinimized") << 4 << QByteArray("[StyleWindow]\r\nRibbonMinimized=7\r\n");
 }
 
 void tst_IniAppDataLocal::keysTableNamesTheFileEntries()

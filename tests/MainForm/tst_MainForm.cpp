@@ -24,6 +24,10 @@
 #include "tests/support/PdfFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QApplication>
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -148,6 +152,18 @@ private Q_SLOTS:
     void fullScreenKeys();
     void titleNamesTheDocument();
     void narrowWindowScrollsTheRibbon();
+    void everyCommandReachableAtEachWidth_data();
+    void everyCommandReachableAtEachWidth();
+    void foldedGroupRunsItsCommands();
+    void keyTips_data();
+    void keyTips();
+    void altWithAnotherKeyIsItsShortcut();
+    void altGrTypesInTheSearchField_data();
+    void altGrTypesInTheSearchField();
+    void ribbonByKeyboard();
+    void accessibleTexts();
+    void stateToolTips();
+    void ribbonMinimizedAndKept();
     void ribbonPropertiesByName();
     void messageCaption_data();
     void messageCaption();
@@ -188,6 +204,13 @@ private:
     // Whether the images of the pages in view are rendered at the size they are shown.
     static bool pagesInViewRendered(TdxPDFViewer* viewer);
     void writeSetting(const char16_t* section, const char16_t* key, int value);
+    TdxRibbon* ribbon() const { return m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs); }
+    // Where keys go now: an open menu, else the focus widget, else the window.
+    QWidget* keyTarget() const;
+    // Plays a script of keys and clicks: "alt", "f10", "esc", "click", "focus", or letters.
+    void play(const QString& script);
+    // The key tips in view, sorted, separated by blanks.
+    QString shownKeyTips() const;
     TdxPDFViewer* pdfViewer() const { return m_form->findChild<TdxPDFViewer*>(u"dxPDFViewer"_qs); }
     // The page number the viewer's page field shows, as the reader sees it (from 1).
     QString shownPage() const { return pdfViewer()->findChild<QLineEdit*>(u"PageNumber"_qs)->text(); }
@@ -1683,6 +1706,7 @@ void tst_MainForm::titleNamesTheDocument()
     QCOMPARE(caption(), u"Kalvung-aktuell"_qs);
 }
 
+// A window too narrow even for the folded groups (here with a large button font) scrolls them.
 void tst_MainForm::narrowWindowScrollsTheRibbon()
 {
     writeSetting(u"StyleWindow", u"WindowMode", 0);
@@ -1691,24 +1715,486 @@ void tst_MainForm::narrowWindowScrollsTheRibbon()
     createForm();
     // The window keeps its minimum of 500, however wide the groups are.
     QCOMPARE(m_form->frameGeometry().size(), QSize(500, 500));
+    m_form->findChild<TdxBarManager*>(u"dxBarManager1"_qs)->Font()->SetHeight(-40);
     auto* ribbon = m_form->findChild<TdxRibbon*>(u"dxRibbon"_qs);
-    QToolButton* last = ribbon->ButtonFor(state(15));
+    auto* programm = m_form->findChild<TdxBar*>(u"BarProgramm"_qs);
+    QCOMPARE(ribbon->GroupLevel(programm), TdxRibbon::glCollapsed);
+    QToolButton* last = ribbon->GroupDropDown(programm);
     auto* left = m_form->findChild<QAbstractButton*>(u"dxRibbonScrollLeft"_qs);
     auto* right = m_form->findChild<QAbstractButton*>(u"dxRibbonScrollRight"_qs);
-    auto visibleInRibbon = [&](QWidget* w) {
+    auto visibleInRibbon = [&](QWidget* w) { // from side to side; so large a font is higher than the ribbon
         const QRect r(w->mapTo(ribbon, QPoint(0, 0)), w->size());
-        return ribbon->rect().contains(r);
+        return w->isVisible() && r.left() >= 0 && r.right() < ribbon->width();
     };
+    QTRY_VERIFY(right->isVisible());
     QVERIFY(!visibleInRibbon(last));
-    QVERIFY(right->isVisible());
     QVERIFY(!left->isVisible());
     for (int i = 0; i < 100 && right->isVisible(); ++i)
         QTest::mouseClick(right, Qt::LeftButton);
     QVERIFY(!right->isVisible());
     QVERIFY(left->isVisible());
     QVERIFY(visibleInRibbon(last));
+}
+
+QWidget* tst_MainForm::keyTarget() const
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
+}
+
+void tst_MainForm::play(const QString& script)
+{
+    for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
+        if (step == u"alt"_qs) {
+            QTest::keyPress(keyTarget(), Qt::Key_Alt);
+            QTest::keyRelease(keyTarget(), Qt::Key_Alt, Qt::AltModifier);
+        } else if (step == u"f10"_qs) {
+            QTest::keyClick(keyTarget(), Qt::Key_F10);
+        } else if (step == u"esc"_qs) {
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
+        } else if (step == u"click"_qs) {
+            auto* panel = m_form->findChild<TPanel*>(u"PanelHintergrund"_qs);
+            QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 10, panel->height() - 10));
+        } else if (step == u"focus"_qs) {
+            QWidget* field = ribbon()->TitleBarWidget();
+            QWidget* other = QApplication::focusWidget() == field ? static_cast<QWidget*>(m_form.get()) : field;
+            other->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), other);
+        } else {
+            for (const QChar c : step)
+                QTest::keyClick(keyTarget(), Qt::Key(Qt::Key_A + (c.toUpper().unicode() - u'A')));
+        }
+    }
+}
+
+QString tst_MainForm::shownKeyTips() const
+{
+    // The menus of folded groups are the form's children too.
+    QStringList tips;
+    for (QWidget* tip : m_form->findChildren<QWidget*>(u"dxRibbonKeyTip"_qs)) {
+        if (tip->isVisible())
+            tips.append(tip->property("keyTip").toString());
+    }
+    tips.sort();
+    return tips.join(u' ');
+}
+
+void tst_MainForm::everyCommandReachableAtEachWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("statesLevel"); // of the group of the sixteen states
+    QTest::addColumn<int>("stateClicks"); // at most, for the states and "Beenden"
+    QTest::newRow("1920") << 1920 << int(TdxRibbon::glLarge) << 1;
+    QTest::newRow("1240") << 1240 << int(TdxRibbon::glLarge) << 1;
+    // Where the large buttons used to cut off "Beenden", and to hide the last states.
+    QTest::newRow("1200") << 1200 << int(TdxRibbon::glMedium) << 1;
+    QTest::newRow("1024") << 1024 << int(TdxRibbon::glMedium) << 1;
+    QTest::newRow("960") << 960 << int(TdxRibbon::glMedium) << 1;
+    QTest::newRow("800") << 800 << int(TdxRibbon::glSmall) << 2;
+}
+
+// At each width every command is in view, or inside a group's drop-down that is: one click, or
+// two with the drop-down (a tab to choose first counts as one more).
+void tst_MainForm::everyCommandReachableAtEachWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, statesLevel);
+    QFETCH(int, stateClicks);
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    createForm();
+    m_form->resize(width, 700);
+    QTRY_COMPARE(m_form->width(), width);
+    TdxRibbon* r = ribbon();
+    QTRY_COMPARE(int(r->GroupLevel(m_form->findChild<TdxBar*>(u"BarLaender"_qs))), statesLevel);
+    auto inView = [&](QWidget* w) {
+        const QRect rect(w->mapTo(r, QPoint(0, 0)), w->size());
+        return w->isVisible() && r->rect().contains(rect);
+    };
+    QStringList report;
+    for (int t = 0; t < r->TabCount(); ++t) {
+        r->SetActiveTabIndex(t);
+        QCoreApplication::processEvents();
+        for (TdxBar* bar : r->Tab(t)->Groups()) {
+            for (QObject* item : bar->Items()) {
+                auto* action = qobject_cast<QAction*>(item);
+                if (!action)
+                    continue;
+                int clicks = 99;
+                if (inView(r->ButtonFor(action)))
+                    clicks = 1;
+                else if (QToolButton* dropDown = r->GroupDropDown(bar); inView(dropDown) && dropDown->menu()->actions().contains(action))
+                    clicks = 2;
+                clicks += t == 0 ? 0 : 1; // the states' tab is the one shown at start
+                const bool state = qobject_cast<TdxBarLargeButton*>(action)->GroupIndex() == 1 || action->objectName() == u"MenuProgrammEnde"_qs;
+                if (clicks > (state ? stateClicks : 2))
+                    report.append(action->objectName() + u'=' + QString::number(clicks));
+            }
+        }
+    }
+    QVERIFY2(report.isEmpty(), qPrintable(report.join(u", "_qs)));
+    // And a state at the right end answers a click where it is shown.
+    r->SetActiveTabIndex(0);
+    QToolButton* last = r->ButtonFor(state(15));
     QTest::mouseClick(last, Qt::LeftButton);
     QVERIFY(state(15)->Down());
+}
+
+// So narrow (a large font in the smallest window) that the groups fold: the drop-down shows the
+// group's commands, and they run from its menu, by mouse and by key tips.
+void tst_MainForm::foldedGroupRunsItsCommands()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    writeSetting(u"StyleWindow", u"WindowWidth", 500);
+    createForm();
+    activate();
+    m_form->findChild<TdxBarManager*>(u"dxBarManager1"_qs)->Font()->SetHeight(-26);
+    TdxRibbon* r = ribbon();
+    auto* laender = m_form->findChild<TdxBar*>(u"BarLaender"_qs);
+    QTRY_COMPARE(r->GroupLevel(laender), TdxRibbon::glCollapsed);
+    QToolButton* dropDown = r->GroupDropDown(laender);
+    QVERIFY(dropDown->isVisible());
+    QVERIFY(!r->ButtonFor(state(1))->isVisible());
+    QCOMPARE(dropDown->text(), u"Landeskalvungen"_qs);
+    QCOMPARE(dropDown->menu()->actions().size(), 16);
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            shown += a->text() + u'|';
+        menu->close();
+        state(1)->trigger();
+    });
+    QTest::mouseClick(dropDown, Qt::LeftButton);
+    QVERIFY(opened());
+    QVERIFY(shown.startsWith(u"Baden-Württemberg|Bayern|Berlin|"_qs));
+    QVERIFY(state(1)->Down());
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"by1.pdf"_qs));
+
+    // Key tips: the folded group's letter opens its menu with the states' tips, Esc closes it.
+    const QString groupTip = r->KeyTipFor(laender);
+    QVERIFY(!groupTip.isEmpty());
+    play(u"alt "_qs + groupTip);
+    QCOMPARE(r->KeyTipLevel(), TdxRibbon::ktMenu);
+    QTRY_VERIFY(QApplication::activePopupWidget() == dropDown->menu());
+    QVERIFY2(shownKeyTips().contains(u"BE BW BY"_qs), qPrintable(shownKeyTips()));
+    play(u"esc"_qs);
+    QCOMPARE(r->KeyTipLevel(), TdxRibbon::ktCommands);
+    QTRY_VERIFY(!dropDown->menu()->isVisible());
+    play(groupTip + u" BE"_qs);
+    QVERIFY(opened());
+    QCOMPARE(r->KeyTipLevel(), TdxRibbon::ktNone);
+    QVERIFY(state(2)->Down());
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"bln1.pdf"_qs));
+    QVERIFY(!dropDown->menu()->isVisible());
+    // With the tips in the menu, a click on one of its commands runs it all the same.
+    play(u"alt "_qs + groupTip);
+    QTRY_VERIFY(dropDown->menu()->isVisible());
+    QMenu* menu = dropDown->menu();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(state(15)).center());
+    QVERIFY(opened());
+    QVERIFY(state(15)->Down());
+    QTRY_COMPARE(r->KeyTipLevel(), TdxRibbon::ktNone);
+    QCOMPARE(shownKeyTips(), QString());
+}
+
+void tst_MainForm::keyTips_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("level");   // TKeyTipLevel afterwards
+    QTest::addColumn<int>("down");    // the state down afterwards, -1: none
+    QTest::addColumn<int>("tab");     // the active tab afterwards
+    QTest::addColumn<QString>("tips"); // the tips in view afterwards; "*": not checked
+    const QString states = u"BB BE BW BY HB HE HH MV NI NW RP SH SL SN ST TH"_qs;
+    QTest::newRow("Alt B Y: Bayern") << u"alt B Y"_qs << 0 << 1 << 0 << QString();
+    QTest::newRow("F10 B Y: Bayern") << u"f10 B Y"_qs << 0 << 1 << 0 << QString();
+    QTest::newRow("Alt L N W: the tab, then the state") << u"alt L N W"_qs << 0 << 9 << 0 << QString();
+    QTest::newRow("Alt: tabs and the states") << u"alt"_qs << 1 << -1 << 0 << (u"D E L "_qs + states);
+    QTest::newRow("Alt B: the tips going on with B") << u"alt B"_qs << 1 << -1 << 0 << u"BB BE BW BY"_qs;
+    QTest::newRow("Alt B Q: a letter leading nowhere") << u"alt B Q"_qs << 1 << -1 << 0 << u"BB BE BW BY"_qs;
+    QTest::newRow("Alt Esc leaves") << u"alt esc"_qs << 0 << -1 << 0 << QString();
+    QTest::newRow("Alt Alt leaves") << u"alt alt"_qs << 0 << -1 << 0 << QString();
+    QTest::newRow("Alt L: the tab's commands") << u"alt L"_qs << 2 << -1 << 0 << (u"D "_qs + states);
+    QTest::newRow("Alt L Esc: back to the tabs") << u"alt L esc"_qs << 1 << -1 << 0 << (u"D E L "_qs + states);
+    QTest::newRow("Alt L Esc Esc leaves") << u"alt L esc esc"_qs << 0 << -1 << 0 << QString();
+    QTest::newRow("Alt E: the other tab") << u"alt E"_qs << 2 << -1 << 1 << u"B I M Ü"_qs;
+    QTest::newRow("Alt E Esc Esc: out, on that tab") << u"alt E esc esc"_qs << 0 << -1 << 1 << QString();
+    QTest::newRow("a click leaves") << u"alt click"_qs << 0 << -1 << 0 << QString();
+    QTest::newRow("another focus leaves") << u"alt focus"_qs << 0 << -1 << 0 << QString();
+    QTest::newRow("F10 F10 leaves") << u"f10 f10"_qs << 0 << -1 << 0 << QString();
+}
+
+void tst_MainForm::keyTips()
+{
+    QFETCH(QString, script);
+    QFETCH(int, level);
+    QFETCH(int, down);
+    QFETCH(int, tab);
+    QFETCH(QString, tips);
+    createForm();
+    activate();
+    play(script);
+    QVERIFY(opened());
+    TdxRibbon* r = ribbon();
+    QCOMPARE(int(r->KeyTipLevel()), level);
+    QCOMPARE(r->ActiveTabIndex(), tab);
+    for (int tag = 0; tag < StateCount; ++tag)
+        QCOMPARE(state(tag)->Down(), tag == down);
+    if (down >= 0) {
+        QVERIFY(viewerShown());
+        QCOMPARE(pdfViewer()->DocumentFileName(), docPath(*StateFileName(down)));
+        // The page has the keys, as after a click.
+        QCOMPARE(QApplication::focusWidget(), pdfViewer()->pageView());
+    }
+    QStringList expected = tips.split(u' ', Qt::SkipEmptyParts);
+    expected.sort();
+    QCOMPARE(shownKeyTips(), expected.join(u' '));
+}
+
+// Alt with another key is that key's shortcut (here going back to the state read before), and no
+// key tip shows when Alt goes up.
+void tst_MainForm::altWithAnotherKeyIsItsShortcut()
+{
+    createForm();
+    activate();
+    QVERIFY(showState(Bremen));
+    QVERIFY(showState(Hessen));
+    QTest::mouseClick(pdfViewer()->pageView()->viewport(), Qt::LeftButton);
+    QWidget* pages = QApplication::focusWidget();
+    QTest::keyPress(pages, Qt::Key_Alt);
+    QTest::keyClick(pages, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(opened());
+    QTRY_COMPARE(pdfViewer()->DocumentFileName(), docPath(*StateFileName(Bremen)));
+    QCOMPARE(ribbon()->KeyTipLevel(), TdxRibbon::ktNone);
+    QCOMPARE(shownKeyTips(), QString());
+}
+
+void tst_MainForm::altGrTypesInTheSearchField_data()
+{
+    QTest::addColumn<QList<int>>("held"); // the keys held down while '@' is typed
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("AltGr") << QList<int>{Qt::Key_AltGr} << int(Qt::GroupSwitchModifier);
+    QTest::newRow("Ctrl+Alt, as AltGr comes on some systems") << QList<int>{Qt::Key_Control, Qt::Key_Alt}
+                                                            << int(Qt::ControlModifier | Qt::AltModifier);
+}
+
+// German keyboards type @, €, { and the like with AltGr: the character reaches the field, and no
+// key tip shows, neither then nor when the keys go up.
+void tst_MainForm::altGrTypesInTheSearchField()
+{
+    QFETCH(QList<int>, held);
+    QFETCH(int, modifiers);
+    createForm();
+    activate();
+    auto* field = qobject_cast<QLineEdit*>(ribbon()->TitleBarWidget());
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+    auto send = [field](QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+        // As the window system sends them: the override first, the press when no shortcut took it.
+        if (type == QEvent::KeyPress) {
+            QKeyEvent override(QEvent::ShortcutOverride, key, mods, text);
+            QApplication::sendEvent(field, &override);
+        }
+        QKeyEvent event(type, key, mods, text);
+        QApplication::sendEvent(field, &event);
+    };
+    Qt::KeyboardModifiers down;
+    for (int key : std::as_const(held)) {
+        down |= key == Qt::Key_Control ? Qt::ControlModifier : key == Qt::Key_Alt ? Qt::AltModifier : Qt::GroupSwitchModifier;
+        send(QEvent::KeyPress, key, down);
+    }
+    send(QEvent::KeyPress, Qt::Key_At, Qt::KeyboardModifiers(modifiers), u"@"_qs);
+    send(QEvent::KeyRelease, Qt::Key_At, Qt::KeyboardModifiers(modifiers), u"@"_qs);
+    for (auto key = held.crbegin(); key != held.crend(); ++key)
+        send(QEvent::KeyRelease, *key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(ribbon()->KeyTipLevel(), TdxRibbon::ktNone);
+    QCOMPARE(shownKeyTips(), QString());
+    if (held.size() == 1)
+        QCOMPARE(field->text(), u"@"_qs);
+    QCOMPARE(QApplication::focusWidget(), field);
+}
+
+// F6 brings the keyboard to the ribbon; Tab and the arrow keys go through the tabs and buttons,
+// Space presses the state in focus, Esc gives the keyboard back; F6 goes on round.
+void tst_MainForm::ribbonByKeyboard()
+{
+    createForm();
+    activate();
+    QVERIFY(showState(NordrheinWestfalen));
+    TdxRibbon* r = ribbon();
+    QWidget* pages = pdfViewer()->pageView();
+    QCOMPARE(QApplication::focusWidget(), pages);
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_F6);
+    QVERIFY(r->HasKeyboardFocus());
+    QCOMPARE(QApplication::focusWidget(), r->TabButton(0));
+    press(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), r->ButtonFor(state(0)));
+    press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), r->ButtonFor(state(1)));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r->ButtonFor(state(2)));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), r->ButtonFor(state(1)));
+    press(Qt::Key_Left);
+    press(Qt::Key_Left); // from the first button round to the last one of the tab
+    QCOMPARE(QApplication::focusWidget(), r->ButtonFor(m_form->findChild<TdxBarLargeButton*>(u"MenuProgrammEnde"_qs)));
+    press(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), r->ButtonFor(state(15)));
+    // Esc: back to the pages, and the ribbon takes no focus any more.
+    press(Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), pages);
+    QVERIFY(!r->HasKeyboardFocus());
+    QCOMPARE(r->ButtonFor(state(1))->focusPolicy(), Qt::NoFocus);
+
+    // Along the tabs: the tab in focus is the one shown.
+    press(Qt::Key_F6);
+    press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), r->TabButton(1));
+    QCOMPARE(r->ActiveTabIndex(), 1);
+    press(Qt::Key_Left);
+    QCOMPARE(r->ActiveTabIndex(), 0);
+    // Space presses the state in focus, as a click would; the keyboard goes to its pages.
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    QVERIFY(opened());
+    QVERIFY(state(1)->Down());
+    QCOMPARE(pdfViewer()->DocumentFileName(), docPath(u"by1.pdf"_qs));
+    QTRY_COMPARE(QApplication::focusWidget(), pdfViewer()->pageView());
+    QVERIFY(!r->HasKeyboardFocus());
+
+    // F6 goes round: ribbon, search field, pages; Shift+F6 back.
+    press(Qt::Key_F6);
+    QVERIFY(r->HasKeyboardFocus());
+    press(Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), r->TitleBarWidget());
+    press(Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), pdfViewer()->pageView());
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), r->TitleBarWidget());
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    QVERIFY(r->HasKeyboardFocus());
+    // Enter presses too: "Beenden" closes the window.
+    press(Qt::Key_Down);
+    press(Qt::Key_Left);
+    press(Qt::Key_Return);
+    QVERIFY(!m_form->isVisible());
+}
+
+// What a screen reader reads: the state's name spelt right, what a command does and its keys.
+void tst_MainForm::accessibleTexts()
+{
+    createForm();
+    TdxRibbon* r = ribbon();
+    QToolButton* sh = r->ButtonFor(state(14));
+    QCOMPARE(sh->accessibleName(), u"Schleswig-Holstein"_qs);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(sh);
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Name), u"Schleswig-Holstein"_qs);
+    QVERIFY2(reader->text(QAccessible::Description).contains(u"Alt, L, SH"_qs), qPrintable(reader->text(QAccessible::Description)));
+    auto* order = m_form->findChild<TdxBarLargeButton*>(u"dxBarLargeButtonBestellschein"_qs);
+    QCOMPARE(r->ButtonFor(order)->accessibleName(), u"Bestellung"_qs);
+    QVERIFY(r->ButtonFor(order)->accessibleDescription().startsWith(order->Hint()));
+    QCOMPARE(r->TabButton(0)->accessibleName(), u"Landeskalvungen"_qs);
+    QCOMPARE(r->TabButton(1)->accessibleName(), u"Extras"_qs);
+    for (QAbstractButton* b : r->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(m_form.get()) || b->objectName().startsWith(u"dxRibbonScroll"_qs))
+            continue;
+        QVERIFY2(!b->accessibleName().isEmpty() && !b->accessibleDescription().isEmpty(), qPrintable(b->objectName()));
+    }
+    QVERIFY(!m_form->findChild<QAbstractButton*>(u"dxRibbonCloseButton"_qs)->accessibleName().isEmpty());
+}
+
+// A state's tooltip: the name spelt right, the document's date, the keys that press it.
+void tst_MainForm::stateToolTips()
+{
+    createForm();
+    TdxRibbon* r = ribbon();
+    QFile file(docPath(u"by1.pdf"_qs));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime when(QDate(2025, 3, 14), QTime(9, 30));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    file.close();
+    m_form->hide();
+    m_form->show(); // a document replaced meanwhile shows its new date
+    QToolButton* by = r->ButtonFor(state(1));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), by->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(by, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"Bayern\nDokument vom 14.03.2025\nTastatur: Alt, L, BY"_qs);
+    QToolTip::hideText();
+    QToolButton* sh = r->ButtonFor(state(14));
+    QHelpEvent shHelp(QEvent::ToolTip, QPoint(5, 5), sh->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(sh, &shHelp);
+    QTRY_VERIFY(QToolTip::text().startsWith(u"Schleswig-Holstein\nDokument vom "_qs));
+    QToolTip::hideText();
+    // A state without its document says so.
+    QVERIFY(state(5)->Description().contains(u"nicht vorhanden"_qs));
+    // Every command's tooltip names its keys.
+    for (auto* command : m_form->findChildren<TdxBarLargeButton*>()) {
+        if (QToolButton* b = r->ButtonFor(command))
+            QVERIFY2(b->accessibleDescription().contains(u"Tastatur: "_qs),
+                     qPrintable(b->defaultAction()->objectName() + u": "_qs + b->accessibleDescription()));
+    }
+}
+
+// Double-click on a tab or Ctrl+F1: the tabs only. A press on a tab shows its groups over the
+// window until a command ran; the choice is kept in the settings file.
+void tst_MainForm::ribbonMinimizedAndKept()
+{
+    writeSetting(u"StyleWindow", u"WindowMode", 0);
+    createForm();
+    activate();
+    TdxRibbon* r = ribbon();
+    auto* panel = m_form->findChild<TPanel*>(u"PanelHintergrund"_qs);
+    const int panelTop = panel->geometry().top();
+    QAbstractButton* tab = r->TabButton(0);
+    QTest::mouseDClick(tab, Qt::LeftButton);
+    QVERIFY(r->Minimized());
+    QCOMPARE(r->height(), TdxRibbon::TitleBarHeight + TdxRibbon::TabRowHeight + 1);
+    QTRY_VERIFY(panel->geometry().top() < panelTop - 60);
+    QVERIFY(!r->ButtonFor(state(0))->isVisible());
+    // A press on the tab shows the groups over the document area; a state click runs and hides them.
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QVERIFY(r->GroupsPoppedUp());
+    QToolButton* nw = r->ButtonFor(state(NordrheinWestfalen));
+    QVERIFY(nw->isVisible());
+    QVERIFY(nw->mapTo(m_form.get(), QPoint(0, 0)).y() > r->height());
+    QTest::mouseClick(nw, Qt::LeftButton);
+    QVERIFY(opened());
+    QVERIFY(state(NordrheinWestfalen)->Down());
+    QTRY_VERIFY(!r->GroupsPoppedUp());
+    QVERIFY(r->Minimized());
+    // A click elsewhere hides them too.
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QVERIFY(r->GroupsPoppedUp());
+    QTest::mouseClick(pdfViewer()->pageView()->viewport(), Qt::LeftButton);
+    QVERIFY(!r->GroupsPoppedUp());
+    // Key tips open them as well.
+    play(u"alt L"_qs);
+    QVERIFY(r->GroupsPoppedUp());
+    play(u"esc esc"_qs);
+    QVERIFY(!r->GroupsPoppedUp());
+    QCOMPARE(r->KeyTipLevel(), TdxRibbon::ktNone);
+
+    QTest::keyClick(keyTarget(), Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(!r->Minimized());
+    QTRY_COMPARE(panel->geometry().top(), panelTop);
+    QTest::keyClick(keyTarget(), Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(r->Minimized());
+    m_form->Close();
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"RibbonMinimized", -1), 1);
+    createForm();
+    QVERIFY(ribbon()->Minimized());
+    ribbon()->SetMinimized(false);
+    m_form->Close();
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"StyleWindow", u"RibbonMinimized", -1), 0);
 }
 
 void tst_MainForm::ribbonPropertiesByName()
