@@ -180,6 +180,8 @@ void tst_IniAppDataLocal::keysTableNamesTheFileEntries_data()
     QTest::newRow("WindowHeight") << 1 << QByteArray("[StyleWindow]\r\nWindowHeight=7\r\n");
     QTest::newRow("WindowWidth") << 2 << QByteArray("[StyleWindow]\r\nWindowWidth=7\r\n");
     QTest::newRow("Aufruf") << 3 << QByteArray("[Einstellungen]\r\nAufruf=7\r\n");
+    QTest::newRow("Farbschema") << 4 << QByteArray("[Einstellungen]\r\nFarbschema=7\r\n");
+    QTest::newRow("SeitenDunkel") << 5 << QByteArray("[Einstellungen]\r\nSeitenDunkel=7\r\n");
 }
 
 void tst_IniAppDataLocal::keysTableNamesTheFileEntries()
