@@ -703,7 +703,8 @@ void tst_Dialogs::settingsFirstOpening()
     QVERIFY(!dialog->cxButtonEditManuellerAufruf->isEnabled());
     QCOMPARE(dialog->cxButtonEditManuellerAufruf->Text(), QStringLiteral("Pfad auswählen..."));
     QVERIFY(!dialog->Modified());
-    QCOMPARE(dialog->height(), 517);
+    // The display modes' height and below them the group "Darstellung".
+    QCOMPARE(dialog->height(), 577);
     QCOMPARE(dialog->cxLblInfoCaption->text(), QStringLiteral("Einstellungen"));
 }
 
@@ -749,7 +750,8 @@ void tst_Dialogs::settingsReadsMode()
         AppDataLocalIni()->WriteString(u"Einstellungen", u"Aufruf", stored.toStdU16String());
     std::unique_ptr<TFormEinstellungen> dialog(TFormEinstellungen::create(nullptr, nullptr));
     dialog->show();
-    const auto options = dialog->findChildren<TcxRadioButton*>();
+    // The display modes; the skin modes beside them are a choice of their own.
+    const auto options = dialog->dxLayoutGroupMain->findChildren<TcxRadioButton*>();
     QCOMPARE(options.size(), 3);
     for (const TcxRadioButton* option : options)
         QCOMPARE(option->Checked(), option->objectName() == checked);
