@@ -240,6 +240,15 @@ TdxPDFViewer* TMainForm::makeViewer()
     viewer->setSharedHistory(FReadingHistory);
     // A web or mail link in a document goes to the desktop's opener through our shell layer.
     viewer->setLinkOpener([this](const QUrl& url) { ShellOpen(this, url.toString(QUrl::FullyEncoded)); });
+    // Night reading is one choice for all documents, kept in the settings.
+    viewer->SetNightReading(FSeitenDunkel);
+    connect(viewer, &TdxPDFViewer::nightReadingChanged, this, [this](bool on) {
+        if (on == FSeitenDunkel)
+            return;
+        ApplyNightReading(on);
+        if (TAppDataLocalIni* ini = AppDataLocalIni())
+            SettingsKeys::Write(*ini, SettingsKeys::SeitenDunkel, on ? 1 : 0);
+    });
     static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, DocumentColumn);
     FViewers.append(viewer);
     return viewer;
@@ -325,8 +334,16 @@ void TMainForm::LoadSettings(bool aWindowSettings)
     const TAppDataLocalIni* ini = AppDataLocalIni();
     FAufrufArt = ini ? ReadPDFAufruf(*ini) : static_cast<TPDFAufruf>(SettingsKeys::Aufruf.Default);
     FPfadManuellesProgramm = readText(SettingsKeys::Pfad);
+    ApplyNightReading(readInt(SettingsKeys::SeitenDunkel) != 0);
     if (SuchergebnisseAlle)
         SuchergebnisseAlle->setShowsExternalMode(FAufrufArt != pdfProgramm);
+}
+
+void TMainForm::ApplyNightReading(bool aOn)
+{
+    FSeitenDunkel = aOn;
+    for (TdxPDFViewer* viewer : std::as_const(FViewers))
+        viewer->SetNightReading(aOn);
 }
 
 void TMainForm::SaveWindowSettings()
