@@ -68,6 +68,26 @@ private:
     bool m_reported = false;
 };
 
+// For the start-up benchmark only: reports each paint of the splash screen's status line, with the
+// text it shows, on stderr.
+class SplashPaintReporter : public QObject
+{
+public:
+    explicit SplashPaintReporter(QWidget* statusLine) : QObject(statusLine) { statusLine->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::fprintf(stderr, "KALVUNG_SPLASH_PAINT %lld %s\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                         watched->property("text").toString().toUtf8().constData());
+            std::fflush(stderr);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int run(int argc, char* argv[])
 {
     ProgramUnits units;
@@ -75,16 +95,24 @@ int run(int argc, char* argv[])
     // Qt's own texts (dialogs, message-box buttons, edit menus) in German before the first widget.
     InstallQtGermanTranslations();
 
-    Splash = new TSplash();
-    Splash->show();
+    const QByteArray bench = qgetenv("KALVUNG_BENCH");
+    // The benchmark's measure of what the splash screen costs: the same start without it.
+    if (bench != "quit-nosplash") {
+        Splash = new TSplash();
+        if (!bench.isEmpty()) {
+            if (auto* statusLine = Splash->findChild<QWidget*>(QStringLiteral("cxLabelStatusText")))
+                new SplashPaintReporter(statusLine);
+        }
+        Splash->show();
+    }
     PrepareStart();
     // Each top-level window has its own taskbar button in Qt; the splash screen asks for none, so
     // the main window owns the program's button.
     QCoreApplication::processEvents();
 
     MainForm = makeForm<TMainForm>();
-    if (const QByteArray bench = qgetenv("KALVUNG_BENCH"); !bench.isEmpty())
-        new FirstPaintReporter(MainForm, bench == "quit");
+    if (!bench.isEmpty())
+        new FirstPaintReporter(MainForm, bench.startsWith("quit"));
 
     TSplash* splash = Splash;
     Splash = nullptr;
