@@ -8,10 +8,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace Vexlo::Tools {
@@ -22,22 +22,44 @@ namespace {
 
 const char* const kGtkFolders[] = {"gtk-4.0", "gtk-3.0"};
 
-bool isOn(const QVariant& value)
+// GTK's settings file is a few lines; anything larger is not one.
+constexpr qint64 kMaxSettingsSize = 64 * 1024;
+
+bool isOn(const QString& value)
 {
-    const QString text = value.toString().trimmed().toLower();
+    const QString text = value.toLower();
     return text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("yes");
 }
 
-std::optional<bool> readGtkSettings(const QString& file)
+// The two keys of the [Settings] group. Read by hand: QSettings keeps what it read of a file and
+// may miss a rewrite within the same second.
+std::optional<bool> readGtkSettings(const QString& path)
 {
-    if (!QFileInfo(file).isFile())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > kMaxSettingsSize)
         return std::nullopt;
-    const QSettings settings(file, QSettings::IniFormat);
-    const QVariant preferDark = settings.value(QStringLiteral("Settings/gtk-application-prefer-dark-theme"));
-    const QString theme = settings.value(QStringLiteral("Settings/gtk-theme-name")).toString().trimmed();
-    if (!preferDark.isValid() && theme.isEmpty())
+    bool inSettings = false;
+    std::optional<QString> preferDark;
+    QString theme;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSettings = line == QLatin1String("[Settings]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inSettings || eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("gtk-application-prefer-dark-theme"))
+            preferDark = value;
+        else if (key == QLatin1String("gtk-theme-name"))
+            theme = value;
+    }
+    if (!preferDark && theme.isEmpty())
         return std::nullopt;
-    return isOn(preferDark) || theme.endsWith(QLatin1String("-dark"), Qt::CaseInsensitive) ||
+    return (preferDark && isOn(*preferDark)) || theme.endsWith(QLatin1String("-dark"), Qt::CaseInsensitive) ||
            theme.endsWith(QLatin1String(":dark"), Qt::CaseInsensitive);
 }
 
