@@ -4,7 +4,6 @@
 #include "platform/DesktopSettings.h"
 #include "platform/Registry.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
@@ -85,11 +84,18 @@ void GtkSettingsColorScheme::watch()
 {
     QStringList wanted;
     const QDir base(m_folder);
-    wanted << base.absolutePath();
+    bool gtkFolderSeen = false;
     for (const char* folder : kGtkFolders) {
         const QString dir = base.filePath(QLatin1String(folder));
+        gtkFolderSeen = gtkFolderSeen || QFileInfo(dir).isDir();
         wanted << dir << QDir(dir).filePath(QStringLiteral("settings.ini"));
     }
+    // The configuration folder itself only until a GTK folder is there: every program writes in
+    // it, and each change would read the preference anew.
+    if (!gtkFolderSeen)
+        wanted << base.absolutePath();
+    else if (m_watcher->directories().contains(base.absolutePath()))
+        m_watcher->removePath(base.absolutePath());
     QStringList missing;
     for (const QString& path : std::as_const(wanted)) {
         if (QFileInfo::exists(path) && !m_watcher->files().contains(path) && !m_watcher->directories().contains(path))
