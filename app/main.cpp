@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QPointer>
 
 #include <cstdio>
 #include <exception>
@@ -88,6 +89,30 @@ protected:
     }
 };
 
+// Takes the splash screen away once the main window paints, so that no empty desktop shows
+// between the two; at the latest it goes with the main window.
+class SplashRemover : public QObject
+{
+public:
+    SplashRemover(QWidget* window, TSplash* splash) : QObject(window), m_splash(splash)
+    {
+        window->installEventFilter(this);
+    }
+    ~SplashRemover() override { delete m_splash.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After this paint has reached the screen.
+        if (event->type() == QEvent::Paint && m_splash)
+            m_splash->deleteLater();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<TSplash> m_splash;
+};
+
 int run(int argc, char* argv[])
 {
     ProgramUnits units;
@@ -116,7 +141,11 @@ int run(int argc, char* argv[])
 
     TSplash* splash = Splash;
     Splash = nullptr;
-    delete splash;
+    // A window started minimised paints nothing to wait for.
+    if (MainForm->isMinimized())
+        delete splash;
+    else if (splash)
+        new SplashRemover(MainForm, splash);
 
     MainForm->show();
     const int result = app.exec();
