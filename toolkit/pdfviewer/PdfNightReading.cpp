@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+
 QImage nightReadingImage(const QImage& image)
 {
     if (image.isNull())
@@ -13,14 +14,17 @@ QImage nightReadingImage(const QImage& image)
     // transparent parts stay transparent.
     const bool opaque = !image.hasAlphaChannel();
     QImage result = image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // Plain unsigned work per pixel, without branches: a page image at a high zoom has millions of
+    // them. The shift may be negative; the sums wrap and each channel's true value is in 0...alpha.
+    const int width = result.width();
     for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb p = line[x];
-            const int a = opaque ? 255 : qAlpha(p);
-            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-            const int shift = a - std::max({r, g, b}) - std::min({r, g, b});
-            line[x] = qRgba(r + shift, g + shift, b + shift, a);
+        auto* line = reinterpret_cast<quint32*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 p = line[x];
+            const quint32 a = opaque ? 0xffu : p >> 24;
+            const quint32 r = (p >> 16) & 0xffu, g = (p >> 8) & 0xffu, b = p & 0xffu;
+            const quint32 shift = a - std::max(r, std::max(g, b)) - std::min(r, std::min(g, b));
+            line[x] = (a << 24) | (((r + shift) & 0xffu) << 16) | (((g + shift) & 0xffu) << 8) | ((b + shift) & 0xffu);
         }
     }
     result.setDevicePixelRatio(image.devicePixelRatio());
