@@ -1212,14 +1212,14 @@ Look lookOf(const SampleForm& f)
             SkinHandler->GetColor(QStringLiteral("Primary Background 0"), clNone)};
 }
 
-char* describe(const Look& look)
+QString describe(const Look& look)
 {
-    return QTest::toString(QStringLiteral("%1 window %2 panel %3 inner %4 label %5 primary %6")
-                               .arg(look.palette, look.window.name())
-                               .arg(look.panel, 0, 16)
-                               .arg(look.inner, 0, 16)
-                               .arg(look.label, 0, 16)
-                               .arg(look.primary, 0, 16));
+    return QStringLiteral("%1 window %2 panel %3 inner %4 label %5 primary %6")
+        .arg(look.palette, look.window.name())
+        .arg(look.panel, 0, 16)
+        .arg(look.inner, 0, 16)
+        .arg(look.label, 0, 16)
+        .arg(look.primary, 0, 16);
 }
 
 } // namespace
@@ -1298,12 +1298,12 @@ void tst_SkinHandler::switchReachesOpenWindows()
     ApplySkinMode(to);
     QCOMPARE(SkinHandler->SkinMode(), to);
     const Look shown = lookOf(open);
-    QVERIFY2(shown == expected, describe(shown));
+    QVERIFY2(shown == expected, qPrintable(describe(shown)));
     QCOMPARE(hidden.panel->Color(), hiddenPanel);
     // And once more: the switch keeps nothing of the mode before.
     ApplySkinMode(from);
     ApplySkinMode(to);
-    QVERIFY2(lookOf(open) == expected, describe(lookOf(open)));
+    QVERIFY2(lookOf(open) == expected, qPrintable(describe(lookOf(open))));
 }
 
 void tst_SkinHandler::switchWithoutSkinChangesNothing()
