@@ -161,6 +161,13 @@ void ThumbnailModel::setNightReading(bool on)
     if (on == m_night)
         return;
     m_night = on;
+    // Switched off, the night forms would only hold memory the cache does not count.
+    if (!on) {
+        for (const int page : m_pixmaps.keys()) {
+            if (Thumbnail* t = m_pixmaps.object(page))
+                t->night = QPixmap();
+        }
+    }
     if (m_pageCount > 0)
         Q_EMIT dataChanged(index(0), index(m_pageCount - 1), {Qt::DecorationRole});
 }
