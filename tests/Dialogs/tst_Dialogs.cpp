@@ -834,14 +834,14 @@ void tst_Dialogs::settingsWritesOnlyTheLookChanged_data()
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("scheme");    // written; "<fehlt>": not
     QTest::addColumn<QString>("darkPages"); // written; "<fehlt>": not
-    QTest::addColumn<QString>("aufruf");
-    QTest::newRow("dark") << QStringList{"cxRadioButtonDunkel"} << "3" << "<fehlt>" << "<fehlt>";
-    QTest::newRow("after the desktop") << QStringList{"cxRadioButtonWieSystem"} << "1" << "<fehlt>" << "<fehlt>";
+    QTest::addColumn<QString>("aufruf");    // the display mode, written with every save as always
+    QTest::newRow("dark") << QStringList{"cxRadioButtonDunkel"} << "3" << "<fehlt>" << "2";
+    QTest::newRow("after the desktop") << QStringList{"cxRadioButtonWieSystem"} << "1" << "<fehlt>" << "2";
     QTest::newRow("dark, then bright again") << QStringList{"cxRadioButtonDunkel", "cxRadioButtonHell"} << "<fehlt>"
-                                             << "<fehlt>" << "<fehlt>";
-    QTest::newRow("dark pages") << QStringList{"cxCheckBoxSeitenDunkel"} << "<fehlt>" << "1" << "<fehlt>";
+                                             << "<fehlt>" << "2";
+    QTest::newRow("dark pages") << QStringList{"cxCheckBoxSeitenDunkel"} << "<fehlt>" << "1" << "2";
     QTest::newRow("dark pages on and off") << QStringList{"cxCheckBoxSeitenDunkel", "cxCheckBoxSeitenDunkel"}
-                                           << "<fehlt>" << "<fehlt>" << "<fehlt>";
+                                           << "<fehlt>" << "<fehlt>" << "2";
     QTest::newRow("a display mode only") << QStringList{"cxRadioButtonStandardaufruf"} << "<fehlt>" << "<fehlt>" << "0";
 }
 
@@ -864,8 +864,7 @@ void tst_Dialogs::settingsWritesOnlyTheLookChanged()
     QCOMPARE(r, int(mrOk));
     QCOMPARE(Setting(u"Farbschema"), scheme);
     QCOMPARE(Setting(u"SeitenDunkel"), darkPages);
-    // The display mode is written with every save, as it always was; the look only when changed.
-    QCOMPARE(Setting(u"Aufruf"), aufruf == u"<fehlt>" ? QStringLiteral("2") : aufruf);
+    QCOMPARE(Setting(u"Aufruf"), aufruf);
     // The choice seen again when the dialog opens next.
     std::unique_ptr<TFormEinstellungen> again(TFormEinstellungen::create(nullptr, nullptr));
     for (const char* name : {"cxRadioButtonHell", "cxRadioButtonDunkel", "cxRadioButtonWieSystem", "cxCheckBoxSeitenDunkel"}) {
