@@ -1323,7 +1323,7 @@ void tst_SkinHandler::followsDesktopPreference()
 {
 #ifdef Q_OS_WIN
     QSKIP("Windows' registry holds the personalisation value itself");
-#endif
+#else
     // The system's registry, which answers the light-theme value from what the program watches.
     platform::ScopedRegistry systemRegistry(nullptr);
     const QByteArray gtkTheme = qgetenv("GTK_THEME");
@@ -1362,6 +1362,7 @@ void tst_SkinHandler::followsDesktopPreference()
     QVERIFY(!platform::desktopDarkPreference());
     desktop.source->set(false);
     QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+#endif
 }
 
 void tst_SkinHandler::gtkSettingsRead_data()
