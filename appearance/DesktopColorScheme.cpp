@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <exception>
+
 namespace Vexlo::Tools {
 
 // ---- GTK settings ----------------------------------------------------------------------------
@@ -159,8 +161,14 @@ void startWith(ColorSchemeSource* source)
     platform::setDesktopDarkPreference([source] { return source->prefersDark(); });
     f.connection = QObject::connect(source, &ColorSchemeSource::changed, source, [] {
         // Only while the mode still follows the desktop; the mode setter reads the preference anew.
-        if (SkinHandler && SkinHandler->SkinMode() == TSkinMode::tsmWindows)
+        if (!SkinHandler || SkinHandler->SkinMode() != TSkinMode::tsmWindows)
+            return;
+        try {
             ApplySkinMode(TSkinMode::tsmWindows);
+        } catch (const std::exception&) {
+            // A personalisation value of a type the handler refuses: the look stays as it is, and
+            // nothing the user did is to blame, so nothing is shown.
+        }
     });
     if (QCoreApplication::instance()) {
         f.messages = std::make_unique<SettingMessages>(source);
