@@ -247,6 +247,7 @@ private Q_SLOTS:
     void switchReachesOpenWindows();
     void switchWithoutSkinChangesNothing();
     void followsDesktopPreference();
+    void desktopChangeUnreadable();
     void gtkSettingsRead_data();
     void gtkSettingsRead();
     void gtkSettingsWatched();
@@ -1363,6 +1364,36 @@ void tst_SkinHandler::followsDesktopPreference()
     desktop.source->set(false);
     QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
 #endif
+}
+
+void tst_SkinHandler::desktopChangeUnreadable()
+{
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::dword(0));
+    FakeDesktop desktop;
+    InitializeSkinHandlerUnit();
+    auto finalize = qScopeGuard([] { FinalizeSkinHandlerUnit(); });
+    SkinHandler->loadSkin(TSkinMode::tsmBright, nullptr, TVexloProg::vpKalvungAktuell, true, true,
+                          fixture("test.skinres"));
+    ApplySkinMode(TSkinMode::tsmWindows);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+    // The value turns into one the handler refuses: the change is told from the event loop,
+    // where no error may arrive; the look stays.
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::qword(1));
+    bool escaped = false;
+    try {
+        desktop.source->set(false);
+    } catch (...) {
+        escaped = true;
+    }
+    QVERIFY(!escaped);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+    // A readable value again is followed again.
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::dword(1));
+    desktop.source->set(false);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Trelix"));
 }
 
 void tst_SkinHandler::gtkSettingsRead_data()
