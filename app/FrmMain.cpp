@@ -297,6 +297,15 @@ TdxPDFViewer* TMainForm::makeViewer()
         if (viewer == dxPDFViewer)
             updateTitle();
     });
+    // Night reading is one choice for all documents, kept in the settings.
+    viewer->SetNightReading(FSeitenDunkel);
+    connect(viewer, &TdxPDFViewer::nightReadingChanged, this, [this](bool on) {
+        if (on == FSeitenDunkel)
+            return;
+        ApplyNightReading(on);
+        if (TAppDataLocalIni* ini = AppDataLocalIni())
+            SettingsKeys::Write(*ini, SettingsKeys::SeitenDunkel, on ? 1 : 0);
+    });
     static_cast<QGridLayout*>(PanelHintergrund->layout())->addWidget(viewer, 0, DocumentColumn);
     FViewers.append(viewer);
     return viewer;
@@ -413,8 +422,16 @@ void TMainForm::LoadSettings(bool aWindowSettings)
     const TAppDataLocalIni* ini = AppDataLocalIni();
     FAufrufArt = ini ? ReadPDFAufruf(*ini) : static_cast<TPDFAufruf>(SettingsKeys::Aufruf.Default);
     FPfadManuellesProgramm = readText(SettingsKeys::Pfad);
+    ApplyNightReading(readInt(SettingsKeys::SeitenDunkel) != 0);
     if (SuchergebnisseAlle)
         SuchergebnisseAlle->setShowsExternalMode(FAufrufArt != pdfProgramm);
+}
+
+void TMainForm::ApplyNightReading(bool aOn)
+{
+    FSeitenDunkel = aOn;
+    for (TdxPDFViewer* viewer : std::as_const(FViewers))
+        viewer->SetNightReading(aOn);
 }
 
 void TMainForm::SaveWindowSettings()

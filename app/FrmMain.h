@@ -75,6 +75,8 @@ private:
     void OpenWithProgram(const QString& aPath);
     void OpenInViewer(const QString& aPath);
     void LoadSettings(bool aWindowSettings);
+    // Night reading for every viewer, from the settings or from one viewer's command.
+    void ApplyNightReading(bool aOn);
     void SaveWindowSettings();
     // Where the reader is in each state document, by file name: kept while the program runs and in
     // the settings, saved when a state is left and when the program closes, restored after a load.
@@ -144,6 +146,7 @@ private:
 
     TPDFAufruf FAufrufArt = pdfProgramm;
     QString FPfadManuellesProgramm;
+    bool FSeitenDunkel = false; // night reading in every viewer
     QHash<QString, PdfViewerPlace> FStatePlaces; // by document file name
 
     // Controls; all owned through the widget and object tree.

@@ -3,8 +3,12 @@
 
 #include "toolkit/ExtCtrls.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 TSplash* Splash = nullptr;
 
@@ -83,5 +87,21 @@ void TSplash::setStatusText(const QString& aText)
     FState = std::min(FState + 1, 4);
     cxLabelStatusText->SetCaption(TrimControl(aText));
     // The event loop does not run yet during start-up, so paint now.
+    PaintNow();
+}
+
+void TSplash::PaintNow()
+{
+    QWindow* window = windowHandle();
+    if (isVisible() && window && !window->isExposed()) {
+        // Only the window system's own events (the map and the expose); no user input yet.
+        const QDeadlineTimer deadline(kExposeWaitMs);
+        while (!window->isExposed() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!window->isExposed())
+                QThread::msleep(1);
+        }
+    }
+    // Painted and handed to the window system before the next start-up step.
     repaint();
 }

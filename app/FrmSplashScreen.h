@@ -16,8 +16,12 @@ public:
     explicit TSplash(QWidget* owner = nullptr);
 
     // Shows the next status text: the bars follow the number of texts shown before this one, the
-    // text loses every character at or below the blank at both ends, and the screen repaints at once.
+    // text loses every character at or below the blank at both ends, and the splash screen is
+    // painted on the screen before the call returns (once the window system has exposed it).
     void setStatusText(const QString& aText);
+
+    // How long a shown splash screen waits at most for the window system to expose it.
+    static constexpr int kExposeWaitMs = 300;
 
     // Number of status texts shown so far, at most 4.
     int State() const { return FState; }
@@ -26,6 +30,9 @@ public:
     static QString TrimControl(const QString& text);
 
 private:
+    // Paints the splash screen onto the screen now: a window that is shown but not yet exposed
+    // drops what is painted into it, so first the window system's expose is awaited (bounded).
+    void PaintNow();
     int FState = 0;
     TImage* ImageSplash;
     TShape* Shape1;

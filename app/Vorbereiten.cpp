@@ -4,6 +4,8 @@
 #include "app/FrmSplashScreen.h"
 #include "appearance/SkinHandler.h"
 #include "common/Global.h"
+#include "settings/IniAppDataLocal.h"
+#include "settings/SettingsKeys.h"
 #include "ui/Msg.h"
 
 void PrepareStart()
@@ -13,6 +15,10 @@ void PrepareStart()
     SetProgramFolderFromExecutable();
     if (Splash)
         Splash->setStatusText(QStringLiteral("Landeskalvungen laden ..."));
+    // The look the user chose in the settings dialog; none stored means bright.
+    const TAppDataLocalIni* ini = AppDataLocalIni();
+    const int mode = ini ? SettingsKeys::Read(*ini, SettingsKeys::Farbschema) : SettingsKeys::Farbschema.Default;
     // A broken colour scheme must not keep the user from the documents: report it and go on unskinned.
-    Vexlo::Tools::StartupLoadSkin([](const QString& message) { Vexlo::UI::ShowErrorMessage(message); });
+    Vexlo::Tools::StartupLoadSkin(static_cast<Vexlo::Core::TSkinMode>(mode & 0xFF),
+                                  [](const QString& message) { Vexlo::UI::ShowErrorMessage(message); });
 }

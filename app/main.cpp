@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QTimer>
+#include <QPointer>
 
 #include <cstdio>
 #include <exception>
@@ -74,6 +75,50 @@ private:
     bool m_reported = false;
 };
 
+// For the start-up benchmark only: reports each paint of the splash screen's status line, with the
+// text it shows, on stderr.
+class SplashPaintReporter : public QObject
+{
+public:
+    explicit SplashPaintReporter(QWidget* statusLine) : QObject(statusLine) { statusLine->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::fprintf(stderr, "KALVUNG_SPLASH_PAINT %lld %s\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                         watched->property("text").toString().toUtf8().constData());
+            std::fflush(stderr);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Takes the splash screen away once the main window paints, so that no empty desktop shows
+// between the two; at the latest it goes with the main window.
+class SplashRemover : public QObject
+{
+public:
+    SplashRemover(QWidget* window, TSplash* splash) : QObject(window), m_splash(splash)
+    {
+        window->installEventFilter(this);
+    }
+    ~SplashRemover() override { delete m_splash.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After this paint has reached the screen.
+        if (event->type() == QEvent::Paint && m_splash)
+            m_splash->deleteLater();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<TSplash> m_splash;
+};
+
 int run(char* programName, const QString& document)
 {
     ProgramUnits units;
@@ -88,20 +133,32 @@ int run(char* programName, const QString& document)
     // Qt's own texts (dialogs, message-box buttons, edit menus) in German before the first widget.
     InstallQtGermanTranslations();
 
-    Splash = new TSplash();
-    Splash->show();
+    const QByteArray bench = qgetenv("KALVUNG_BENCH");
+    // The benchmark's measure of what the splash screen costs: the same start without it.
+    if (bench != "quit-nosplash") {
+        Splash = new TSplash();
+        if (!bench.isEmpty()) {
+            if (auto* statusLine = Splash->findChild<QWidget*>(QStringLiteral("cxLabelStatusText")))
+                new SplashPaintReporter(statusLine);
+        }
+        Splash->show();
+    }
     PrepareStart();
     // Each top-level window has its own taskbar button in Qt; the splash screen asks for none, so
     // the main window owns the program's button.
     QCoreApplication::processEvents();
 
     MainForm = makeForm<TMainForm>();
-    if (const QByteArray bench = qgetenv("KALVUNG_BENCH"); !bench.isEmpty())
-        new FirstPaintReporter(MainForm, bench == "quit");
+    if (!bench.isEmpty())
+        new FirstPaintReporter(MainForm, bench.startsWith("quit"));
 
     TSplash* splash = Splash;
     Splash = nullptr;
-    delete splash;
+    // A window started minimised paints nothing to wait for.
+    if (MainForm->isMinimized())
+        delete splash;
+    else if (splash)
+        new SplashRemover(MainForm, splash);
 
     MainForm->show();
     SessionEnd::install(MainForm);

@@ -1,11 +1,13 @@
 #include "appearance/SkinHandler.h"
 
+#include "appearance/DesktopColorScheme.h"
 #include "platform/Paths.h"
 #include "toolkit/Forms.h"
 #include "toolkit/LookAndFeel.h"
 #include "toolkit/MiscControls.h"
 #include "toolkit/SkinController.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaProperty>
@@ -90,6 +92,24 @@ bool setObjectProperty(QObject* target, const char* name, QObject* value)
     return p.write(target, v);
 }
 
+// What a control had before the first adjustment changed it, so that a switch of the palette can
+// adjust the window from its description again: a panel's colour rule looks at the colour it has.
+constexpr const char* kDescribedColor = "_vexlo_described_Color";
+constexpr const char* kDescribedTextColor = "_vexlo_described_TextColor";
+
+void rememberDescribed(QObject* object, const char* mark, const char* property)
+{
+    if (!object->property(mark).isValid())
+        object->setProperty(mark, object->property(property));
+}
+
+void restoreDescribed(QObject* object, const char* mark, const char* property)
+{
+    const QVariant described = object->property(mark);
+    if (described.isValid())
+        object->setProperty(property, described);
+}
+
 // Every control below the form, depth first in child order, each after its descendants.
 void collectControls(QWidget* parent, QList<QPointer<QWidget>>& list)
 {
@@ -135,24 +155,61 @@ void InitializeSkinHandlerUnit()
 
 void FinalizeSkinHandlerUnit()
 {
+    FollowDesktopColorScheme(false);
     TSkinHandler* handler = SkinHandler;
     SkinHandler = nullptr;
     delete handler;
 }
 
-void StartupLoadSkin(const std::function<void(const QString&)>& reportError)
+void StartupLoadSkin(TSkinMode aSkinMode, const std::function<void(const QString&)>& reportError)
 {
     if (!SkinHandler)
         return;
+    // Stored by hand, a mode may be anything: only the three the user can choose count.
+    if (aSkinMode != TSkinMode::tsmWindows && aSkinMode != TSkinMode::tsmDark)
+        aSkinMode = TSkinMode::tsmBright;
     try {
-        SkinHandler->loadSkin(TSkinMode::tsmBright, nullptr, TVexloProg::vpKalvungAktuell, true, true,
-                              QString());
+        // Watched before the palette is chosen, so that the choice already reads the desktop's
+        // current preference.
+        FollowDesktopColorScheme(aSkinMode == TSkinMode::tsmWindows);
+        SkinHandler->loadSkin(aSkinMode, nullptr, TVexloProg::vpKalvungAktuell, true, true, QString());
     } catch (const std::exception& e) {
         // The program goes on unskinned: no form may be adjusted to a skin that is not there.
+        FollowDesktopColorScheme(false);
         SkinHandler->FSkinMode = TSkinMode::tsmNone;
         SkinHandler->FIsDarkMode = false;
         if (reportError)
             reportError(QString::fromUtf8(e.what()));
+    }
+}
+
+void ApplySkinMode(TSkinMode aSkinMode, TVexloProg aProgramm)
+{
+    TSkinHandler* handler = SkinHandler;
+    if (!handler || aSkinMode == TSkinMode::tsmNone)
+        return;
+    FollowDesktopColorScheme(aSkinMode == TSkinMode::tsmWindows);
+    TdxSkinController* controller = handler->FSkinController.get();
+    if (handler->FSkinMode == TSkinMode::tsmNone || !controller->IsSkinned())
+        return;
+    const QString before = controller->SkinPaletteName();
+    handler->SetSkinMode(aSkinMode);
+    if (controller->SkinPaletteName() == before)
+        return;
+    // As a start in this mode would have it: the program's own colours in the dark palette, and
+    // the default colours taken from the palette now shown, not the one of the first window.
+    handler->ApplyProgramColors(aProgramm);
+    handler->FDefaultValuesLoaded = false;
+    TdxSkinController::Refresh();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !qobject_cast<TForm*>(window))
+            continue;
+        for (QObject* object : window->findChildren<QObject*>()) {
+            restoreDescribed(object, kDescribedColor, "Color");
+            restoreDescribed(object, kDescribedTextColor, "TextColor");
+        }
+        handler->adjustFormControls(window, true, false, true);
+        window->update();
     }
 }
 
@@ -466,6 +523,7 @@ void TSkinHandler::AdjustControl(QWidget* aControl, QWidget* aForm, bool aNative
         aControl->setProperty("Style", 0);
     } else {
         if (aControl->inherits("TPanel")) {
+            rememberDescribed(aControl, kDescribedColor, "Color");
             aControl->setProperty("ParentBackground", false);
             const TColor color = aControl->property("Color").toInt() == clBtnFace ? FDefaultBackgroundColor
                                                                                   : FDefaultPanelColor;
@@ -535,8 +593,10 @@ void TSkinHandler::AdjustComponentProperties(QObject* aComponent)
             if (auto* lookAndFeel = qobject_cast<TcxLookAndFeel*>(objectValue(p.read(aComponent))))
                 lookAndFeel->SetNativeStyle(false);
         }
-        if (name == QLatin1String("TextColor") && isColorProperty(p) && FIsDarkMode)
+        if (name == QLatin1String("TextColor") && isColorProperty(p) && FIsDarkMode) {
+            rememberDescribed(aComponent, kDescribedTextColor, "TextColor");
             p.write(aComponent, clWhite);
+        }
     }
 }
 
@@ -550,8 +610,10 @@ void TSkinHandler::RecolorNestedPanels(QWidget* aControl, TColor aColor)
         auto* w = static_cast<QWidget*>(child);
         if (w->inherits("TPanel")) {
             const TColor color = w->property("Color").toInt();
-            if (color == FDefaultBackgroundColor || color == clBtnFace)
+            if (color == FDefaultBackgroundColor || color == clBtnFace) {
+                rememberDescribed(w, kDescribedColor, "Color");
                 w->setProperty("Color", aColor);
+            }
         }
         RecolorNestedPanels(w, aColor);
     }

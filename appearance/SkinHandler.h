@@ -25,7 +25,8 @@ class TcxCanvas;
 
 namespace Vexlo::Tools {
 
-void StartupLoadSkin(const std::function<void(const QString&)>& reportError);
+void StartupLoadSkin(Vexlo::Core::TSkinMode aSkinMode, const std::function<void(const QString&)>& reportError);
+void ApplySkinMode(Vexlo::Core::TSkinMode aSkinMode, Vexlo::Core::TVexloProg aProgramm);
 
 using Vexlo::Core::TSkinMode;
 using Vexlo::Core::TVexloProg;
@@ -76,7 +77,8 @@ public:
 
 private:
     friend struct SkinHandlerProbe; // white-box access for the tests
-    friend void StartupLoadSkin(const std::function<void(const QString&)>& reportError);
+    friend void StartupLoadSkin(TSkinMode aSkinMode, const std::function<void(const QString&)>& reportError);
+    friend void ApplySkinMode(TSkinMode aSkinMode, TVexloProg aProgramm);
 
     QString PaletteNameForMode(TSkinMode aSkinMode, const QString& aBrightName) const;
     bool IsWindowsAppDarkMode() const;
@@ -124,10 +126,22 @@ inline TSkinHandler* SkinHandler = nullptr;
 void InitializeSkinHandlerUnit();
 void FinalizeSkinHandlerUnit();
 
-// The start-up hook, called at the end of the preparation step: loads the skin in the bright mode
-// for this program. An error while reading the registry or the colour-scheme file is handed to
+// The start-up hook, called at the end of the preparation step: loads the skin for this program in
+// the mode the user chose (bright when there is no choice; after the desktop, it follows the
+// desktop from then on). An error while reading the registry or the colour-scheme file is handed to
 // reportError (when given) and the program goes on without a skin, so it still starts.
-void StartupLoadSkin(const std::function<void(const QString&)>& reportError);
-inline void StartupLoadSkin() { StartupLoadSkin({}); }
+void StartupLoadSkin(TSkinMode aSkinMode, const std::function<void(const QString&)>& reportError);
+inline void StartupLoadSkin(const std::function<void(const QString&)>& reportError)
+{
+    StartupLoadSkin(TSkinMode::tsmBright, reportError);
+}
+inline void StartupLoadSkin() { StartupLoadSkin(TSkinMode::tsmBright, {}); }
+
+// Switches the running program to a skin mode of the skin loaded at start-up: the palette through
+// the mode setter, in the dark palette the program's own colours, then every open window adjusted
+// to it at once, as if it were shown anew. After the desktop (tsmWindows) the palette follows the
+// desktop's preference from then on, until another mode is chosen. Without a loaded skin only the
+// following starts or stops; the windows stay as they are.
+void ApplySkinMode(TSkinMode aSkinMode, TVexloProg aProgramm = TVexloProg::vpKalvungAktuell);
 
 } // namespace Vexlo::Tools

@@ -326,6 +326,7 @@ constexpr Entry kTable[] = {
     // Viewer pane: the "Gehe zu" field of its command bar.
     {F::PDFViewer, u"sdxPDFViewerActionGoToSectionCaption", u"Go to Section", u"Gehe zu §", true},
     {F::PDFViewer, u"sdxPDFViewerGoToEditNullText", u"Section or page", u"§ oder Seite", true},
+    {F::PDFViewer, u"sdxPDFViewerActionNightReadingCaption", u"Dark Pages", u"Seiten dunkel darstellen", true},
     {F::PDFViewer, u"sdxPDFViewerGoToEditHint", u"Go to a section or page, e.g. § 6, Art. 6 Abs. 2, S. 12", u"Gehe zu § oder Seite, z. B. § 6, Art. 6 Abs. 2, S. 12", true},
     {F::PDFViewer, u"sdxPDFViewerGoToNotFoundMessage", u"%s not found", u"%s nicht gefunden", true},
     // Viewer pane: find field, page field, pane options and progress texts.

@@ -7,6 +7,12 @@ namespace platform {
 namespace {
 Registry* g_registry = nullptr; // not owned; nullptr means the system's registry
 
+DarkPreference& darkPreferenceSlot()
+{
+    static DarkPreference preference;
+    return preference;
+}
+
 std::u16string normalised(const std::u16string& text, bool stripLeadingBackslash)
 {
     std::u16string result;
@@ -66,6 +72,16 @@ Registry& currentRegistry()
 void setRegistry(Registry* registry)
 {
     g_registry = registry;
+}
+
+void setDesktopDarkPreference(DarkPreference preference)
+{
+    darkPreferenceSlot() = std::move(preference);
+}
+
+const DarkPreference& desktopDarkPreference()
+{
+    return darkPreferenceSlot();
 }
 
 MemoryRegistry::Key MemoryRegistry::makeKey(RegRoot root, const std::u16string& keyPath,

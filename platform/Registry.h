@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +59,14 @@ Registry& systemRegistry();
 Registry& currentRegistry();
 // Puts a registry in place (not owned); nullptr restores the system's.
 void setRegistry(Registry* registry);
+
+// Where the desktop's light or dark preference comes from while the program watches it: true for
+// dark, false for light, nothing when unknown. On POSIX systems the registry's "AppsUseLightTheme"
+// asks it after GTK_THEME and before gsettings; the Windows registry holds the value itself and
+// never asks. An empty function takes it away again.
+using DarkPreference = std::function<std::optional<bool>()>;
+void setDesktopDarkPreference(DarkPreference preference);
+const DarkPreference& desktopDarkPreference();
 
 // A registry of chosen values, for tests. Key paths and value names compare case-insensitively
 // (ASCII), a leading backslash is ignored, as in the registry.

@@ -1,7 +1,8 @@
 // POSIX side: there is no registry, so the two values the program reads come from their natural
 // places on a Linux desktop.
 //  - HKCU ...\Themes\Personalize "AppsUseLightTheme": the desktop's light or dark preference
-//    (GTK_THEME when set, else the GNOME setting "color-scheme"); 0 means dark, 1 light.
+//    (GTK_THEME when set, else what the program watches of the desktop, else the GNOME setting
+//    "color-scheme"); 0 means dark, 1 light.
 //  - HKLM ...\Common "Common": the folder of the maker's shared files, key "Common" of
 //    vexlo-software/common.ini in the system-wide configuration folders ($XDG_CONFIG_DIRS, else
 //    /etc/xdg), read in the [Common] section or before any section.
@@ -123,6 +124,10 @@ std::optional<RegistryValue> appsUseLightTheme()
         const bool dark = (t.size() >= 5 && t.compare(t.size() - 5, 5, ":dark") == 0) ||
                           t.find("-dark") != std::string::npos;
         return RegistryValue::dword(dark ? 0 : 1);
+    }
+    if (const DarkPreference& watched = desktopDarkPreference()) {
+        if (const std::optional<bool> dark = watched())
+            return RegistryValue::dword(*dark ? 0 : 1);
     }
     const auto scheme = gsettingsColorScheme();
     if (!scheme)

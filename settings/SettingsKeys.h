@@ -42,14 +42,18 @@ inline constexpr TIntSetting WindowWidth{SectionStyleWindow, u"WindowWidth", 900
 inline constexpr TIntSetting RibbonMinimized{SectionStyleWindow, u"RibbonMinimized", 0};
 // Display mode of the state documents (the ordinal of TPDFAufruf; readers keep the low 8 bits).
 inline constexpr TIntSetting Aufruf{SectionEinstellungen, u"Aufruf", 2};
+// The look: the skin mode's ordinal (1 after the desktop, 2 bright, 3 dark); missing means bright.
+inline constexpr TIntSetting Farbschema{SectionEinstellungen, u"Farbschema", 2};
+// Pages drawn dark with light text in the viewer pane: 1 on, 0 off.
+inline constexpr TIntSetting SeitenDunkel{SectionEinstellungen, u"SeitenDunkel", 0};
 // Program that opens the documents in display mode 1.
 inline constexpr TTextSetting Pfad{SectionEinstellungen, u"Pfad", u""};
 // Where the reader left each state document, keyed by its file name; the value as the viewer's
 // PdfViewerPlace writes it ("1;p=40;y=0.2500;..."), anything unreadable meaning the document's start.
 inline constexpr TFileSetting Leseposition{SectionLeseposition};
 
-inline constexpr std::array<TIntSetting, 5> IntSettings{WindowMode, WindowHeight, WindowWidth,
-                                                        Aufruf, RibbonMinimized};
+inline constexpr std::array<TIntSetting, 7> IntSettings{WindowMode, WindowHeight, WindowWidth, Aufruf,
+                                                        RibbonMinimized, Farbschema, SeitenDunkel};
 inline constexpr std::array<TTextSetting, 1> TextSettings{Pfad};
 
 inline int Read(const TAppDataLocalIni& aIni, const TIntSetting& aSetting)

@@ -3,6 +3,8 @@
 #include "app/FrmMain.h"
 #include "app/FrmSplashScreen.h"
 #include "common/Global.h"
+#include "settings/IniAppDataLocal.h"
+#include "settings/SettingsKeys.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 #include "toolkit/ExtCtrls.h"
@@ -198,6 +200,20 @@ QWidget* mainFormWithDocument()
     return form;
 }
 
+// The same in night reading, as a start with it kept in the settings shows it: light text on dark
+// pages and thumbnails.
+QWidget* mainFormNightReading()
+{
+    TAppDataLocalIni* ini = AppDataLocalIni();
+    if (ini)
+        SettingsKeys::Write(*ini, SettingsKeys::SeitenDunkel, 1);
+    QWidget* form = mainFormWithDocument();
+    // The window has read it; the shots after this one show the pages as printed.
+    if (ini)
+        SettingsKeys::Write(*ini, SettingsKeys::SeitenDunkel, 0);
+    return form;
+}
+
 QWidget* settingsDialog()
 {
     return TFormEinstellungen::create(nullptr, nullptr);
@@ -218,6 +234,7 @@ const std::vector<ShotForm>& shotForms()
         {QStringLiteral("Startbild"), splashForm},
         {QStringLiteral("Hauptfenster"), mainForm},
         {QStringLiteral("Hauptfenster-Dokument"), mainFormWithDocument},
+        {QStringLiteral("Hauptfenster-Nachtlesen"), mainFormNightReading},
         {QStringLiteral("Einstellungen"), settingsDialog},
         {QStringLiteral("Ueber"), aboutBox},
     };

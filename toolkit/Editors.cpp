@@ -243,6 +243,31 @@ TFont* TcxRadioButton::Font() const
 
 // ---------------------------------------------------------------------------------------------
 
+TcxCheckBox::TcxCheckBox(QWidget* parent) : QCheckBox(parent), m_font(makeFontObject(this))
+{
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT OnClick(this); });
+    SetTransparent(false);
+}
+
+void TcxCheckBox::SetCaption(const QString& caption)
+{
+    setText(caption);
+    updateGeometry();
+}
+
+void TcxCheckBox::SetTransparent(bool value)
+{
+    m_transparent = value;
+    setFilled(this, value);
+}
+
+TFont* TcxCheckBox::Font() const
+{
+    return syncedFont(this, m_font);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 TcxButtonEdit::TcxButtonEdit(QWidget* parent)
     : QWidget(parent), m_font(makeFontObject(this)), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
 {

@@ -7,6 +7,7 @@
 #include "toolkit/Graphics.h"
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -150,6 +151,34 @@ private:
 };
 
 // A one-line edit field with one ellipsis button at its right end.
+// The pack's check box: a caption beside a box that a click turns on or off.
+class TcxCheckBox : public QCheckBox
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(TFont* Font READ Font)
+
+public:
+    explicit TcxCheckBox(QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool value);
+    TFont* Font() const;
+
+Q_SIGNALS:
+    // A click by the user (not a change made by the program).
+    void OnClick(QObject* sender);
+
+private:
+    TFont* m_font;
+    bool m_transparent = false;
+};
+
 class TcxButtonEdit : public QWidget
 {
     Q_OBJECT

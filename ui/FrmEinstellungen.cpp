@@ -1,6 +1,7 @@
 // FrmEinstellungen
 #include "ui/FrmEinstellungen.h"
 
+#include "appearance/SkinHandler.h"
 #include "common/Konstanten.h"
 #include "platform/FileSystem.h"
 #include "settings/IniAppDataLocal.h"
@@ -71,7 +72,8 @@ TFormEinstellungen::TFormEinstellungen(QWidget* pOwner, Vexlo::Tools::TSkinHandl
 {
     setObjectName(QStringLiteral("FormEinstellungen"));
     SetCaption(QStringLiteral("Einstellungen"));
-    SetClientSize(829, 517);
+    // Room for the group "Darstellung" below the display modes.
+    SetClientSize(829, 577);
     cxLblInfoCaption->SetCaption(QStringLiteral("Einstellungen"));
     cxLblInfoText->SetCaption(QStringLiteral("In diesem Dialog können Sie Kalvung-aktuell anpassen."));
 
@@ -120,8 +122,48 @@ TFormEinstellungen::TFormEinstellungen(QWidget* pOwner, Vexlo::Tools::TSkinHandl
     dxLayoutItem_Lbl_ExternesProgHinweis = addItem(dxLayoutGroupMain, QStringLiteral("dxLayoutItem_Lbl_ExternesProgHinweis"),
                                                    cxLabelProgrammOberflaeche, 27, 0);
 
+    dxLayoutGroupDarstellung = new TdxLayoutGroup(dxLayoutControlGroup_Root, QStringLiteral("dxLayoutGroupDarstellung"));
+    dxLayoutGroupDarstellung->SetIndex(2);
+    dxLayoutGroupDarstellung->SetCaption(QStringLiteral("Darstellung"));
+    dxLayoutGroupDarstellung->SetAlignHorz(TdxLayoutAlignHorz::ahClient);
+    dxLayoutGroupDarstellung->SetAlignVert(TdxLayoutAlignVert::avTop);
+    dxLayoutGroupDarstellung->SetShowBorder(true);
+    dxLayoutGroupDarstellung_Farbschema =
+        new TdxLayoutGroup(dxLayoutGroupDarstellung, QStringLiteral("dxLayoutGroupDarstellung_Farbschema"));
+    dxLayoutGroupDarstellung_Farbschema->SetHidden(true);
+    dxLayoutGroupDarstellung_Farbschema->SetLayoutDirection(TdxLayoutDirection::ldHorizontal);
+    dxLayoutGroupDarstellung_Farbschema->SetAlignHorz(TdxLayoutAlignHorz::ahLeft);
+    cxRadioButtonHell = makeOption(QStringLiteral("cxRadioButtonHell"), QStringLiteral("Hell"));
+    cxRadioButtonDunkel = makeOption(QStringLiteral("cxRadioButtonDunkel"), QStringLiteral("Dunkel"));
+    cxRadioButtonWieSystem = makeOption(QStringLiteral("cxRadioButtonWieSystem"), QStringLiteral("Wie das System"));
+    cxRadioButtonHell->SetChecked(true);
+    dxLayoutItem_RadioBtn_Hell = addItem(dxLayoutGroupDarstellung_Farbschema, QStringLiteral("dxLayoutItem_RadioBtn_Hell"),
+                                         cxRadioButtonHell, 10, 10);
+    dxLayoutItem_RadioBtn_Dunkel = addItem(dxLayoutGroupDarstellung_Farbschema,
+                                           QStringLiteral("dxLayoutItem_RadioBtn_Dunkel"), cxRadioButtonDunkel, 20, 10);
+    dxLayoutItem_RadioBtn_WieSystem = addItem(dxLayoutGroupDarstellung_Farbschema,
+                                              QStringLiteral("dxLayoutItem_RadioBtn_WieSystem"), cxRadioButtonWieSystem, 20, 10);
+    cxCheckBoxSeitenDunkel = new TcxCheckBox;
+    cxCheckBoxSeitenDunkel->setObjectName(QStringLiteral("cxCheckBoxSeitenDunkel"));
+    cxCheckBoxSeitenDunkel->SetCaption(QStringLiteral("Seiten dunkel darstellen"));
+    cxCheckBoxSeitenDunkel->SetTransparent(true);
+    dxLayoutItem_CheckBox_SeitenDunkel = addItem(dxLayoutGroupDarstellung, QStringLiteral("dxLayoutItem_CheckBox_SeitenDunkel"),
+                                                 cxCheckBoxSeitenDunkel, 10, 10);
+    // The skin modes are a choice of their own beside the display modes.
+    for (auto* option : {cxRadioButtonHell, cxRadioButtonDunkel, cxRadioButtonWieSystem}) {
+        option->SetGroupIndex(2);
+        connect(option, &TcxRadioButton::OnClick, this, [this](QObject* sender) {
+            runGuarded([this, sender] { cxDarstellungClick(sender); });
+        });
+    }
+    connect(cxCheckBoxSeitenDunkel, &TcxCheckBox::OnClick, this, [this](QObject* sender) {
+        runGuarded([this, sender] { cxDarstellungClick(sender); });
+    });
+
     // Radio buttons size themselves to their captions; their items must not stretch them.
-    for (auto* item : {dxLayoutItem_RadioBtn_Standard, dxLayoutItem_RadioBtn_Manuell, dxLayoutItem_RadioBtn_ExternesProg})
+    for (auto* item : {dxLayoutItem_RadioBtn_Standard, dxLayoutItem_RadioBtn_Manuell, dxLayoutItem_RadioBtn_ExternesProg,
+                       dxLayoutItem_RadioBtn_Hell, dxLayoutItem_RadioBtn_Dunkel, dxLayoutItem_RadioBtn_WieSystem,
+                       dxLayoutItem_CheckBox_SeitenDunkel})
         item->SetAlignHorz(TdxLayoutAlignHorz::ahLeft);
 
     for (auto* option : {cxRadioButtonStandardaufruf, cxRadioButtonManuellerAufruf, cxRadioButtonProgrammOberflaeche}) {
@@ -178,6 +220,55 @@ void TFormEinstellungen::ReadSettings()
     const QString path = QString::fromStdU16String(SettingsKeys::Read(Store(), SettingsKeys::Pfad));
     if (FileExistsAt(path))
         cxButtonEditManuellerAufruf->SetText(path);
+    ReadLookSettings();
+}
+
+void TFormEinstellungen::ReadLookSettings()
+{
+    const int mode = SettingsKeys::Read(Store(), SettingsKeys::Farbschema) & 0xFF;
+    FStoredSkinMode = mode == static_cast<int>(Vexlo::Core::TSkinMode::tsmWindows) ||
+                              mode == static_cast<int>(Vexlo::Core::TSkinMode::tsmDark)
+                          ? mode
+                          : static_cast<int>(Vexlo::Core::TSkinMode::tsmBright);
+    switch (static_cast<Vexlo::Core::TSkinMode>(FStoredSkinMode)) {
+    case Vexlo::Core::TSkinMode::tsmWindows: cxRadioButtonWieSystem->SetChecked(true); break;
+    case Vexlo::Core::TSkinMode::tsmDark: cxRadioButtonDunkel->SetChecked(true); break;
+    default: cxRadioButtonHell->SetChecked(true); break;
+    }
+    FStoredDarkPages = SettingsKeys::Read(Store(), SettingsKeys::SeitenDunkel) != 0;
+    cxCheckBoxSeitenDunkel->SetChecked(FStoredDarkPages);
+}
+
+int TFormEinstellungen::ChosenSkinMode() const
+{
+    if (cxRadioButtonWieSystem->Checked())
+        return static_cast<int>(Vexlo::Core::TSkinMode::tsmWindows);
+    if (cxRadioButtonDunkel->Checked())
+        return static_cast<int>(Vexlo::Core::TSkinMode::tsmDark);
+    return static_cast<int>(Vexlo::Core::TSkinMode::tsmBright);
+}
+
+void TFormEinstellungen::cxDarstellungClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    SetModified(true);
+}
+
+void TFormEinstellungen::WriteLookSettings()
+{
+    // Only what the user changed: a file without these keys keeps the look it always had.
+    TAppDataLocalIni& ini = Store();
+    const bool darkPages = cxCheckBoxSeitenDunkel->Checked();
+    if (darkPages != FStoredDarkPages) {
+        SettingsKeys::Write(ini, SettingsKeys::SeitenDunkel, darkPages ? 1 : 0);
+        FStoredDarkPages = darkPages;
+    }
+    const int mode = ChosenSkinMode();
+    if (mode == FStoredSkinMode)
+        return;
+    SettingsKeys::Write(ini, SettingsKeys::Farbschema, mode);
+    FStoredSkinMode = mode;
+    Vexlo::Tools::ApplySkinMode(static_cast<Vexlo::Core::TSkinMode>(mode));
 }
 
 void TFormEinstellungen::cxRadioButtonEditChangeClick(QObject* Sender)
@@ -215,8 +306,10 @@ bool TFormEinstellungen::ValidateData()
 
 void TFormEinstellungen::SaveData()
 {
-    if (Modified())
-        WriteSettings();
+    if (!Modified())
+        return;
+    WriteSettings();
+    WriteLookSettings();
 }
 
 void TFormEinstellungen::WriteSettings()

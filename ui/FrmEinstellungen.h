@@ -6,6 +6,7 @@
 #include "ui/CustomEditDialog.h"
 
 class TcxButtonEdit;
+class TcxCheckBox;
 class TcxLabel;
 class TcxRadioButton;
 class TOpenDialog;
@@ -24,6 +25,8 @@ public:
     void SaveData() override;
 
     void cxRadioButtonEditChangeClick(QObject* Sender);
+    // A click in the group "Darstellung": the look is saved with OK.
+    void cxDarstellungClick(QObject* Sender);
     void cxButtonEditManuellerAufrufPropertiesButtonClick(QObject* Sender, int AButtonIndex);
 
     // Controls of the form description.
@@ -42,12 +45,30 @@ public:
     TcxRadioButton* cxRadioButtonProgrammOberflaeche;
     TdxLayoutItem* dxLayoutItem_Lbl_ExternesProgHinweis;
     TcxLabel* cxLabelProgrammOberflaeche;
+    // The look: the skin mode (bright, dark, after the desktop) and the pages drawn dark.
+    TdxLayoutGroup* dxLayoutGroupDarstellung;
+    TdxLayoutGroup* dxLayoutGroupDarstellung_Farbschema;
+    TdxLayoutItem* dxLayoutItem_RadioBtn_Hell;
+    TcxRadioButton* cxRadioButtonHell;
+    TdxLayoutItem* dxLayoutItem_RadioBtn_Dunkel;
+    TcxRadioButton* cxRadioButtonDunkel;
+    TdxLayoutItem* dxLayoutItem_RadioBtn_WieSystem;
+    TcxRadioButton* cxRadioButtonWieSystem;
+    TdxLayoutItem* dxLayoutItem_CheckBox_SeitenDunkel;
+    TcxCheckBox* cxCheckBoxSeitenDunkel;
     TOpenDialog* OpenDialog;
 
 protected:
     void FormCreate(QObject* Sender) override;
 
 private:
+    // Reads and writes the group "Darstellung"; a changed skin mode takes effect on every open
+    // window at once.
+    void ReadLookSettings();
+    void WriteLookSettings();
+    int ChosenSkinMode() const;
+    int FStoredSkinMode = 2;
+    bool FStoredDarkPages = false;
     // The path field's text without leading and trailing blanks and control characters.
     QString TrimmedPath() const;
 };

@@ -1,5 +1,7 @@
 // Start-up benchmark. Prints medians and ratios against baselines measured in the same run:
 //  1. process start to the main window's first paint, against a bare Qt window (goal: at most 1.5);
+//     every run must have painted the splash screen with its last status text before that, and the
+//     splash screen's cost is the same start without it (goal: a few milliseconds);
 //  2. a click on a state button to the first painted page of its document, against the engine's
 //     bare open and render of that page at the same width (goal: at most 1.3).
 // Usage: bench_startup [runs]   (the desktop's platform; offscreen when there is no display)
@@ -37,21 +39,52 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Milliseconds from starting the process to its reported first paint; negative on failure.
-double timeToFirstPaint(const QString& program, const QProcessEnvironment& env, const QStringList& args = {})
+// What one start reported: the first paint of the main window and, before it, the paints of the
+// splash screen's status line (milliseconds from the process start, and the text shown).
+struct StartReport
 {
+    double firstPaint = -1;
+    QList<std::pair<double, QByteArray>> splashPaints;
+};
+
+StartReport startAndReport(const QString& program, const QProcessEnvironment& env, const QStringList& args = {})
+{
+    StartReport report;
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     p.start(program, args);
     if (!p.waitForFinished(30000))
-        return -1;
+        return report;
     for (const QByteArray& line : p.readAllStandardError().split('\n')) {
-        if (line.startsWith("KALVUNG_FIRST_PAINT "))
-            return static_cast<double>(line.mid(20).toLongLong() - start);
+        if (line.startsWith("KALVUNG_FIRST_PAINT ") && report.firstPaint < 0)
+            report.firstPaint = static_cast<double>(line.mid(20).toLongLong() - start);
+        if (line.startsWith("KALVUNG_SPLASH_PAINT ")) {
+            const QByteArray rest = line.mid(21);
+            const qsizetype blank = rest.indexOf(' ');
+            report.splashPaints.append({static_cast<double>(rest.left(blank).toLongLong() - start),
+                                        blank < 0 ? QByteArray() : rest.mid(blank + 1)});
+        }
     }
-    return -1;
+    return report;
+}
+
+// Milliseconds from starting the process to its reported first paint; negative on failure.
+double timeToFirstPaint(const QString& program, const QProcessEnvironment& env, const QStringList& args = {})
+{
+    return startAndReport(program, env, args).firstPaint;
+}
+
+// Whether the splash screen showed its last status text on the screen before the main window's
+// first paint.
+bool splashSeen(const StartReport& report)
+{
+    for (const auto& [at, text] : report.splashPaints) {
+        if (text == "Landeskalvungen laden ..." && at <= report.firstPaint)
+            return true;
+    }
+    return false;
 }
 
 double clickToFirstPage(TMainForm& form, int tag)
@@ -103,16 +136,27 @@ int main(int argc, char* argv[])
     env.insert(QStringLiteral("KALVUNG_BENCH"), QStringLiteral("quit"));
     const QString program = QStringLiteral(VEXLO_PROGRAM);
     const QString bare = QStringLiteral(VEXLO_BARE_WINDOW);
-    std::vector<double> programTimes, bareTimes, textTimes;
+    QProcessEnvironment noSplash = env;
+    noSplash.insert(QStringLiteral("KALVUNG_BENCH"), QStringLiteral("quit-nosplash"));
+    std::vector<double> programTimes, bareTimes, textTimes, noSplashTimes, splashFirstPaints;
+    int splashMissed = 0;
     timeToFirstPaint(bare, env); // warm the file cache for both
     timeToFirstPaint(program, env);
     for (int i = 0; i < runs; ++i) {
         bareTimes.push_back(timeToFirstPaint(bare, env));
         textTimes.push_back(timeToFirstPaint(bare, env, {QStringLiteral("text")}));
-        programTimes.push_back(timeToFirstPaint(program, env));
+        const StartReport report = startAndReport(program, env);
+        programTimes.push_back(report.firstPaint);
+        if (splashSeen(report))
+            splashFirstPaints.push_back(report.splashPaints.constFirst().first);
+        else
+            ++splashMissed;
+        noSplashTimes.push_back(timeToFirstPaint(program, noSplash));
     }
-    if (std::count_if(programTimes.begin(), programTimes.end(), [](double t) { return t < 0; })
-        || std::count_if(bareTimes.begin(), bareTimes.end(), [](double t) { return t < 0; })) {
+    auto failed = [](const std::vector<double>& times) {
+        return std::count_if(times.begin(), times.end(), [](double t) { return t < 0; }) > 0;
+    };
+    if (failed(programTimes) || failed(bareTimes) || failed(noSplashTimes)) {
         std::fprintf(stderr, "a run did not report its first paint\n");
         return 1;
     }
@@ -121,6 +165,14 @@ int main(int argc, char* argv[])
                 runs, p, b, p / b);
     const double t = median(textTimes);
     std::printf("  for reference: bare window drawing one line of text %.1f ms, ratio %.2f\n", t, p / t);
+    const double n = median(noSplashTimes);
+    std::printf("  splash screen: painted in %d of %d runs before the main window (first paint %.1f ms after the "
+                "start); the start without it %.1f ms, so it costs %.1f ms, ratio %.3f (goal: a few ms)\n",
+                runs - splashMissed, runs, median(splashFirstPaints), n, p - n, p / n);
+    if (splashMissed > 0) {
+        std::fprintf(stderr, "the splash screen was not painted in %d runs\n", splashMissed);
+        return 1;
+    }
 
     // Printed now: the part below takes a while.
     std::fflush(stdout);

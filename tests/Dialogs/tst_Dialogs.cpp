@@ -16,6 +16,7 @@
 #include "ui/FrmAbout.h"
 #include "ui/FrmEinstellungen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +187,11 @@ private Q_SLOTS:
     void settingsReadsMode();
     void settingsOkWithoutClickWritesNothing();
     void settingsClickThenCancelWritesNothing();
+    void settingsReadsLook_data();
+    void settingsReadsLook();
+    void settingsWritesOnlyTheLookChanged_data();
+    void settingsWritesOnlyTheLookChanged();
+    void settingsLookTakesEffectOnOpenWindows();
     void settingsCloseBoxAnswerNoWritesNothing();
     void settingsManualWithoutProgramWarns();
     void settingsManualWithTypedProgram();
@@ -709,7 +716,8 @@ void tst_Dialogs::settingsFirstOpening()
     QVERIFY(!dialog->cxButtonEditManuellerAufruf->isEnabled());
     QCOMPARE(dialog->cxButtonEditManuellerAufruf->Text(), QStringLiteral("Pfad auswählen..."));
     QVERIFY(!dialog->Modified());
-    QCOMPARE(dialog->height(), 517);
+    // The display modes' height and below them the group "Darstellung".
+    QCOMPARE(dialog->height(), 577);
     QCOMPARE(dialog->cxLblInfoCaption->text(), QStringLiteral("Einstellungen"));
 }
 
@@ -755,7 +763,8 @@ void tst_Dialogs::settingsReadsMode()
         AppDataLocalIni()->WriteString(u"Einstellungen", u"Aufruf", stored.toStdU16String());
     std::unique_ptr<TFormEinstellungen> dialog(TFormEinstellungen::create(nullptr, nullptr));
     dialog->show();
-    const auto options = dialog->findChildren<TcxRadioButton*>();
+    // The display modes; the skin modes beside them are a choice of their own.
+    const auto options = dialog->dxLayoutGroupMain->findChildren<TcxRadioButton*>();
     QCOMPARE(options.size(), 3);
     for (const TcxRadioButton* option : options)
         QCOMPARE(option->Checked(), option->objectName() == checked);
@@ -782,6 +791,142 @@ void tst_Dialogs::settingsClickThenCancelWritesNothing()
     });
     QCOMPARE(r, int(mrAbort));
     QVERIFY(!QFile::exists(m_iniPath));
+}
+
+void tst_Dialogs::settingsReadsLook_data()
+{
+    QTest::addColumn<QString>("scheme"); // empty: no entry
+    QTest::addColumn<QString>("darkPages");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<bool>("pagesChecked");
+    QTest::newRow("no entries: bright") << QString() << QString() << "cxRadioButtonHell" << false;
+    QTest::newRow("after the desktop") << "1" << "0" << "cxRadioButtonWieSystem" << false;
+    QTest::newRow("bright") << "2" << "1" << "cxRadioButtonHell" << true;
+    QTest::newRow("dark") << "3" << "1" << "cxRadioButtonDunkel" << true;
+    QTest::newRow("259: low byte 3") << "259" << QString() << "cxRadioButtonDunkel" << false;
+    QTest::newRow("no skin: bright") << "0" << "0" << "cxRadioButtonHell" << false;
+    QTest::newRow("no such mode") << "9" << "ja" << "cxRadioButtonHell" << false;
+}
+
+void tst_Dialogs::settingsReadsLook()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, darkPages);
+    QFETCH(QString, checked);
+    QFETCH(bool, pagesChecked);
+    if (!scheme.isNull())
+        AppDataLocalIni()->WriteString(u"Einstellungen", u"Farbschema", scheme.toStdU16String());
+    if (!darkPages.isNull())
+        AppDataLocalIni()->WriteString(u"Einstellungen", u"SeitenDunkel", darkPages.toStdU16String());
+    std::unique_ptr<TFormEinstellungen> dialog(TFormEinstellungen::create(nullptr, nullptr));
+    dialog->show();
+    QCOMPARE(dialog->dxLayoutGroupDarstellung->Caption(), QStringLiteral("Darstellung"));
+    const auto options = dialog->dxLayoutGroupDarstellung->findChildren<TcxRadioButton*>();
+    QCOMPARE(options.size(), 3);
+    for (const TcxRadioButton* option : options)
+        QCOMPARE(option->Checked(), option->objectName() == checked);
+    QCOMPARE(dialog->cxRadioButtonHell->Caption(), QStringLiteral("Hell"));
+    QCOMPARE(dialog->cxRadioButtonDunkel->Caption(), QStringLiteral("Dunkel"));
+    QCOMPARE(dialog->cxRadioButtonWieSystem->Caption(), QStringLiteral("Wie das System"));
+    QCOMPARE(dialog->cxCheckBoxSeitenDunkel->Caption(), QStringLiteral("Seiten dunkel darstellen"));
+    QCOMPARE(dialog->cxCheckBoxSeitenDunkel->Checked(), pagesChecked);
+    // The display modes are a choice of their own: the one read stays checked.
+    QVERIFY(dialog->cxRadioButtonProgrammOberflaeche->Checked());
+    QVERIFY(!dialog->Modified());
+}
+
+void tst_Dialogs::settingsWritesOnlyTheLookChanged_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("scheme");    // written; "<fehlt>": not
+    QTest::addColumn<QString>("darkPages"); // written; "<fehlt>": not
+    QTest::addColumn<QString>("aufruf");    // the display mode, written with every save as always
+    QTest::newRow("dark") << QStringList{"cxRadioButtonDunkel"} << "3" << "<fehlt>" << "2";
+    QTest::newRow("after the desktop") << QStringList{"cxRadioButtonWieSystem"} << "1" << "<fehlt>" << "2";
+    QTest::newRow("dark, then bright again") << QStringList{"cxRadioButtonDunkel", "cxRadioButtonHell"} << "<fehlt>"
+                                             << "<fehlt>" << "2";
+    QTest::newRow("dark pages") << QStringList{"cxCheckBoxSeitenDunkel"} << "<fehlt>" << "1" << "2";
+    QTest::newRow("dark pages on and off") << QStringList{"cxCheckBoxSeitenDunkel", "cxCheckBoxSeitenDunkel"}
+                                           << "<fehlt>" << "<fehlt>" << "2";
+    QTest::newRow("a display mode only") << QStringList{"cxRadioButtonStandardaufruf"} << "<fehlt>" << "<fehlt>" << "0";
+}
+
+void tst_Dialogs::settingsWritesOnlyTheLookChanged()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, scheme);
+    QFETCH(QString, darkPages);
+    QFETCH(QString, aufruf);
+    std::unique_ptr<TFormEinstellungen> dialog(TFormEinstellungen::create(nullptr, nullptr));
+    const int r = runModal(dialog.get(), [&] {
+        for (const QString& click : clicks) {
+            auto* control = dialog->findChild<QAbstractButton*>(click);
+            QVERIFY(control);
+            QTest::mouseClick(control, Qt::LeftButton);
+        }
+        QVERIFY(dialog->Modified());
+        QTest::mouseClick(dialog->cxBtnOK, Qt::LeftButton);
+    });
+    QCOMPARE(r, int(mrOk));
+    QCOMPARE(Setting(u"Farbschema"), scheme);
+    QCOMPARE(Setting(u"SeitenDunkel"), darkPages);
+    QCOMPARE(Setting(u"Aufruf"), aufruf);
+    // The choice seen again when the dialog opens next.
+    std::unique_ptr<TFormEinstellungen> again(TFormEinstellungen::create(nullptr, nullptr));
+    for (const char* name : {"cxRadioButtonHell", "cxRadioButtonDunkel", "cxRadioButtonWieSystem", "cxCheckBoxSeitenDunkel"}) {
+        const QString objectName = QLatin1String(name);
+        QCOMPARE(again->findChild<QAbstractButton*>(objectName)->isChecked(),
+                 dialog->findChild<QAbstractButton*>(objectName)->isChecked());
+    }
+}
+
+void tst_Dialogs::settingsLookTakesEffectOnOpenWindows()
+{
+    using namespace Vexlo::Tools;
+    InitializeSkinHandlerUnit();
+    auto finalize = qScopeGuard([] { FinalizeSkinHandlerUnit(); });
+    SkinHandler->loadSkin(Vexlo::Core::TSkinMode::tsmBright, nullptr, Vexlo::Core::TVexloProg::vpKalvungAktuell, true,
+                          true, QStringLiteral(VEXLO_BIN_DIR "/") + QLatin1String(SkinResFileName));
+    QCOMPARE(SkinHandler->SkinMode(), Vexlo::Core::TSkinMode::tsmBright);
+    // A window already open, as the main window is while the dialog is up.
+    TForm open;
+    auto* panel = new TPanel(&open);
+    panel->resize(100, 100);
+    open.show();
+    SkinHandler->adjustFormControls(&open, true, false, true);
+    const TColor bright = panel->Color();
+    const QColor brightWindow = QApplication::palette().color(QPalette::Window);
+
+    std::unique_ptr<TFormEinstellungen> dialog(TFormEinstellungen::create(nullptr, nullptr));
+    // Cancel changes nothing.
+    runModal(dialog.get(), [&] {
+        QTest::mouseClick(dialog->cxRadioButtonDunkel, Qt::LeftButton);
+        QTest::mouseClick(dialog->cxBtnClose, Qt::LeftButton);
+    });
+    QVERIFY(!SkinHandler->IsDarkMode());
+    QCOMPARE(panel->Color(), bright);
+
+    dialog.reset(TFormEinstellungen::create(nullptr, nullptr));
+    runModal(dialog.get(), [&] {
+        QTest::mouseClick(dialog->cxRadioButtonDunkel, Qt::LeftButton);
+        QTest::mouseClick(dialog->cxBtnOK, Qt::LeftButton);
+    });
+    QCOMPARE(Setting(u"Farbschema"), QStringLiteral("3"));
+    QCOMPARE(SkinHandler->SkinMode(), Vexlo::Core::TSkinMode::tsmDark);
+    QVERIFY(SkinHandler->IsDarkMode());
+    QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < brightWindow.lightness());
+    QCOMPARE(panel->Color(), SkinHandler->GetColor(QStringLiteral("Background 0"), clNone));
+    QVERIFY(panel->Color() != bright);
+
+    dialog.reset(TFormEinstellungen::create(nullptr, nullptr));
+    runModal(dialog.get(), [&] {
+        QTest::mouseClick(dialog->cxRadioButtonHell, Qt::LeftButton);
+        QTest::mouseClick(dialog->cxBtnOK, Qt::LeftButton);
+    });
+    QCOMPARE(Setting(u"Farbschema"), QStringLiteral("2"));
+    QVERIFY(!SkinHandler->IsDarkMode());
+    QCOMPARE(panel->Color(), bright);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), brightWindow);
 }
 
 void tst_Dialogs::settingsCloseBoxAnswerNoWritesNothing()

@@ -181,6 +181,8 @@ void tst_IniAppDataLocal::keysTableNamesTheFileEntries_data()
     QTest::newRow("WindowWidth") << 2 << QByteArray("[StyleWindow]\r\nWindowWidth=7\r\n");
     QTest::newRow("Aufruf") << 3 << QByteArray("[Einstellungen]\r\nAufruf=7\r\n");
     QTest::newRow("RibbonMinimized") << 4 << QByteArray("[StyleWindow]\r\nRibbonMinimized=7\r\n");
+    QTest::newRow("Farbschema") << 5 << QByteArray("[Einstellungen]\r\nFarbschema=7\r\n");
+    QTest::newRow("SeitenDunkel") << 6 << QByteArray("[Einstellungen]\r\nSeitenDunkel=7\r\n");
 }
 
 void tst_IniAppDataLocal::keysTableNamesTheFileEntries()

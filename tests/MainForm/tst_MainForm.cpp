@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "platform/ShellOpen.h"
 #include "settings/IniAppDataLocal.h"
+#include "toolkit/Editors.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/ImageList.h"
 #include "toolkit/LayoutControl.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void releasingGivesTheFocusToTheWindow();
     void openCommandGivesThePagesTheFocus();
     void settingsCommandRereadsDisplayMode();
+    void nightReadingKeptForEveryDocument();
     void windowSettings_data();
     void windowSettings();
     void closeWritesWindowSettings_data();
@@ -186,6 +188,17 @@ private:
             *shown = dialog->isVisible();
             if (auto* button = dialog->template findChild<QAbstractButton*>(buttonName))
                 button->click();
+        });
+    }
+    // Runs the step on the next modal dialog of class Dialog once it is showing.
+    template <class Dialog>
+    void whenShown(const std::function<void(Dialog*)>& step)
+    {
+        QTimer::singleShot(50, this, [this, step] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+                step(dialog);
+            else
+                whenShown<Dialog>(step);
         });
     }
     TMainForm* createForm();
@@ -1072,6 +1085,41 @@ void tst_MainForm::openCommandGivesThePagesTheFocus()
     QCOMPARE(m_form->focusWidget(), viewer->pageView());
     activate();
     QCOMPARE(QApplication::focusWidget(), viewer->pageView());
+}
+
+void tst_MainForm::nightReadingKeptForEveryDocument()
+{
+    writeSetting(u"Einstellungen", u"SeitenDunkel", 1);
+    createForm();
+    QVERIFY(showState(Bremen));
+    TdxPDFViewer* bremen = pdfViewer();
+    QVERIFY(bremen->NightReading());
+    QVERIFY(showState(Hessen));
+    TdxPDFViewer* hessen = pdfViewer();
+    QVERIFY(hessen != bremen); // a viewer of its own, made after the start
+    QVERIFY(hessen->NightReading());
+
+    // Switched off in one viewer's command bar: off in all, and so kept.
+    hessen->action(u"NightReadingAction"_qs)->trigger();
+    for (TdxPDFViewer* viewer : m_form->findChildren<TdxPDFViewer*>())
+        QVERIFY(!viewer->NightReading());
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"Einstellungen", u"SeitenDunkel", -1), 0);
+
+    // On again in the settings dialog's group "Darstellung".
+    bool saved = false;
+    whenShown<TFormEinstellungen>([&saved](TFormEinstellungen* dialog) {
+        QVERIFY(!dialog->cxCheckBoxSeitenDunkel->Checked());
+        QTest::mouseClick(dialog->cxCheckBoxSeitenDunkel, Qt::LeftButton);
+        saved = dialog->cxCheckBoxSeitenDunkel->Checked();
+        dialog->cxBtnOK->click();
+    });
+    click(m_form->findChild<TdxBarLargeButton*>(u"MenuEinstellungen"_qs));
+    QVERIFY(saved);
+    QCOMPARE(AppDataLocalIni()->ReadInt(u"Einstellungen", u"SeitenDunkel", -1), 1);
+    for (TdxPDFViewer* viewer : m_form->findChildren<TdxPDFViewer*>())
+        QVERIFY(viewer->NightReading());
+    QVERIFY(showState(Bremen));
+    QVERIFY(pdfViewer()->NightReading());
 }
 
 void tst_MainForm::settingsCommandRereadsDisplayMode()

@@ -1,6 +1,7 @@
 // The skin handler: loading the colour scheme, palette colours and adjusting a form's controls.
 #include "appearance/SkinHandler.h"
 
+#include "appearance/DesktopColorScheme.h"
 #include "platform/Registry.h"
 #include "toolkit/Editors.h"
 #include "toolkit/ExtCtrls.h"
@@ -240,6 +241,16 @@ private Q_SLOTS:
     void unskinnedFormsAndControls();
     void startupHook_data();
     void startupHook();
+    void startupHookMode_data();
+    void startupHookMode();
+    void switchReachesOpenWindows_data();
+    void switchReachesOpenWindows();
+    void switchWithoutSkinChangesNothing();
+    void followsDesktopPreference();
+    void desktopChangeUnreadable();
+    void gtkSettingsRead_data();
+    void gtkSettingsRead();
+    void gtkSettingsWatched();
     void unitLifecycle();
 
 private:
@@ -1145,6 +1156,320 @@ void tst_SkinHandler::startupHook()
     QCOMPARE(f.panel->Color(), mode == TSkinMode::tsmNone ? clBtnFace : rgb(kTrelixBackground));
     if (mode != TSkinMode::tsmNone)
         QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Trelix"));
+}
+
+namespace {
+
+// A desktop whose preference the test sets, and announces like the real sources do.
+class FakeColorScheme : public ColorSchemeSource
+{
+public:
+    std::optional<bool> dark;
+    std::optional<bool> prefersDark() override { return dark; }
+    void set(std::optional<bool> value)
+    {
+        dark = value;
+        Q_EMIT changed();
+    }
+};
+
+// Injects a fake desktop for the scope; the platform's source is never started by a test.
+struct FakeDesktop
+{
+    FakeColorScheme* source;
+    FakeDesktop()
+    {
+        auto owned = std::make_unique<FakeColorScheme>();
+        source = owned.get();
+        SetDesktopColorSchemeSource(std::move(owned));
+    }
+    ~FakeDesktop()
+    {
+        FollowDesktopColorScheme(false);
+        SetDesktopColorSchemeSource(nullptr);
+    }
+};
+
+// What a window shows of the skin after its adjustment.
+struct Look
+{
+    QString palette;
+    QColor window;
+    TColor panel = 0;
+    TColor inner = 0;
+    TColor label = 0;
+    TColor primary = 0;
+
+    friend bool operator==(const Look&, const Look&) = default;
+};
+
+Look lookOf(const SampleForm& f)
+{
+    return {SkinHandler->SkinController()->SkinPaletteName(),
+            QApplication::palette().color(QPalette::Window),
+            f.panel->Color(),
+            f.inner->Color(),
+            f.label->Font()->Color(),
+            SkinHandler->GetColor(QStringLiteral("Primary Background 0"), clNone)};
+}
+
+QString describe(const Look& look)
+{
+    return QStringLiteral("%1 window %2 panel %3 inner %4 label %5 primary %6")
+        .arg(look.palette, look.window.name())
+        .arg(look.panel, 0, 16)
+        .arg(look.inner, 0, 16)
+        .arg(look.label, 0, 16)
+        .arg(look.primary, 0, 16);
+}
+
+} // namespace
+
+void tst_SkinHandler::startupHookMode_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("desktopDark");
+    QTest::addColumn<TSkinMode>("mode");
+    QTest::addColumn<QString>("palette");
+    QTest::newRow("bright") << 2 << true << TSkinMode::tsmBright << "Trelix";
+    QTest::newRow("dark") << 3 << false << TSkinMode::tsmDark << "Darkness";
+    QTest::newRow("after a dark desktop") << 1 << true << TSkinMode::tsmWindows << "Darkness";
+    QTest::newRow("after a light desktop") << 1 << false << TSkinMode::tsmWindows << "Trelix";
+    QTest::newRow("none: bright") << 0 << true << TSkinMode::tsmBright << "Trelix";
+    QTest::newRow("no such mode: bright") << 7 << true << TSkinMode::tsmBright << "Trelix";
+}
+
+void tst_SkinHandler::startupHookMode()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, desktopDark);
+    QFETCH(TSkinMode, mode);
+    QFETCH(QString, palette);
+    QVERIFY(QFile::copy(fixture("test.skinres"), besideProgram()));
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::dword(desktopDark ? 0 : 1));
+    FakeDesktop desktop;
+    InitializeSkinHandlerUnit();
+    auto finalize = qScopeGuard([] { FinalizeSkinHandlerUnit(); });
+    StartupLoadSkin(static_cast<TSkinMode>(stored), {});
+    QCOMPARE(SkinHandler->SkinMode(), mode);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), palette);
+    QCOMPARE(IsFollowingDesktopColorScheme(), mode == TSkinMode::tsmWindows);
+}
+
+void tst_SkinHandler::switchReachesOpenWindows_data()
+{
+    QTest::addColumn<TSkinMode>("from");
+    QTest::addColumn<TSkinMode>("to");
+    QTest::newRow("bright to dark") << TSkinMode::tsmBright << TSkinMode::tsmDark;
+    QTest::newRow("dark to bright") << TSkinMode::tsmDark << TSkinMode::tsmBright;
+    QTest::newRow("bright to a dark desktop") << TSkinMode::tsmBright << TSkinMode::tsmWindows;
+    QTest::newRow("a dark desktop to bright") << TSkinMode::tsmWindows << TSkinMode::tsmBright;
+}
+
+void tst_SkinHandler::switchReachesOpenWindows()
+{
+    QFETCH(TSkinMode, from);
+    QFETCH(TSkinMode, to);
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::dword(0));
+    FakeDesktop desktop;
+    auto finalize = qScopeGuard([] { FinalizeSkinHandlerUnit(); });
+
+    // What a program started in the new mode shows.
+    InitializeSkinHandlerUnit();
+    SkinHandler->loadSkin(to, nullptr, TVexloProg::vpKalvungAktuell, true, true, fixture("test.skinres"));
+    SampleForm started;
+    started.form->show();
+    adjust(*SkinHandler, started.form.get());
+    const Look expected = lookOf(started);
+    started.form->hide();
+    FinalizeSkinHandlerUnit();
+
+    // The same window, open in the old mode while the mode is switched.
+    InitializeSkinHandlerUnit();
+    SkinHandler->loadSkin(from, nullptr, TVexloProg::vpKalvungAktuell, true, true, fixture("test.skinres"));
+    SampleForm open;
+    open.form->show();
+    adjust(*SkinHandler, open.form.get());
+    SampleForm hidden; // a window that is not shown is adjusted when it is
+    adjust(*SkinHandler, hidden.form.get());
+    const TColor hiddenPanel = hidden.panel->Color();
+    QVERIFY(!(lookOf(open) == expected));
+    ApplySkinMode(to);
+    QCOMPARE(SkinHandler->SkinMode(), to);
+    const Look shown = lookOf(open);
+    QVERIFY2(shown == expected, qPrintable(describe(shown)));
+    QCOMPARE(hidden.panel->Color(), hiddenPanel);
+    // And once more: the switch keeps nothing of the mode before.
+    ApplySkinMode(from);
+    ApplySkinMode(to);
+    QVERIFY2(lookOf(open) == expected, qPrintable(describe(lookOf(open))));
+}
+
+void tst_SkinHandler::switchWithoutSkinChangesNothing()
+{
+    FakeDesktop desktop;
+    InitializeSkinHandlerUnit();
+    auto finalize = qScopeGuard([] { FinalizeSkinHandlerUnit(); });
+    SampleForm f;
+    f.form->show();
+    ApplySkinMode(TSkinMode::tsmDark);
+    QCOMPARE(SkinHandler->SkinMode(), TSkinMode::tsmNone);
+    QVERIFY(!SkinHandler->SkinController()->IsSkinned());
+    QCOMPARE(f.panel->Color(), clBtnFace);
+}
+
+void tst_SkinHandler::followsDesktopPreference()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows' registry holds the personalisation value itself");
+#else
+    // The system's registry, which answers the light-theme value from what the program watches.
+    platform::ScopedRegistry systemRegistry(nullptr);
+    const QByteArray gtkTheme = qgetenv("GTK_THEME");
+    qunsetenv("GTK_THEME");
+    auto restoreTheme = qScopeGuard([&] {
+        if (!gtkTheme.isNull())
+            qputenv("GTK_THEME", gtkTheme);
+    });
+    FakeDesktop desktop;
+    desktop.source->dark = true;
+    InitializeSkinHandlerUnit();
+    auto finalize = qScopeGuard([] { FinalizeSkinHandlerUnit(); });
+    SkinHandler->loadSkin(TSkinMode::tsmBright, nullptr, TVexloProg::vpKalvungAktuell, true, true,
+                          fixture("test.skinres"));
+    SampleForm f;
+    f.form->show();
+    adjust(*SkinHandler, f.form.get());
+    QVERIFY(!platform::desktopDarkPreference());
+
+    ApplySkinMode(TSkinMode::tsmWindows);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+    QCOMPARE(f.panel->Color(), rgb(kDarkBackground));
+
+    // The desktop turns light, and back.
+    desktop.source->set(false);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Trelix"));
+    QCOMPARE(f.panel->Color(), rgb(kTrelixBackground));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), toQColor(rgb(kTrelixBackground)));
+    desktop.source->set(true);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+    QCOMPARE(f.panel->Color(), rgb(kDarkBackground));
+
+    // Another mode chosen: the desktop is no longer followed.
+    ApplySkinMode(TSkinMode::tsmDark);
+    QVERIFY(!IsFollowingDesktopColorScheme());
+    QVERIFY(!platform::desktopDarkPreference());
+    desktop.source->set(false);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+#endif
+}
+
+void tst_SkinHandler::desktopChangeUnreadable()
+{
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::dword(0));
+    FakeDesktop desktop;
+    InitializeSkinHandlerUnit();
+    auto finalize = qScopeGuard([] { FinalizeSkinHandlerUnit(); });
+    SkinHandler->loadSkin(TSkinMode::tsmBright, nullptr, TVexloProg::vpKalvungAktuell, true, true,
+                          fixture("test.skinres"));
+    ApplySkinMode(TSkinMode::tsmWindows);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+    // The value turns into one the handler refuses: the change is told from the event loop,
+    // where no error may arrive; the look stays.
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::qword(1));
+    bool escaped = false;
+    try {
+        desktop.source->set(false);
+    } catch (...) {
+        escaped = true;
+    }
+    QVERIFY(!escaped);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Darkness"));
+    // A readable value again is followed again.
+    m_registry.set(platform::RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme",
+                   platform::RegistryValue::dword(1));
+    desktop.source->set(false);
+    QCOMPARE(SkinHandler->SkinController()->SkinPaletteName(), QStringLiteral("Trelix"));
+}
+
+void tst_SkinHandler::gtkSettingsRead_data()
+{
+    QTest::addColumn<QString>("gtk4"); // settings.ini of gtk-4.0; empty: none
+    QTest::addColumn<QString>("gtk3");
+    QTest::addColumn<int>("dark"); // -1: cannot tell
+    QTest::newRow("no files") << QString() << QString() << -1;
+    QTest::newRow("dark preferred") << QString() << "[Settings]\ngtk-application-prefer-dark-theme=1\n" << 1;
+    QTest::newRow("dark preferred, true") << QString() << "[Settings]\ngtk-application-prefer-dark-theme=true\n" << 1;
+    QTest::newRow("light preferred") << QString() << "[Settings]\ngtk-application-prefer-dark-theme=0\n" << 0;
+    QTest::newRow("dark theme") << QString() << "[Settings]\ngtk-theme-name=Adwaita-dark\n" << 1;
+    QTest::newRow("light theme") << QString() << "[Settings]\ngtk-theme-name=Adwaita\n" << 0;
+    QTest::newRow("other settings only") << QString() << "[Settings]\ngtk-font-name=Cantarell 11\n" << -1;
+    QTest::newRow("GTK 4 first") << "[Settings]\ngtk-application-prefer-dark-theme=0\n"
+                                 << "[Settings]\ngtk-application-prefer-dark-theme=1\n" << 0;
+    QTest::newRow("GTK 3 when GTK 4 cannot tell") << "[Settings]\ngtk-font-name=Cantarell 11\n"
+                                                  << "[Settings]\ngtk-theme-name=Yaru-dark\n" << 1;
+}
+
+void tst_SkinHandler::gtkSettingsRead()
+{
+    QFETCH(QString, gtk4);
+    QFETCH(QString, gtk3);
+    QFETCH(int, dark);
+    QTemporaryDir config;
+    for (const auto& [folder, text] : {std::pair{QStringLiteral("gtk-4.0"), gtk4}, std::pair{QStringLiteral("gtk-3.0"), gtk3}}) {
+        if (text.isEmpty())
+            continue;
+        QVERIFY(QDir(config.path()).mkpath(folder));
+        QFile file(config.filePath(folder + QStringLiteral("/settings.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    GtkSettingsColorScheme source(config.path());
+    const std::optional<bool> read = source.prefersDark();
+    QCOMPARE(read.has_value(), dark >= 0);
+    if (read)
+        QCOMPARE(*read, dark == 1);
+}
+
+void tst_SkinHandler::gtkSettingsWatched()
+{
+    QTemporaryDir config;
+    GtkSettingsColorScheme source(config.path());
+    QSignalSpy changed(&source, &ColorSchemeSource::changed);
+    QVERIFY(!source.prefersDark());
+    const QString folder = config.filePath(QStringLiteral("gtk-3.0"));
+    const QString file = folder + QStringLiteral("/settings.ini");
+    auto write = [](const QString& path, const QByteArray& text) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+    };
+    // Made after the start: the folder, then the file.
+    QVERIFY(QDir().mkpath(folder));
+    QTRY_VERIFY(!changed.isEmpty());
+    changed.clear();
+    QVERIFY(write(file, "[Settings]\ngtk-application-prefer-dark-theme=1\n"));
+    QTRY_VERIFY(!changed.isEmpty());
+    QTRY_COMPARE(source.prefersDark(), std::optional<bool>(true));
+    // Written in place.
+    changed.clear();
+    QVERIFY(write(file, "[Settings]\ngtk-application-prefer-dark-theme=0\n"));
+    QTRY_VERIFY(!changed.isEmpty());
+    QTRY_COMPARE(source.prefersDark(), std::optional<bool>(false));
+    // Replaced by a new file, as editors and GTK's own tools save.
+    changed.clear();
+    QVERIFY(write(file + QStringLiteral(".neu"), "[Settings]\ngtk-theme-name=Adwaita-dark\n"));
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(file + QStringLiteral(".neu"), file));
+    QTRY_VERIFY(!changed.isEmpty());
+    QTRY_COMPARE(source.prefersDark(), std::optional<bool>(true));
+    changed.clear();
+    QVERIFY(write(file, "[Settings]\ngtk-theme-name=Adwaita\n"));
+    QTRY_VERIFY(!changed.isEmpty());
+    QTRY_COMPARE(source.prefersDark(), std::optional<bool>(false));
 }
 
 void tst_SkinHandler::unitLifecycle()

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
+#include <QWindow>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void textIsTrimmed_data();
     void textIsTrimmed();
     void barsArePainted();
+    void eachTextPaintedBeforeTheNextStep();
     void prepareStart();
     void programFolderOf_data();
     void programFolderOf();
@@ -119,6 +122,48 @@ void tst_Splash::barsArePainted()
     QVERIFY(QColor(shot.pixel(135, 287)) != QColor(200, 34, 113));
     splash.setStatusText(u"Zwei"_qs);
     QCOMPARE(QColor(splash.grab().toImage().pixel(135, 287)), QColor(200, 34, 113));
+}
+
+namespace {
+// Records, for each paint of a control on the screen (its window exposed), the status text the
+// splash screen showed then.
+struct PaintRecorder : QObject
+{
+    explicit PaintRecorder(const TLabel* label) : status(label) {}
+    const TLabel* status;
+    QStringList shownWith;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QWindow* window = static_cast<QWidget*>(watched)->window()->windowHandle();
+        if (event->type() == QEvent::Paint && window && window->isExposed())
+            shownWith << status->text();
+        return false;
+    }
+};
+} // namespace
+
+void tst_Splash::eachTextPaintedBeforeTheNextStep()
+{
+    auto splash = std::make_unique<TSplash>();
+    auto* status = splash->findChild<TLabel*>(u"cxLabelStatusText"_qs);
+    PaintRecorder line(status);
+    PaintRecorder secondBar(status);
+    status->installEventFilter(&line);
+    splash->findChild<TShape*>(u"Shape2"_qs)->installEventFilter(&secondBar);
+    Splash = splash.get();
+    auto reset = qScopeGuard([] { Splash = nullptr; });
+    // Shown, then at once the steps of the start-up, as the program entry does: no event is
+    // processed between them but what the splash screen waits for itself.
+    splash->show();
+    splash->setStatusText(u"Initialisieren"_qs);
+    QVERIFY(splash->windowHandle()->isExposed());
+    QCOMPARE(line.shownWith.value(line.shownWith.size() - 1), u"Initialisieren"_qs);
+    PrepareStart();
+    QVERIFY(line.shownWith.contains(u"Initialisieren"_qs));
+    QCOMPARE(line.shownWith.value(line.shownWith.size() - 1), u"Landeskalvungen laden ..."_qs);
+    // The second bar came on the screen with the second text.
+    QVERIFY(secondBar.shownWith.contains(u"Landeskalvungen laden ..."_qs));
+    QVERIFY(!secondBar.shownWith.contains(u"Initialisieren"_qs));
 }
 
 void tst_Splash::prepareStart()

@@ -86,7 +86,7 @@ constexpr const char* kCommandBarItems[] = {
     "GoToFirstPageAction", "GoToPrevPageAction", "PageNumber", "PageCount", "GoToNextPageAction",
     "GoToLastPageAction", "edtGeheZu", "PreviousViewAction", "NextViewAction", "|",
     "HandToolAction", "SelectToolAction", "SelectAllAction", "PrintAction", "|",
-    "RotateCounterclockwiseAction", "RotateClockwiseAction", "|",
+    "RotateCounterclockwiseAction", "RotateClockwiseAction", "NightReadingAction", "|",
     "ZoomOutAction", "ZoomList", "ZoomInAction", "ZoomActualSizeAction", "ZoomToPageLevelAction", "ZoomFitWidthAction",
 };
 
@@ -626,6 +626,13 @@ void TdxPDFViewer::buildCommands()
          {u"sdxPDFViewerActionRotateCounterclockwiseHint", u"Rotate the current view counterclockwise"},
          Qt::CTRL | Qt::SHIFT | Qt::Key_Minus, "rotate-counterclockwise", notCheckable, needsDocument,
          [this](bool) { rotateAllPages(-90); }},
+        // Light text on dark pages, from the rendered images; the thumbnails follow.
+        {"NightReadingAction", {u"sdxPDFViewerActionNightReadingCaption", u"Dark Pages"}, {}, {}, "night", checkable,
+         noDocument, [this](bool checked) {
+             m_pageView->setNightReading(checked);
+             m_navigationPane->thumbnailsPage()->setNightReading(checked);
+             Q_EMIT nightReadingChanged(checked);
+         }},
         {"ZoomInAction", {u"sdxPDFViewerActionZoomInCaption", u"Zoom In"},
          {u"sdxPDFViewerActionZoomInHint", u"Zoom in to get a close-up view of the PDF document"}, {}, "zoom-in",
          notCheckable, needsDocument, [this](bool) { m_pageView->zoomIn(); }},
@@ -774,6 +781,17 @@ void TdxPDFViewer::buildCommandBar()
 }
 
 QAction* TdxPDFViewer::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
+
+void TdxPDFViewer::SetNightReading(bool on)
+{
+    // The command's toggled handler switches the panes.
+    action(u"NightReadingAction"_s)->setChecked(on);
+}
+
+bool TdxPDFViewer::NightReading() const
+{
+    return m_pageView->nightReading();
+}
 
 void TdxPDFViewer::CloseDocument()
 {

@@ -134,6 +134,9 @@ public:
     // opener set it goes straight to the shell layer (platform::ShellExecuteOpen).
     using LinkOpener = std::function<void(const QUrl&)>;
     void setLinkOpener(LinkOpener opener);
+    // Night reading ("NightReadingAction"): the pages and their thumbnails light on dark.
+    void SetNightReading(bool on);
+    bool NightReading() const;
     // Closes the shown document; the pane shows its empty state.
     void CloseDocument();
     // The printer the print commands use; it keeps the user's choices (printer, paper, copies)
@@ -146,6 +149,8 @@ Q_SIGNALS:
     // The document OpenFile was given is open (the pages have heard of it), or could not be.
     void documentOpened();
     void loadFailed(const QString& message);
+    // Night reading was switched, by its command or by SetNightReading.
+    void nightReadingChanged(bool on);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 #include "toolkit/pdfviewer/PdfPageView.h"
 
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/PdfNightReading.h"
 #include "toolkit/pdfviewer/engine/PdfDocumentLinks.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/engine/PdfReadingText.h"
@@ -1041,8 +1042,9 @@ void PdfPageView::paintEvent(QPaintEvent* event)
         QPixmap pixmap = m_engine->cachedPixmap(page, pixelSizeFor(page));
         if (pixmap.isNull())
             pixmap = m_engine->latestPixmap(page); // the previous zoom's image, scaled, until the new one arrives
+        pixmap = shownPixmap(page, pixmap, false);
         if (pixmap.isNull() || pixmap.hasAlphaChannel())
-            painter.fillRect(rect, Qt::white);
+            painter.fillRect(rect, m_nightReading ? Qt::black : Qt::white);
         if (!pixmap.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap.size() != pixelSizeFor(page));
             painter.drawPixmap(rect, pixmap);
@@ -1051,7 +1053,7 @@ void PdfPageView::paintEvent(QPaintEvent* event)
         if (pixmap.isNull() || pixmap.size() != pixelSizeFor(page)) {
             // The part in view, sharp, over the scaled image of another zoom.
             QRect clip;
-            const QPixmap part = m_engine->partPixmap(page, pixelSizeFor(page), &clip);
+            const QPixmap part = shownPixmap(page, m_engine->partPixmap(page, pixelSizeFor(page), &clip), true);
             if (!part.isNull()) {
                 const qreal ratio = viewport()->devicePixelRatioF();
                 const QRectF target(rect.topLeft() + QPointF(clip.topLeft()) / ratio, QSizeF(clip.size()) / ratio);
@@ -1093,10 +1095,38 @@ void PdfPageView::paintEvent(QPaintEvent* event)
         painter.setPen(QColor(160, 160, 160));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }
+    // Night forms of pages scrolled out of view go; the engine keeps their images.
+    for (auto* kept : {&m_nightPages, &m_nightParts}) {
+        for (auto it = kept->begin(); it != kept->end();) {
+            it = pages.contains(it.key()) ? std::next(it) : kept->erase(it);
+        }
+    }
     if (firstPageDrawn && m_firstPaintPending) {
         m_firstPaintPending = false;
         QTimer::singleShot(0, this, &PdfPageView::firstPagePainted);
     }
+}
+
+QPixmap PdfPageView::shownPixmap(int page, const QPixmap& source, bool part)
+{
+    if (!m_nightReading || source.isNull())
+        return source;
+    NightImage& night = (part ? m_nightParts : m_nightPages)[page];
+    if (night.image.isNull() || night.sourceKey != source.cacheKey()) {
+        night.sourceKey = source.cacheKey();
+        night.image = nightReadingPixmap(source);
+    }
+    return night.image;
+}
+
+void PdfPageView::setNightReading(bool on)
+{
+    if (on == m_nightReading)
+        return;
+    m_nightReading = on;
+    m_nightPages.clear();
+    m_nightParts.clear();
+    viewport()->update();
 }
 
 void PdfPageView::resizeEvent(QResizeEvent* event)

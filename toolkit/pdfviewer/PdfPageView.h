@@ -165,6 +165,11 @@ public:
     // Filled around the pages; an invalid colour lets the parent show through.
     void setBackground(const QColor& color);
 
+    // Night reading: the pages drawn with their lightness inverted (light text on a dark page),
+    // from the rendered images as they are; switched off, the engine's images are drawn unchanged.
+    void setNightReading(bool on);
+    bool nightReading() const { return m_nightReading; }
+
     // The shown document's links (owned as child). Over one the cursor is a pointing hand and the
     // tooltip names its target; a click on it (press and release on it without a drag, with
     // either tool) jumps to its page, remembered for goBack, or hands its address on
@@ -280,6 +285,17 @@ private:
     PdfFirstPageFit firstPageFit() const;
     QColor m_background;
     void updateCurrentPage();
+    // The image drawn for one of the engine's: itself, or in night reading its night form, made once
+    // per image (cacheKey) and kept while its page is in view.
+    QPixmap shownPixmap(int page, const QPixmap& source, bool part);
+    bool m_nightReading = false;
+    struct NightImage
+    {
+        qint64 sourceKey = 0;
+        QPixmap image;
+    };
+    QHash<int, NightImage> m_nightPages; // page -> night form of its whole image
+    QHash<int, NightImage> m_nightParts; // page -> night form of its part in view
 
     int m_currentPage = -1;
     int m_highlightPage = -1;

@@ -1,6 +1,7 @@
 #include "toolkit/pdfviewer/ThumbnailsPage.h"
 
 #include "toolkit/TextLookup.h"
+#include "toolkit/pdfviewer/PdfNightReading.h"
 #include "toolkit/pdfviewer/engine/PageRange.h"
 #include "toolkit/pdfviewer/engine/PdfEngine.h"
 #include "toolkit/pdfviewer/engine/PdfTypes.h"
@@ -98,8 +99,13 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
         return QString::number(page + 1);
     case Qt::DecorationRole:
         // A thumbnail of the page turned another way is no picture of it.
-        if (Thumbnail* t = m_pixmaps.object(page); t && t->rotation == rotation(page))
-            return t->pixmap;
+        if (Thumbnail* t = m_pixmaps.object(page); t && t->rotation == rotation(page)) {
+            if (!m_night)
+                return t->pixmap;
+            if (t->night.isNull())
+                t->night = nightReadingPixmap(t->pixmap);
+            return t->night;
+        }
         return {};
     case PageSizeRole:
         return pageSize(page);
@@ -145,9 +151,25 @@ void ThumbnailModel::storeThumbnail(int page, int rotation, QImage image)
     if (page < 0 || page >= m_pageCount)
         return;
     const qint64 cost = imageKiB(image.size());
-    auto* t = new Thumbnail{QPixmap::fromImage(std::move(image)), rotation};
+    auto* t = new Thumbnail{QPixmap::fromImage(std::move(image)), rotation, {}};
     m_pixmaps.insert(page, t, cost);
     Q_EMIT dataChanged(index(page), index(page), {Qt::DecorationRole});
+}
+
+void ThumbnailModel::setNightReading(bool on)
+{
+    if (on == m_night)
+        return;
+    m_night = on;
+    // Switched off, the night forms would only hold memory the cache does not count.
+    if (!on) {
+        for (const int page : m_pixmaps.keys()) {
+            if (Thumbnail* t = m_pixmaps.object(page))
+                t->night = QPixmap();
+        }
+    }
+    if (m_pageCount > 0)
+        Q_EMIT dataChanged(index(0), index(m_pageCount - 1), {Qt::DecorationRole});
 }
 
 void ThumbnailModel::setRotation(int page, int degrees)
@@ -196,10 +218,11 @@ public:
         if (selected)
             painter->fillRect(cell.adjusted(1, 1, -1, -1), pal.color(QPalette::Highlight).lighter(170));
         const QPixmap pm = index.data(Qt::DecorationRole).value<QPixmap>();
+        const QColor paper = m_model->nightReading() ? Qt::black : Qt::white;
         if (pm.isNull()) {
-            painter->fillRect(pageRect, Qt::white);
+            painter->fillRect(pageRect, paper);
         } else {
-            painter->fillRect(pageRect, Qt::white);
+            painter->fillRect(pageRect, paper);
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawPixmap(pageRect, pm);
         }
@@ -465,6 +488,16 @@ void ThumbnailsPage::setPageRotation(int page, int degrees)
 int ThumbnailsPage::pageRotation(int page) const
 {
     return m_model->rotation(page);
+}
+
+void ThumbnailsPage::setNightReading(bool on)
+{
+    m_model->setNightReading(on);
+}
+
+bool ThumbnailsPage::nightReading() const
+{
+    return m_model->nightReading();
 }
 
 void ThumbnailsPage::showEvent(QShowEvent* event)

@@ -57,6 +57,10 @@ public:
     // The engine's page sizes changed: the boxes change shape.
     void pageSizesChanged();
 
+    // Night reading: the thumbnails shown as the page view shows the pages, lightness inverted.
+    void setNightReading(bool on);
+    bool nightReading() const { return m_night; }
+
 private:
     QPointer<PdfEngine> m_engine; // not owned
     int m_pageCount = 0;
@@ -66,7 +70,9 @@ private:
     {
         QPixmap pixmap;
         int rotation = 0;
+        QPixmap night; // the night form, made when first shown in night reading
     };
+    bool m_night = false;
     QCache<int, Thumbnail> m_pixmaps; // cost in KiB
     QHash<int, int> m_rotations;      // pages shown turned
 };
@@ -109,6 +115,9 @@ public:
     // The pages as the page view shows them turned (clockwise degrees), after "Seite drehen...".
     void setPageRotation(int page, int degrees);
     int pageRotation(int page) const;
+    // Night reading, as the page view (PdfPageView::setNightReading).
+    void setNightReading(bool on);
+    bool nightReading() const;
 
 public Q_SLOTS:
     void setCurrentPage(int page);
