@@ -31,8 +31,10 @@ TSplash::TSplash(QWidget* owner) : TForm(owner)
     setObjectName(QStringLiteral("Splash"));
     SetCaption(QStringLiteral("Splash"));
     SetBorderStyle(TFormBorderStyle::bsNone);
-    // A splash screen has no taskbar button of its own; the main window gets it.
+    // A splash screen has no taskbar button of its own; the main window gets it. It stays above the
+    // main window, which is shown beneath it before it goes.
     setWindowFlag(Qt::SplashScreen, true);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(12);
     setFont(f);
@@ -104,4 +106,40 @@ void TSplash::PaintNow()
     }
     // Painted and handed to the window system before the next start-up step.
     repaint();
+    if (window && window->isExposed() && QGuiApplication::platformName().startsWith(u"wayland"))
+        WaitForFrameShown(window);
+}
+
+namespace {
+// Notes the window's next update request.
+class UpdateRequestWatch : public QObject
+{
+public:
+    bool arrived = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            arrived = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void TSplash::WaitForFrameShown(QWindow* window)
+{
+    // A Wayland compositor shows a frame at its next refresh and only then asks for the next one
+    // (the frame callback, which Qt turns into an update request): once asked, this frame is on
+    // the screen. Bounded, as a compositor may hold back the frames of a window it does not show.
+    UpdateRequestWatch watch;
+    window->installEventFilter(&watch);
+    window->requestUpdate();
+    const QDeadlineTimer deadline(kFrameWaitMs);
+    while (!watch.arrived && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!watch.arrived)
+            QThread::msleep(1);
+    }
+    window->removeEventFilter(&watch);
 }

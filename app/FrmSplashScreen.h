@@ -4,6 +4,7 @@
 
 #include "toolkit/Forms.h"
 
+class QWindow;
 class TImage;
 class TLabel;
 class TShape;
@@ -22,6 +23,13 @@ public:
 
     // How long a shown splash screen waits at most for the window system to expose it.
     static constexpr int kExposeWaitMs = 300;
+    // How long it waits at most, where the compositor shows frames at its own pace (Wayland), for
+    // a painted frame to be on the screen.
+    static constexpr int kFrameWaitMs = 100;
+    // How long it stays on the screen at least: the main window paints beneath it meanwhile, so
+    // the start-up waits for nothing, and the splash is seen also where the main window is ready
+    // within a few frames.
+    static constexpr int kShownAtLeastMs = 250;
 
     // Number of status texts shown so far, at most 4.
     int State() const { return FState; }
@@ -33,6 +41,7 @@ private:
     // Paints the splash screen onto the screen now: a window that is shown but not yet exposed
     // drops what is painted into it, so first the window system's expose is awaited (bounded).
     void PaintNow();
+    void WaitForFrameShown(QWindow* window);
     int FState = 0;
     TImage* ImageSplash;
     TShape* Shape1;

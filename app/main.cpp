@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -96,11 +98,13 @@ protected:
 };
 
 // Takes the splash screen away once the main window paints, so that no empty desktop shows
-// between the two; at the latest it goes with the main window.
+// between the two, and once it has been on the screen long enough to be seen; at the latest it
+// goes with the main window.
 class SplashRemover : public QObject
 {
 public:
-    SplashRemover(QWidget* window, TSplash* splash) : QObject(window), m_splash(splash)
+    SplashRemover(QWidget* window, TSplash* splash, const QElapsedTimer& shown)
+        : QObject(window), m_splash(splash), m_shown(shown)
     {
         window->installEventFilter(this);
     }
@@ -110,13 +114,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // After this paint has reached the screen.
-        if (event->type() == QEvent::Paint && m_splash)
-            m_splash->deleteLater();
+        if (event->type() == QEvent::Paint && m_splash && !m_leaving) {
+            m_leaving = true;
+            const qint64 left = TSplash::kShownAtLeastMs - m_shown.elapsed();
+            QTimer::singleShot(std::max<qint64>(0, left), m_splash.data(), &QObject::deleteLater);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QPointer<TSplash> m_splash;
+    QElapsedTimer m_shown;
+    bool m_leaving = false;
 };
 
 int run(char* programName, const QString& document)
@@ -134,6 +143,7 @@ int run(char* programName, const QString& document)
     InstallQtGermanTranslations();
 
     const QByteArray bench = qgetenv("KALVUNG_BENCH");
+    QElapsedTimer splashShown;
     // The benchmark's measure of what the splash screen costs: the same start without it.
     if (bench != "quit-nosplash") {
         Splash = new TSplash();
@@ -142,6 +152,7 @@ int run(char* programName, const QString& document)
                 new SplashPaintReporter(statusLine);
         }
         Splash->show();
+        splashShown.start();
     }
     PrepareStart();
     // Each top-level window has its own taskbar button in Qt; the splash screen asks for none, so
@@ -158,7 +169,7 @@ int run(char* programName, const QString& document)
     if (MainForm->isMinimized())
         delete splash;
     else if (splash)
-        new SplashRemover(MainForm, splash);
+        new SplashRemover(MainForm, splash, splashShown);
 
     MainForm->show();
     SessionEnd::install(MainForm);
