@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need, when they are missing.
+# Installs the Debian 12 packages that building, running and testing need, when they are missing;
+# packages named as arguments too (what another script needs besides).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools
-          libgl-dev libqt6svg6 libqt6pdf6 qt6-qpa-plugins libqpdf-dev)
+          libgl-dev libqt6svg6 libqt6pdf6 qt6-qpa-plugins libqpdf-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

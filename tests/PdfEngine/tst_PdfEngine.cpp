@@ -18,11 +18,9 @@
 #include <QtTest>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -248,24 +246,13 @@ void tst_PdfEngine::switchingNeverWaitsForPdfium()
         QTest::qWait(50);
     }
     // Only against a hang: a switch that waits for pdfium is freed after a while and fails.
-    std::atomic<bool> done{false};
-    std::atomic<bool> rescued{false};
-    std::thread watchdog([&] {
-        for (int waited = 0; waited < 5000 && !done; waited += 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!done) {
-            rescued = true;
-            hold.release();
-        }
-    });
+    PdfiumHoldRescue rescue(hold, 5000);
     if (step == u"close"_s)
         engine.close();
     else
         engine.open(second);
     const bool loadedAtOnce = engine.isLoaded();
-    done = true;
-    watchdog.join();
-    QVERIFY(!rescued);
+    QVERIFY(!rescue.finish());
     QVERIFY(!loadedAtOnce);
     hold.release();
 

@@ -30,10 +30,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -552,19 +549,9 @@ void tst_PdfLinks::linksAreReadWhilePdfiumIsBusy()
                 "/Dests << /ziel [" + pageRef(2) + " /XYZ 0 400 0] >>"));
     QVERIFY(!file.isEmpty());
     PdfiumHold hold;
-    std::atomic<bool> done{false};
-    std::atomic<bool> rescued{false};
-    std::thread watchdog([&] {
-        for (int waited = 0; waited < 5000 && !done; waited += 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!done) {
-            rescued = true;
-            hold.release();
-        }
-    });
+    PdfiumHoldRescue rescue(hold, 5000);
     const QList<QList<PdfLink>> links = readPdfLinks(file);
-    done = true;
-    watchdog.join();
+    const bool rescued = rescue.finish();
     hold.release();
     QVERIFY(!rescued);
     QCOMPARE(links.size(), kPages);

@@ -2005,23 +2005,13 @@ void TestPdfViewer::labelsAnsweredWithoutPdfium()
         reference.load(path);
         probed = true;
     });
-    std::atomic<bool> done{false};
-    std::atomic<bool> rescued{false};
-    std::thread watchdog([&] {
-        for (int waited = 0; waited < 3000 && !done; waited += 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!done) {
-            rescued = true;
-            hold.release();
-        }
-    });
+    PdfiumHoldRescue rescue(hold, 3000);
     QStringList labels;
     for (int page = 0; page < engine.pageCount(); ++page)
         labels << engine.pageLabel(page);
     QTest::qWait(100);
     const bool probeWaited = !probed;
-    done = true;
-    watchdog.join();
+    const bool rescued = rescue.finish();
     hold.release();
     probe.join();
     QVERIFY(!rescued);

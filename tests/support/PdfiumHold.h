@@ -8,7 +8,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 class PdfiumHold
 {
@@ -43,4 +45,38 @@ private:
     QSemaphore m_gate;
     std::atomic<bool> m_released{false};
     std::unique_ptr<QThread> m_thread;
+};
+
+// Releases the hold from a thread of its own once the time is up, so that code that waits for the
+// lock where it must not fails its test instead of hanging it.
+class PdfiumHoldRescue
+{
+public:
+    PdfiumHoldRescue(PdfiumHold& hold, int msecs)
+        : m_thread([this, &hold, msecs] {
+            for (int waited = 0; waited < msecs && !m_done; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!m_done) {
+                m_rescued = true;
+                hold.release();
+            }
+        })
+    {
+    }
+    ~PdfiumHoldRescue() { finish(); }
+    PdfiumHoldRescue(const PdfiumHoldRescue&) = delete;
+    PdfiumHoldRescue& operator=(const PdfiumHoldRescue&) = delete;
+    // Ends the watch; true when the hold had to be released meanwhile.
+    bool finish()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_rescued;
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_rescued{false};
+    std::thread m_thread;
 };
