@@ -24,6 +24,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 namespace Bench {
 
 // The PDF files named on the command line, else the demo documents beside the built program.
@@ -103,6 +107,19 @@ inline long statusKiB(const char* field)
             return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// The largest peak memory of the helper processes that ended, in KiB; -1 where the system keeps
+// none (Windows).
+inline long childrenPeakKiB()
+{
+#ifdef Q_OS_UNIX
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return long(children.ru_maxrss);
+#else
+    return -1;
+#endif
 }
 
 // Runs this benchmark again with the arguments (a measurement in a fresh process) and gives the

@@ -33,21 +33,12 @@
 #include <cstdio>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr int kHeartbeatMs = 2;
 constexpr int kQueryRuns = 9;
 
 const QStringList kQueries = {QStringLiteral("Feuerungsanlagen"), QStringLiteral("die"), QStringLiteral("\u00a7 6")};
-
-long childrenPeakKiB()
-{
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    return long(children.ru_maxrss);
-}
 
 // The bare engine: every page's text of every document, in this process, one after the other.
 // Returns the milliseconds; the characters read go to *chars.
@@ -162,7 +153,7 @@ int runMemory(const QString& what, const QStringList& files)
             searchAll(index, query, &count);
     }
     Bench::settle(300);
-    std::printf("%ld %ld\n", Bench::statusKiB("VmHWM:"), childrenPeakKiB());
+    std::printf("%ld %ld\n", Bench::statusKiB("VmHWM:"), Bench::childrenPeakKiB());
     return 0;
 }
 

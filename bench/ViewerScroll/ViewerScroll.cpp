@@ -36,8 +36,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -113,12 +111,10 @@ int runViewer(const QString& path, bool thumbnails, const QString& word)
             searched.exec();
         searchPeak = peakRssKiB();
     }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     std::printf("%d %d %d %.1f %ld %ld %ld %lld %lld %ld %ld %ld\n", pages, qRound(first.width() * ratio),
                 qRound(first.height() * ratio), longest / 1e6, scrollPeak, emptyPeak, firstPeak,
                 viewer.engine()->cacheCostKiB(), viewer.engine()->cacheLimitKiB(), scrollRss,
-                long(children.ru_maxrss), searchPeak);
+                Bench::childrenPeakKiB(), searchPeak);
     return 0;
 }
 
