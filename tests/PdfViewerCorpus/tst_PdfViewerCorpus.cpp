@@ -25,8 +25,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -142,6 +147,7 @@ QByteArray wideOutline(int count)
 }
 
 // The process's resident memory now, in MiB.
+// Where the system tells it (Linux); 0 elsewhere.
 [[maybe_unused]] qint64 residentMiB()
 {
     QFile statm(u"/proc/self/statm"_s);
@@ -240,9 +246,11 @@ void tst_PdfViewerCorpus::hostileFilesShownOrRefused_data()
     QTest::newRow("child leads to its parent") << u"child"_s << 2;
     QTest::newRow("5,000 levels deep") << u"deep"_s << 257; // read to the depth anyone writes
     QTest::newRow("100,000 entries") << u"wide"_s << 100000;
+#ifdef Q_OS_UNIX
     QTest::newRow("FIFO") << u"fifo"_s << -1;
     QTest::newRow("link to a device") << u"device"_s << -1;
     QTest::newRow("no read permission") << u"unreadable"_s << -1;
+#endif
 }
 
 void tst_PdfViewerCorpus::hostileFilesShownOrRefused()
@@ -259,8 +267,10 @@ void tst_PdfViewerCorpus::hostileFilesShownOrRefused()
         QVERIFY(!writeFixture(m_dir, kind + u".pdf"_s, deepOutline(5000)).isEmpty());
     else if (kind == u"wide")
         QVERIFY(!writeFixture(m_dir, kind + u".pdf"_s, wideOutline(100000)).isEmpty());
+#ifdef Q_OS_UNIX
     else if (kind == u"fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     else if (kind == u"device")
         QVERIFY(QFile::link(u"/dev/zero"_s, path));
     else if (kind == u"unreadable") {
@@ -309,9 +319,15 @@ void tst_PdfViewerCorpus::hugePageStaysBoundedWhenZoomed()
     // At 100 % the whole page would be an image of well over a gigabyte, one that can still be
     // allocated: the process's peak memory shows whether it was.
     auto peakKiB = [] {
+#ifdef Q_OS_UNIX
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return qint64(usage.ru_maxrss);
+#elif defined(Q_OS_WIN)
+        PROCESS_MEMORY_COUNTERS counters{};
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+        return qint64(counters.PeakWorkingSetSize / 1024);
+#endif
     };
     const qint64 before = peakKiB();
     auto pixels = [&] {

@@ -15,8 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -69,14 +72,22 @@ QString tst_SessionEnd::settingsText() const
 void tst_SessionEnd::signalEndsAsBeenden_data()
 {
     QTest::addColumn<int>("signal");
+#ifdef Q_OS_UNIX
     QTest::newRow("SIGTERM (logout, kill)") << int(SIGTERM);
     QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
     QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP);
+#else
+    QTest::newRow("no signals on this system") << 0;
+#endif
 }
 
 void tst_SessionEnd::signalEndsAsBeenden()
 {
     QFETCH(int, signal);
+#ifndef Q_OS_UNIX
+    Q_UNUSED(signal);
+    QSKIP("Windows ends a session by messages, not by signals");
+#else
     QFile::remove(m_iniPath);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -103,6 +114,7 @@ void tst_SessionEnd::signalEndsAsBeenden()
     const QString settings = settingsText();
     QVERIFY2(settings.contains(u"[StyleWindow]"_s), qPrintable(settings));
     QVERIFY(settings.contains(u"WindowWidth="_s));
+#endif
 }
 
 void tst_SessionEnd::endWhileDialogOpen()
