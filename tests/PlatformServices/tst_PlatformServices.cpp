@@ -47,6 +47,7 @@ struct ZoneSetup {
 };
 const ZoneSetup zoneSetup;
 
+#ifndef _WIN32
 bool makeLink(const fs::path& aTarget, const fs::path& aLink, bool aDirectory)
 {
     std::error_code error;
@@ -56,6 +57,7 @@ bool makeLink(const fs::path& aTarget, const fs::path& aLink, bool aDirectory)
         fs::create_symlink(aTarget, aLink, error);
     return !error;
 }
+#endif
 
 } // namespace
 
@@ -75,7 +77,7 @@ TEST_CASE("date-time values from and to their parts")
         {"milliseconds", 1970, 1, 1, 0, 0, 0, 864, 25569.00001},
     };
     for (const Row& r : rows) {
-        CAPTURE(r.name);
+        INFO(std::string(r.name));
         const double encoded = platform::EncodeDateTime(r.year, r.month, r.day, r.hour, r.minute, r.second, r.ms);
         CHECK(std::fabs(encoded - r.value) < 1e-9);
         const platform::DateTimeParts parts = platform::DecodeDateTime(r.value);
@@ -130,7 +132,7 @@ TEST_CASE("file modification dates")
     rows.push_back({"dangling link", join(dir, u"dangling.pdf"), 0.0});
 #endif
     for (const Row& r : rows) {
-        CAPTURE(r.name);
+        INFO(std::string(r.name));
         CHECK(std::fabs(platform::FileModificationDate(r.path) - r.expected) < 1e-9);
     }
 }
@@ -165,7 +167,7 @@ TEST_CASE("files and directories exist")
     rows.push_back({"dangling link", join(dir, u"kaputt"), false, false});
 #endif
     for (const Row& r : rows) {
-        CAPTURE(r.name);
+        INFO(std::string(r.name));
         CHECK(platform::FileExists(r.path) == r.isFile);
         CHECK(platform::DirectoryExists(r.path) == r.isDir);
     }
@@ -197,7 +199,7 @@ TEST_CASE("folders created with their parents")
     rows.push_back({"below a link to a directory", u"verweis/innen", true});
 #endif
     for (const Row& r : rows) {
-        CAPTURE(r.name);
+        INFO(std::string(r.name));
         const std::u16string path = dir.file(u"force/" + r.relative);
         CHECK(platform::ForceDirectories(path) == r.created);
         std::error_code error;
@@ -242,7 +244,7 @@ TEST_CASE("the roaming application-data folder")
         {"neither: passwd entry", nullptr, nullptr, passwdConfig},
     };
     for (const Row& r : rows) {
-        CAPTURE(r.name);
+        INFO(std::string(r.name));
         testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", r.xdg);
         testsupport::ScopedEnv home("HOME", r.home);
         CHECK(platform::RoamingAppDataPath() == r.expected);
@@ -286,7 +288,7 @@ TEST_CASE("characters a path may hold")
     rows.push_back({"quotes and bars are names here", u"/daten/\"a\"|<b>", true});
 #endif
     for (const Row& r : rows) {
-        CAPTURE(r.name);
+        INFO(std::string(r.name));
         CHECK(platform::HasValidPathChars(r.path) == r.valid);
     }
     CHECK(platform::IsPathDelimiter(u'/'));
@@ -314,7 +316,7 @@ TEST_CASE("UTF-8 and UTF-16")
         {"overlong slash", "\xc0\xaf", u"\uFFFD\uFFFD", false},
     };
     for (const Row& r : rows) {
-        CAPTURE(r.name);
+        INFO(std::string(r.name));
         CHECK(platform::Utf8ToUtf16(r.utf8) == r.utf16);
         if (r.roundTrip)
             CHECK(platform::Utf16ToUtf8(r.utf16) == r.utf8);

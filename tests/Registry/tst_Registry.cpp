@@ -186,7 +186,7 @@ TEST_CASE("values from their bytes")
         {"binary", RegType::RegBinary, bytesOf({1, 2, 3}), true, 0, u""},
     };
     for (const Row& row : rows) {
-        CAPTURE(row.name);
+        INFO(std::string(row.name));
         const auto value = registry::decodeValue(static_cast<std::uint32_t>(row.type), row.bytes);
         REQUIRE(value.has_value() == row.present);
         if (!value)
@@ -268,7 +268,7 @@ TEST_CASE("the shared folder from the configuration files")
         {"umlauts", "Common=/srv/Gemeinsame Dateien/\xC3\xBC\n", u"/srv/Gemeinsame Dateien/ü"},
     };
     for (const Row& row : rows) {
-        CAPTURE(row.name);
+        INFO(std::string(row.name));
         testsupport::TempDir first, second;
         std::filesystem::create_directories(second.path() / "vexlo-software");
         REQUIRE(testsupport::writeBytes(second.path() / "vexlo-software" / "common.ini", row.content));
@@ -297,7 +297,7 @@ TEST_CASE("the application theme from the GTK theme")
     };
     const Row rows[] = {{"Adwaita:dark", 0}, {"Arc-Dark", 0}, {"Adwaita", 1}};
     for (const Row& row : rows) {
-        CAPTURE(row.theme);
+        INFO(std::string(row.theme));
         testsupport::ScopedEnv env("GTK_THEME", row.theme);
         const auto value = platform::systemRegistry().read(RegRoot::CurrentUser, kPersonalizeKey, u"AppsUseLightTheme");
         REQUIRE(value);
