@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test program on the offscreen platform; then builds the suite
 # again with AddressSanitizer and UndefinedBehaviorSanitizer (folder build-sanitize) and runs it
-# there. Arguments go to cmake (through scripts/build.sh), e.g. -DVEXLO_WARNINGS_AS_ERRORS=ON.
+# there. Between the two, the standard-library layers and their tests are built as Windows programs
+# with MinGW-w64 (folder build-win) and run under Wine. Arguments go to cmake (through
+# scripts/build.sh), e.g. -DVEXLO_WARNINGS_AS_ERRORS=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh "$@"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
+
+# Wine's folder lies in build-win (made by the first test), no display is needed.
+cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLO_LAYERS_ONLY=ON \
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "$@"
+cmake --build build-win --parallel
+ctest --test-dir build-win --output-on-failure --parallel "$(nproc)" --timeout 900
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLO_SANITIZE=ON -DVEXLO_BUILD_BENCH=OFF "$@"
 cmake --build build-sanitize --parallel
