@@ -16,7 +16,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -249,7 +248,7 @@ std::vector<Row>& table()
 Row& getRow(const char* aName, const std::optional<std::string>& aBefore, const Text& aSection, const Text& aKey,
             const Text& aDefault, int aSize, int aRet, const std::u16string& aCells)
 {
-    Row row;
+    Row& row = table().emplace_back();
     row.name = aName;
     row.op = Get;
     row.before = aBefore;
@@ -258,14 +257,13 @@ Row& getRow(const char* aName, const std::optional<std::string>& aBefore, const 
     row.text = aDefault;
     row.size = aSize;
     row.ours = Outcome{aRet, aCells, aBefore};
-    table().push_back(row);
-    return table().back();
+    return row;
 }
 
 Row& writeRow(const char* aName, const std::optional<std::string>& aBefore, const Text& aSection, const Text& aKey,
               const Text& aValue, bool aRet, const std::optional<std::string>& aAfter)
 {
-    Row row;
+    Row& row = table().emplace_back();
     row.name = aName;
     row.op = Write;
     row.before = aBefore;
@@ -273,8 +271,7 @@ Row& writeRow(const char* aName, const std::optional<std::string>& aBefore, cons
     row.key = aKey;
     row.text = aValue;
     row.ours = Outcome{aRet ? 1 : 0, {}, aAfter};
-    table().push_back(row);
-    return table().back();
+    return row;
 }
 
 // Files shared by several rows: lists, duplicate sections and keys, three sections, quotes, a window.
@@ -796,6 +793,21 @@ TEST_CASE("a write follows a symbolic link")
 
 namespace {
 
+// A header of the two sections, or "name=value" as the writer writes them.
+bool hasWrittenShape(const std::string& aLine)
+{
+    if (aLine == "[Alt]" || aLine == "[Neu]")
+        return true;
+    auto only = [](std::string_view aText, std::string_view aAllowed) {
+        return !aText.empty() && std::all_of(aText.begin(), aText.end(), [&](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || aAllowed.find(c) != std::string_view::npos;
+        });
+    };
+    const auto eq = aLine.find('=');
+    return eq != std::string::npos && only(std::string_view(aLine).substr(0, eq), "_")
+           && only(std::string_view(aLine).substr(eq + 1), "_:");
+}
+
 std::u16string numbered(const std::string& aPrefix, int aNumber)
 {
     char digits[16];
@@ -858,7 +870,6 @@ TEST_CASE("a killed writer leaves the file whole")
     REQUIRE(writeBytes(path, initial));
 
     std::mt19937 random(std::random_device{}());
-    const std::regex lineShape("^(\\[(Alt|Neu)\\]|[a-z0-9_]+=[a-z0-9_:xy]+)$");
     for (int round = 0; round < 4; ++round) {
         const std::string prefix = "r" + std::to_string(round) + "_";
         testsupport::ChildProcess writer(PROFILE_WRITER, {file, "Neu", prefix, "1000000", "200"});
@@ -881,7 +892,7 @@ TEST_CASE("a killed writer leaves the file whole")
         for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
             const std::string line = bytes.substr(start, end - start);
             INFO(line);
-            CHECK(std::regex_match(line, lineShape));
+            CHECK(hasWrittenShape(line));
         }
         CHECK(start == bytes.size());
         // Every key that was there before is still there.
