@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
@@ -223,9 +219,9 @@ TEST_CASE("the roaming application-data folder")
     CHECK(!platform::IsPathDelimiter(path.back()));
     CHECK(platform::DirectoryExists(path));
 #else
-    const passwd* entry = getpwuid(getuid());
-    REQUIRE((entry && entry->pw_dir));
-    const std::string passwdHome = entry->pw_dir;
+    const auto account = testsupport::accountHome();
+    REQUIRE(account);
+    const std::string passwdHome = *account;
     const std::u16string passwdConfig = platform::Utf8ToUtf16((passwdHome == "/" ? std::string() : passwdHome) + "/.config");
 
     struct Row {

@@ -7,7 +7,6 @@
 // Wine does and why; under Wine that answer is checked and reported, and a row whose Windows answer
 // is not known is checked only under Wine.
 #include "platform/ProfileFile.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -22,7 +21,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <sys/stat.h>
+#include "tests/support/ChildProcess.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -225,7 +224,7 @@ struct Row {
     }
 };
 
-// Why Wine's answers differ (see the Wine notes of the profile-file facts).
+// Why Wine's answers differ from Windows' (or are all that is known).
 const char* const kWineSemicolonKey = "Wine finds a key starting with ';' by name; Windows reportedly takes the line for a comment";
 const char* const kWineEmptySection = "Wine takes the section name \"\" for the lines before the first header, Windows for a [] header";
 const char* const kWineQuotedCut = "Wine returns one character fewer for a quoted value of exactly size - 1 inner characters";
@@ -678,21 +677,15 @@ TEST_CASE("a write that changes nothing leaves the file alone")
         TempDir dir;
         const std::u16string path = dir.file(u"p.ini");
         REQUIRE(writeBytes(path, before));
-        // A rewrite shows in the file's time, put far back, and on POSIX systems also in a new
-        // file taking the name.
+        // A rewrite shows in the file's time, put far back, and with our own functions also in a
+        // new file taking the name.
         REQUIRE(testsupport::setModifiedLocal(testsupport::fsPath(path), 2001, 2, 3, 4, 5, 6, 0));
         const auto written = fs::last_write_time(testsupport::fsPath(path));
-#ifndef _WIN32
-        struct stat st {};
-        REQUIRE(::stat(testsupport::fsPath(path).c_str(), &st) == 0);
-#endif
+        const auto identity = testsupport::fileIdentity(testsupport::fsPath(path));
+        REQUIRE(identity);
         CHECK(put(path, row.section, row.key, row.value));
         CHECK(fs::last_write_time(testsupport::fsPath(path)) == written);
-#ifndef _WIN32
-        struct stat after {};
-        REQUIRE(::stat(testsupport::fsPath(path).c_str(), &after) == 0);
-        CHECK((after.st_dev == st.st_dev && after.st_ino == st.st_ino));
-#endif
+        CHECK(testsupport::fileIdentity(testsupport::fsPath(path)) == identity);
         CHECK(readBytes(path) == before);
     }
 }
@@ -731,11 +724,9 @@ TEST_CASE("a failed write changes nothing")
             path = dir.file(u"p.ini");
             REQUIRE(fs::create_directory(testsupport::fsPath(path)));
         } else if (row.layout == "fifo as file") {
-#ifndef _WIN32
             // Nobody writes into it: a reader that opened it blocking would hang here.
             path = dir.file(u"p.ini");
-            REQUIRE(::mkfifo(testsupport::fsPath(path).c_str(), 0644) == 0);
-#endif
+            REQUIRE(testsupport::makeFifo(testsupport::fsPath(path)));
         } else {
             path = dir.file(u"p.ini");
             REQUIRE(writeBytes(path, "[S]\r\nk=v\r\n"_ba));

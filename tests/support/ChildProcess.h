@@ -1,5 +1,5 @@
 // A program started by a test, with its arguments as they are (no shell), that the test can wait
-// for or kill.
+// for or kill. POSIX systems only: the tests that need it check guarantees of our own functions.
 #pragma once
 
 #include <optional>
@@ -20,7 +20,7 @@ public:
     // Waits at most aMilliseconds; true once the program has ended.
     bool wait(int aMilliseconds);
     bool running() { return !wait(0); }
-    // Ends the program at once (SIGKILL; TerminateProcess).
+    // Ends the program at once (SIGKILL).
     void kill();
     // After the end: the exit code of a program that ended by itself, nothing for one killed.
     std::optional<int> exitCode() const;

@@ -1,15 +1,17 @@
 // Helpers of the doctest programs for the standard-library layers, on every system: a temporary
-// folder, file bytes, environment variables for one scope, file times, and whether the Windows
-// programs run under Wine. What differs between the systems lives in TestSupport_posix.cpp and
+// folder, file bytes, environment variables for one scope, file times and identities, and whether
+// the Windows programs run under Wine. What differs between the systems lives in TestSupport_posix.cpp and
 // TestSupport_win.cpp.
 #pragma once
 
 #include <doctest/doctest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace testsupport {
 
@@ -56,6 +58,16 @@ bool setModifiedLocal(const std::filesystem::path& aPath, int aYear, int aMonth,
 
 // True for a Windows program that Wine runs (never on other systems).
 bool runningUnderWine();
+
+// The home folder of the user's account entry (POSIX systems; nothing on Windows).
+std::optional<std::string> accountHome();
+
+// Makes a FIFO under the name (POSIX systems; false on Windows, which has none in its file system).
+bool makeFifo(const std::filesystem::path& aPath);
+
+// What tells one file from another whatever its name (device and inode; volume and file index);
+// nothing when there is no such file.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(const std::filesystem::path& aPath);
 
 } // namespace testsupport
 

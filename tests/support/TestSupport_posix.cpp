@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -44,6 +46,27 @@ bool setModifiedLocal(const std::filesystem::path& aPath, int aYear, int aMonth,
 bool runningUnderWine()
 {
     return false;
+}
+
+std::optional<std::string> accountHome()
+{
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_dir)
+        return std::nullopt;
+    return std::string(entry->pw_dir);
+}
+
+bool makeFifo(const std::filesystem::path& aPath)
+{
+    return ::mkfifo(aPath.c_str(), 0644) == 0;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(const std::filesystem::path& aPath)
+{
+    struct stat info {};
+    if (::stat(aPath.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::pair<std::uint64_t, std::uint64_t>(info.st_dev, info.st_ino);
 }
 
 } // namespace testsupport
