@@ -59,6 +59,25 @@ function(vexlo_add_qtest name)
                                           TIMEOUT 600)
 endfunction()
 
+# vexlo_add_doctest(<name> SOURCES <files...> LIBS <targets...>)
+# One doctest program for the standard-library layers (no Qt), run by CTest; in the Windows cross
+# build (VEXLO_LAYERS_ONLY with the MinGW toolchain file) CTest runs it under Wine, in a Wine
+# folder of the build's own, without a display.
+function(vexlo_add_doctest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vexlo_testsupport ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  vexlo_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VEXLO_WINE_ENVIRONMENT}"
+                                            FIXTURES_REQUIRED wineprefix TIMEOUT 600)
+  else()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 600)
+  endif()
+endfunction()
+
 # vexlo_add_bench(<name> SOURCES <files...> LIBS <targets...> [DEPENDS <targets...>])
 # One benchmark program, run by hand from build/bench/. It finds the built program's folder as
 # VEXLO_BIN_DIR, and the programs as the tests do; the demo documents it reads by default are built first,

@@ -46,6 +46,26 @@ bool queryFollowing(const std::u16string& aPath, DWORD& aAttributes, FILETIME* a
     return true;
 }
 
+bool isSeparator(char16_t aChar)
+{
+    return aChar == u'\\' || aChar == u'/';
+}
+
+// Length of the part that names a share (\\server\share), or 0 for other paths.
+std::size_t rootLength(const std::u16string& aPath)
+{
+    if (aPath.size() < 2 || !isSeparator(aPath[0]) || !isSeparator(aPath[1]))
+        return 0;
+    std::size_t i = 2;
+    for (int part = 0; part < 2; ++part) {
+        while (i < aPath.size() && isSeparator(aPath[i]))
+            ++i;
+        while (i < aPath.size() && !isSeparator(aPath[i]))
+            ++i;
+    }
+    return i;
+}
+
 } // namespace
 
 bool FileExists(const std::u16string& aFileName)
@@ -71,11 +91,11 @@ bool ForceDirectories(const std::u16string& aDir)
     if (DirectoryExists(path))
         return true;
     const auto cut = path.find_last_of(u"\\/");
-    // Stop at a drive ("C:") or share root; its parent cannot be created anyway.
-    if (cut != std::u16string::npos && cut > 0 && path[cut - 1] != u':'
-        && path[cut - 1] != u'\\') {
+    // Stop at a drive ("C:") or a share (\\server\share): their parents cannot be created.
+    // A doubled separator inside the path is only an empty part; the parent's trailing
+    // separators are dropped by the call for it.
+    if (cut != std::u16string::npos && cut > 0 && cut >= rootLength(path) && path[cut - 1] != u':')
         ForceDirectories(path.substr(0, cut));
-    }
     CreateDirectoryW(wide(path), nullptr);
     return DirectoryExists(path);
 }

@@ -20,4 +20,12 @@ std::uint32_t GetPrivateProfileStringW(const char16_t* section, const char16_t* 
 bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
                                 const char16_t* value, const char16_t* fileName);
 
+// Makes sure a file that a write is about to create keeps every character: on Windows a missing
+// file is created empty in UTF-16LE (only its byte-order mark), which the system's functions then
+// keep writing in Unicode, where they would create it in the ANSI code page and replace what that
+// cannot hold. Elsewhere a new file is UTF-8 already and nothing is done. An existing file is left
+// as it is, whatever its encoding. False when a missing file could not be created (the write that
+// follows then fails too).
+bool PrepareUnicodeProfileFile(const char16_t* fileName);
+
 } // namespace platform

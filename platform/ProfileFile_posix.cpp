@@ -377,4 +377,10 @@ bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
     return replaceFile(path, doc.bytes());
 }
 
+bool PrepareUnicodeProfileFile(const char16_t*)
+{
+    // New files are UTF-8, which holds every character.
+    return true;
+}
+
 } // namespace platform

@@ -42,4 +42,20 @@ bool WritePrivateProfileStringW(const char16_t* section, const char16_t* key,
     return ::WritePrivateProfileStringW(wide(section), wide(key), wide(value), wide(fileName)) != FALSE;
 }
 
+bool PrepareUnicodeProfileFile(const char16_t* fileName)
+{
+    // CREATE_NEW: a file that exists, or that another program creates meanwhile, is never touched.
+    const HANDLE file = CreateFileW(wide(fileName), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS;
+    static const unsigned char bom[2] = {0xFF, 0xFE};
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bom, sizeof bom, &written, nullptr) && written == sizeof bom;
+    CloseHandle(file);
+    if (!ok)
+        DeleteFileW(wide(fileName));
+    return ok;
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 // Windows side: the real registry, opened read-only in the 64-bit view.
 #include "platform/Registry.h"
+#include "platform/RegistryDecode.h"
 
 #include <windows.h>
 
@@ -34,60 +35,17 @@ public:
             return std::nullopt;
         const auto name = reinterpret_cast<LPCWSTR>(valueName.c_str());
         DWORD type = 0;
-        DWORD size = 0;
-        if (RegQueryValueExW(key.key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        const auto bytes = registry::readValueBytes([&](std::uint8_t* buffer, std::uint32_t& size) {
+            DWORD got = size;
+            const LONG rc = RegQueryValueExW(key.key, name, nullptr, &type, buffer, &got);
+            size = got;
+            if (rc == ERROR_MORE_DATA)
+                return registry::QueryStatus::MoreData;
+            return rc == ERROR_SUCCESS ? registry::QueryStatus::Ok : registry::QueryStatus::Failed;
+        });
+        if (!bytes)
             return std::nullopt;
-        std::vector<std::uint8_t> bytes(size);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            DWORD got = static_cast<DWORD>(bytes.size());
-            const LONG rc = RegQueryValueExW(key.key, name, nullptr, &type,
-                                             bytes.empty() ? nullptr : bytes.data(), &got);
-            if (rc == ERROR_MORE_DATA) {
-                bytes.resize(got);
-                continue;
-            }
-            if (rc != ERROR_SUCCESS)
-                return std::nullopt;
-            bytes.resize(got);
-            break;
-        }
-        RegistryValue value;
-        value.type = static_cast<RegType>(type);
-        switch (type) {
-        case REG_SZ:
-        case REG_EXPAND_SZ:
-        case REG_MULTI_SZ: {
-            std::u16string text(bytes.size() / 2, u'\0');
-            for (std::size_t i = 0; i < text.size(); ++i)
-                text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-            if (type != REG_MULTI_SZ) {
-                // Stored strings may or may not carry their terminating NUL.
-                const auto end = text.find(u'\0');
-                if (end != std::u16string::npos)
-                    text.resize(end);
-            }
-            value.text = std::move(text);
-            break;
-        }
-        case REG_DWORD:
-            if (bytes.size() >= 4)
-                value.number = static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) |
-                                                         (bytes[2] << 16) |
-                                                         (static_cast<std::uint32_t>(bytes[3]) << 24));
-            break;
-        case REG_QWORD:
-            if (bytes.size() >= 8) {
-                std::uint64_t n = 0;
-                for (int i = 7; i >= 0; --i)
-                    n = (n << 8) | bytes[static_cast<std::size_t>(i)];
-                value.number = static_cast<std::int64_t>(n);
-            }
-            break;
-        default:
-            break;
-        }
-        value.data = std::move(bytes);
-        return value;
+        return registry::decodeValue(type, *bytes);
     }
 };
 

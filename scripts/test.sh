@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test program on the offscreen platform; then builds the suite
 # again with AddressSanitizer and UndefinedBehaviorSanitizer (folder build-sanitize) and runs it
-# there. Arguments go to cmake (through scripts/build.sh), e.g. -DVEXLO_WARNINGS_AS_ERRORS=ON.
+# there. Between the two, the standard-library layers and their tests are built as Windows programs
+# with MinGW-w64 (folder build-win) and run under Wine. Arguments go to cmake (through
+# scripts/build.sh), e.g. -DVEXLO_WARNINGS_AS_ERRORS=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh "$@"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
+
+# Wine's folder lies in build-win (made by the first test), no display is needed.
+cmake --preset mingw-layers "$@"
+cmake --build --preset mingw-layers --parallel
+ctest --test-dir build-win --output-on-failure --parallel "$(nproc)" --timeout 900
 
 cmake --preset linux-sanitize "$@"
 cmake --build --preset linux-sanitize --parallel

@@ -163,6 +163,9 @@ TGUID TAppDataLocalIni::ReadGuid(const std::u16string& aSection, const std::u16s
 void TAppDataLocalIni::WriteString(const std::u16string& aSection, const std::u16string& aIdent,
                                    const std::u16string& aValue)
 {
+    // A new file is made one that keeps every character (a program path in any script); files
+    // written before stay in their encoding.
+    platform::PrepareUnicodeProfileFile(FileName().c_str());
     if (!platform::WritePrivateProfileStringW(aSection.c_str(), aIdent.c_str(), aValue.c_str(),
                                               FileName().c_str()))
         throw EIniFileException("In " + platform::Utf16ToUtf8(FileName())

@@ -2,6 +2,9 @@
 // "Vexlo Software" / "Kalvung" below the user's roaming application-data folder.
 // Every read and write goes straight to the file through the profile-file functions; nothing is
 // cached. Texts are UTF-16 (std::u16string), so callers pass literals like u"StyleWindow".
+// The first write creates the file so that it keeps every character: UTF-16LE with its byte-order
+// mark on Windows (where the system would create it in the ANSI code page), UTF-8 elsewhere. A file
+// that exists keeps its encoding.
 #pragma once
 
 #include "settings/Guid.h"

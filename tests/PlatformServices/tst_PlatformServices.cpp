@@ -1,348 +1,320 @@
 // Platform services: folders, file tests and dates, checked against real files.
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "tests/support/TestSupport.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTest>
-
+#include <cmath>
 #include <ctime>
-#include <pwd.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
+
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
 
 namespace {
 
-std::u16string u16(const QString& aText)
+// The paths the tests use, in the system's form, and the "/" of a row turned into its separator.
+std::u16string native(std::u16string aPath)
 {
-    return aText.toStdU16String();
+    for (auto& c : aPath) {
+        if (c == u'/')
+            c = platform::PathDelim;
+    }
+    return aPath;
 }
 
-QString q(const std::u16string& aText)
+std::u16string join(const TempDir& aDir, std::u16string_view aRelative)
 {
-    return QString::fromStdU16String(aText);
+    return aDir.file(aRelative);
 }
 
-// Restores an environment variable when the test ends, however it ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* aName)
-        : m_name(aName), m_had(qEnvironmentVariableIsSet(aName)), m_value(qgetenv(aName))
+// The test program's time zone: on POSIX systems a zone with a UTC offset and daylight saving, so
+// that local time differs from UTC in winter and summer by different amounts; Windows programs use
+// the system's zone, which the expected values are worked out in.
+struct ZoneSetup {
+    ZoneSetup()
     {
+#ifndef _WIN32
+        testsupport::setEnv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+#endif
     }
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_value;
 };
+const ZoneSetup zoneSetup;
 
-bool setModified(const QString& aPath, const QDateTime& aWhen)
+#ifndef _WIN32
+bool makeLink(const fs::path& aTarget, const fs::path& aLink, bool aDirectory)
 {
-    QFile file(aPath);
-    return file.open(QIODevice::ReadWrite) && file.setFileTime(aWhen, QFileDevice::FileModificationTime);
+    std::error_code error;
+    if (aDirectory)
+        fs::create_directory_symlink(aTarget, aLink, error);
+    else
+        fs::create_symlink(aTarget, aLink, error);
+    return !error;
 }
+#endif
 
 } // namespace
 
-class tst_PlatformServices : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void dateTimeEncoding_data();
-    void dateTimeEncoding();
-    void decodeRoundsToMilliseconds();
-    void fileModificationDate_data();
-    void fileModificationDate();
-    void existence_data();
-    void existence();
-    void forceDirectories_data();
-    void forceDirectories();
-    void roamingAppDataPath_data();
-    void roamingAppDataPath();
-    void runningProgramPath();
-    void pathCharacters_data();
-    void pathCharacters();
-    void utfConversion_data();
-    void utfConversion();
-
-private:
-    QTemporaryDir m_dir;
-};
-
-void tst_PlatformServices::initTestCase()
+TEST_CASE("date-time values from and to their parts")
 {
-    // A zone with a UTC offset and daylight saving, so that local time differs from UTC in
-    // winter and summer by different amounts.
-    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
-    tzset();
-    QVERIFY(m_dir.isValid());
+    struct Row {
+        const char* name;
+        int year, month, day, hour, minute, second, ms;
+        double value;
+    };
+    const Row rows[] = {
+        {"epoch", 1899, 12, 30, 0, 0, 0, 0, 0.0},
+        {"1900-01-01", 1900, 1, 1, 0, 0, 0, 0, 2.0},
+        {"leap day 2000 noon", 2000, 2, 29, 12, 0, 0, 0, 36585.5},
+        {"2025-03-03 10:30", 2025, 3, 3, 10, 30, 0, 0, 45719.4375},
+        {"before epoch, time forward", 1899, 12, 29, 6, 0, 0, 0, -1.25},
+        {"milliseconds", 1970, 1, 1, 0, 0, 0, 864, 25569.00001},
+    };
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        const double encoded = platform::EncodeDateTime(r.year, r.month, r.day, r.hour, r.minute, r.second, r.ms);
+        CHECK(std::fabs(encoded - r.value) < 1e-9);
+        const platform::DateTimeParts parts = platform::DecodeDateTime(r.value);
+        CHECK(parts.Year == r.year);
+        CHECK(parts.Month == r.month);
+        CHECK(parts.Day == r.day);
+        CHECK(parts.Hour == r.hour);
+        CHECK(parts.Minute == r.minute);
+        CHECK(parts.Second == r.second);
+        CHECK(parts.Millisecond == r.ms);
+    }
 }
 
-void tst_PlatformServices::dateTimeEncoding_data()
-{
-    QTest::addColumn<int>("year");
-    QTest::addColumn<int>("month");
-    QTest::addColumn<int>("day");
-    QTest::addColumn<int>("hour");
-    QTest::addColumn<int>("minute");
-    QTest::addColumn<int>("second");
-    QTest::addColumn<int>("ms");
-    QTest::addColumn<double>("value");
-
-    QTest::newRow("epoch") << 1899 << 12 << 30 << 0 << 0 << 0 << 0 << 0.0;
-    QTest::newRow("1900-01-01") << 1900 << 1 << 1 << 0 << 0 << 0 << 0 << 2.0;
-    QTest::newRow("leap day 2000 noon") << 2000 << 2 << 29 << 12 << 0 << 0 << 0 << 36585.5;
-    QTest::newRow("2025-03-03 10:30") << 2025 << 3 << 3 << 10 << 30 << 0 << 0 << 45719.4375;
-    QTest::newRow("before epoch, time forward") << 1899 << 12 << 29 << 6 << 0 << 0 << 0 << -1.25;
-    QTest::newRow("milliseconds") << 1970 << 1 << 1 << 0 << 0 << 0 << 864 << 25569.00001;
-}
-
-void tst_PlatformServices::dateTimeEncoding()
-{
-    QFETCH(int, year);
-    QFETCH(int, month);
-    QFETCH(int, day);
-    QFETCH(int, hour);
-    QFETCH(int, minute);
-    QFETCH(int, second);
-    QFETCH(int, ms);
-    QFETCH(double, value);
-
-    const double encoded = platform::EncodeDateTime(year, month, day, hour, minute, second, ms);
-    QVERIFY2(qAbs(encoded - value) < 1e-9, qPrintable(QString::number(encoded, 'f', 10)));
-
-    const platform::DateTimeParts parts = platform::DecodeDateTime(value);
-    QCOMPARE(parts.Year, year);
-    QCOMPARE(parts.Month, month);
-    QCOMPARE(parts.Day, day);
-    QCOMPARE(parts.Hour, hour);
-    QCOMPARE(parts.Minute, minute);
-    QCOMPARE(parts.Second, second);
-    QCOMPARE(parts.Millisecond, ms);
-}
-
-void tst_PlatformServices::decodeRoundsToMilliseconds()
+TEST_CASE("decoding rounds to milliseconds")
 {
     // Half a millisecond before midnight rounds into the next day, not to hour 24.
-    const double lateEvening = platform::EncodeDateTime(2024, 12, 31, 23, 59, 59, 999)
-                               + 0.6 / 86400000.0;
+    const double lateEvening = platform::EncodeDateTime(2024, 12, 31, 23, 59, 59, 999) + 0.6 / 86400000.0;
     const platform::DateTimeParts parts = platform::DecodeDateTime(lateEvening);
-    QCOMPARE(parts.Year, 2025);
-    QCOMPARE(parts.Month, 1);
-    QCOMPARE(parts.Day, 1);
-    QCOMPARE(parts.Hour, 0);
-    QCOMPARE(parts.Millisecond, 0);
+    CHECK(parts.Year == 2025);
+    CHECK(parts.Month == 1);
+    CHECK(parts.Day == 1);
+    CHECK(parts.Hour == 0);
+    CHECK(parts.Millisecond == 0);
 }
 
-void tst_PlatformServices::fileModificationDate_data()
+TEST_CASE("file modification dates")
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<double>("expected");
+    TempDir dir;
+    const fs::path winter = dir.path() / "winter.pdf";
+    const fs::path summer = dir.path() / "sommer.pdf";
+    REQUIRE(testsupport::setModifiedLocal(winter, 2025, 3, 3, 10, 30, 0, 0));
+    REQUIRE(testsupport::setModifiedLocal(summer, 2025, 7, 1, 12, 0, 0, 250));
+    fs::create_directory(dir.path() / "ordner");
 
-    const QString dir = m_dir.path();
-    const QString winter = dir + "/winter.pdf";
-    const QString summer = dir + "/sommer.pdf";
-    QVERIFY(setModified(winter, QDateTime(QDate(2025, 3, 3), QTime(10, 30), Qt::LocalTime)));
-    QVERIFY(setModified(summer, QDateTime(QDate(2025, 7, 1), QTime(12, 0, 0, 250), Qt::LocalTime)));
-    QVERIFY(QFile::link(winter, dir + "/link.pdf"));
-    QVERIFY(QFile::link(dir + "/gone.pdf", dir + "/dangling.pdf"));
-    QVERIFY(QDir(dir).mkpath("ordner"));
-
-    QTest::newRow("winter, local time") << winter << 45719.4375;
-    QTest::newRow("summer time, milliseconds") << summer << 45839.5 + 250 / 86400000.0;
-    QTest::newRow("link followed") << dir + "/link.pdf" << 45719.4375;
-    QTest::newRow("missing") << dir + "/fehlt.pdf" << 0.0;
-    QTest::newRow("dangling link") << dir + "/dangling.pdf" << 0.0;
-    QTest::newRow("directory") << dir + "/ordner" << 0.0;
-    QTest::newRow("empty name") << QString() << 0.0;
+    struct Row {
+        const char* name;
+        std::u16string path;
+        double expected;
+    };
+    std::vector<Row> rows = {
+        {"winter, local time", winter.u16string(), 45719.4375},
+        {"summer time, milliseconds", summer.u16string(), 45839.5 + 250 / 86400000.0},
+        {"missing", join(dir, u"fehlt.pdf"), 0.0},
+        {"directory", join(dir, u"ordner"), 0.0},
+        {"empty name", u"", 0.0},
+    };
+#ifndef _WIN32
+    // Windows lets only privileged programs make links.
+    REQUIRE(makeLink(winter, dir.path() / "link.pdf", false));
+    REQUIRE(makeLink(dir.path() / "gone.pdf", dir.path() / "dangling.pdf", false));
+    rows.push_back({"link followed", join(dir, u"link.pdf"), 45719.4375});
+    rows.push_back({"dangling link", join(dir, u"dangling.pdf"), 0.0});
+#endif
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        CHECK(std::fabs(platform::FileModificationDate(r.path) - r.expected) < 1e-9);
+    }
 }
 
-void tst_PlatformServices::fileModificationDate()
+TEST_CASE("files and directories exist")
 {
-    QFETCH(QString, name);
-    QFETCH(double, expected);
-    const double value = platform::FileModificationDate(u16(name));
-    QVERIFY2(qAbs(value - expected) < 1e-9, qPrintable(QString::number(value, 'f', 10)));
+    TempDir dir;
+    fs::create_directories(dir.path() / "sub");
+    REQUIRE(testsupport::writeBytes(dir.path() / "datei.txt", ""));
+
+    struct Row {
+        const char* name;
+        std::u16string path;
+        bool isFile, isDir;
+    };
+    std::vector<Row> rows = {
+        {"file", join(dir, u"datei.txt"), true, false},
+        {"directory", join(dir, u"sub"), false, true},
+        {"directory with separator", join(dir, u"sub/"), false, true},
+        {"missing", join(dir, u"fehlt"), false, false},
+        {"below a file", join(dir, u"datei.txt/x"), false, false},
+        {"empty", u"", false, false},
+    };
+#ifdef _WIN32
+    rows.push_back({"directory with the other separator", dir.u16() + u"/sub", false, true});
+#else
+    REQUIRE(makeLink(dir.path() / "datei.txt", dir.path() / "linkdatei", false));
+    REQUIRE(makeLink(dir.path() / "sub", dir.path() / "linkordner", true));
+    REQUIRE(makeLink(dir.path() / "nichts", dir.path() / "kaputt", false));
+    rows.push_back({"link to file", join(dir, u"linkdatei"), true, false});
+    rows.push_back({"link to directory", join(dir, u"linkordner"), false, true});
+    rows.push_back({"dangling link", join(dir, u"kaputt"), false, false});
+#endif
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        CHECK(platform::FileExists(r.path) == r.isFile);
+        CHECK(platform::DirectoryExists(r.path) == r.isDir);
+    }
 }
 
-void tst_PlatformServices::existence_data()
+TEST_CASE("folders created with their parents")
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("isFile");
-    QTest::addColumn<bool>("isDir");
+    TempDir dir;
+    const fs::path base = dir.path() / "force";
+    fs::create_directories(base / "da");
+    REQUIRE(testsupport::writeBytes(base / "blockiert", ""));
 
-    const QString dir = m_dir.path() + "/exist";
-    QVERIFY(QDir().mkpath(dir + "/sub"));
-    QFile file(dir + "/datei.txt");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    QVERIFY(QFile::link(dir + "/datei.txt", dir + "/linkdatei"));
-    QVERIFY(QFile::link(dir + "/sub", dir + "/linkordner"));
-    QVERIFY(QFile::link(dir + "/nichts", dir + "/kaputt"));
-
-    QTest::newRow("file") << dir + "/datei.txt" << true << false;
-    QTest::newRow("directory") << dir + "/sub" << false << true;
-    QTest::newRow("directory with separator") << dir + "/sub/" << false << true;
-    QTest::newRow("link to file") << dir + "/linkdatei" << true << false;
-    QTest::newRow("link to directory") << dir + "/linkordner" << false << true;
-    QTest::newRow("dangling link") << dir + "/kaputt" << false << false;
-    QTest::newRow("missing") << dir + "/fehlt" << false << false;
-    QTest::newRow("below a file") << dir + "/datei.txt/x" << false << false;
-    QTest::newRow("empty") << QString() << false << false;
+    struct Row {
+        const char* name;
+        std::u16string relative;
+        bool created;
+    };
+    std::vector<Row> rows = {
+        {"three missing levels", u"neu/zwei/drei", true},
+        {"trailing separators", u"mit/strich//", true},
+        {"doubled separators inside", u"doppelt//strich//innen", true},
+        {"existing", u"da", true},
+        {"a file in the way", u"blockiert/innen", false},
+        {"the file itself", u"blockiert", false},
+        {"umlauts", u"Übergröße/ä", true},
+    };
+#ifndef _WIN32
+    REQUIRE(makeLink(base / "da", base / "verweis", true));
+    rows.push_back({"below a link to a directory", u"verweis/innen", true});
+#endif
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        const std::u16string path = dir.file(u"force/" + r.relative);
+        CHECK(platform::ForceDirectories(path) == r.created);
+        std::error_code error;
+        CHECK(fs::is_directory(testsupport::fsPath(path), error) == r.created);
+    }
+#ifdef _WIN32
+    // Both separators at once, each doubled.
+    const std::u16string mixed = dir.u16() + u"\\force/gemischt\\\\a//b";
+    CHECK(platform::ForceDirectories(mixed));
+    CHECK(fs::is_directory(base / "gemischt" / "a" / "b"));
+#endif
 }
 
-void tst_PlatformServices::existence()
+TEST_CASE("the roaming application-data folder")
 {
-    QFETCH(QString, name);
-    QFETCH(bool, isFile);
-    QFETCH(bool, isDir);
-    QCOMPARE(platform::FileExists(u16(name)), isFile);
-    QCOMPARE(platform::DirectoryExists(u16(name)), isDir);
+#ifdef _WIN32
+    const std::u16string path = platform::RoamingAppDataPath();
+    CAPTURE(path);
+    REQUIRE(path.size() > 3);
+    CHECK(path[1] == u':');
+    CHECK(!platform::IsPathDelimiter(path.back()));
+    CHECK(platform::DirectoryExists(path));
+#else
+    const auto account = testsupport::accountHome();
+    REQUIRE(account);
+    const std::string passwdHome = *account;
+    const std::u16string passwdConfig = platform::Utf8ToUtf16((passwdHome == "/" ? std::string() : passwdHome) + "/.config");
+
+    struct Row {
+        const char* name;
+        const char* xdg; // null: unset
+        const char* home;
+        std::u16string expected;
+    };
+    const Row rows[] = {
+        {"XDG_CONFIG_HOME", "/daten/konfig", "/home/anna", u"/daten/konfig"},
+        {"XDG_CONFIG_HOME, trailing slash", "/daten/konfig/", "/home/anna", u"/daten/konfig"},
+        {"XDG_CONFIG_HOME relative: ignored", "konfig", "/home/anna", u"/home/anna/.config"},
+        {"XDG_CONFIG_HOME empty: ignored", "", "/home/anna/", u"/home/anna/.config"},
+        {"HOME only", nullptr, "/home/anna", u"/home/anna/.config"},
+        {"HOME with umlaut", nullptr, "/home/j\xc3\xbcrgen", u"/home/jürgen/.config"},
+        {"neither: passwd entry", nullptr, nullptr, passwdConfig},
+    };
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", r.xdg);
+        testsupport::ScopedEnv home("HOME", r.home);
+        CHECK(platform::RoamingAppDataPath() == r.expected);
+    }
+#endif
 }
 
-void tst_PlatformServices::forceDirectories_data()
+TEST_CASE("the running program's path")
 {
-    QTest::addColumn<QString>("relative");
-    QTest::addColumn<bool>("created");
-
-    const QString base = m_dir.path() + "/force";
-    QVERIFY(QDir().mkpath(base + "/da"));
-    QFile blocker(base + "/blockiert");
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    QVERIFY(QFile::link(base + "/da", base + "/verweis"));
-
-    QTest::newRow("three missing levels") << "neu/zwei/drei" << true;
-    QTest::newRow("trailing separators") << "mit/strich//" << true;
-    QTest::newRow("existing") << "da" << true;
-    QTest::newRow("below a link to a directory") << "verweis/innen" << true;
-    QTest::newRow("a file in the way") << "blockiert/innen" << false;
-    QTest::newRow("the file itself") << "blockiert" << false;
-    QTest::newRow("umlauts") << QString::fromUtf8("Übergröße/ä") << true;
+    const std::u16string path = platform::RunningProgramPath();
+    CAPTURE(path);
+    const fs::path program = testsupport::fsPath(path);
+    CHECK(program.is_absolute());
+    CHECK(platform::FileExists(path));
+#ifdef _WIN32
+    CHECK(program.filename() == fs::path(u"tst_PlatformServices.exe"));
+#else
+    CHECK(fs::canonical(program) == fs::canonical("/proc/self/exe"));
+    CHECK(program.filename() == fs::path("tst_PlatformServices"));
+#endif
 }
 
-void tst_PlatformServices::forceDirectories()
+TEST_CASE("characters a path may hold")
 {
-    QFETCH(QString, relative);
-    QFETCH(bool, created);
-    const QString path = m_dir.path() + "/force/" + relative;
-    QCOMPARE(platform::ForceDirectories(u16(path)), created);
-    QCOMPARE(QFileInfo(path).isDir(), created);
+    struct Row {
+        const char* name;
+        std::u16string path;
+        bool valid;
+    };
+    std::vector<Row> rows = {
+        {"plain", native(u"/home/anna/.config/Vexlo Software"), true},
+        {"NUL", std::u16string(u"/daten/a\0b", 10), false},
+    };
+#ifdef _WIN32
+    rows.push_back({"quotes and bars are not", u"C:\\daten\\\"a\"", false});
+    rows.push_back({"angle brackets are not", u"C:\\daten\\<b>", false});
+    rows.push_back({"bar is not", u"C:\\daten\\a|b", false});
+    rows.push_back({"control character is not", u"C:\\daten\\a\u0001b", false});
+    rows.push_back({"umlauts and blanks", u"C:\\Użytkownicy\\Łódź\\prog.exe", true});
+#else
+    rows.push_back({"quotes and bars are names here", u"/daten/\"a\"|<b>", true});
+#endif
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        CHECK(platform::HasValidPathChars(r.path) == r.valid);
+    }
+    CHECK(platform::IsPathDelimiter(u'/'));
+#ifdef _WIN32
+    CHECK(platform::IsPathDelimiter(u'\\'));
+#else
+    CHECK(!platform::IsPathDelimiter(u'\\')); // a backslash is part of a POSIX file name
+#endif
 }
 
-void tst_PlatformServices::roamingAppDataPath_data()
+TEST_CASE("UTF-8 and UTF-16")
 {
-    QTest::addColumn<QByteArray>("xdg");
-    QTest::addColumn<QByteArray>("home");
-    QTest::addColumn<QString>("expected");
-
-    const passwd* entry = getpwuid(getuid());
-    QVERIFY(entry && entry->pw_dir);
-    const QString passwdHome = QString::fromLocal8Bit(entry->pw_dir);
-    const QString passwdConfig = (passwdHome == "/" ? QString() : passwdHome) + "/.config";
-
-    // A null QByteArray leaves the variable unset.
-    QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/daten/konfig") << QByteArray("/home/anna")
-                                     << "/daten/konfig";
-    QTest::newRow("XDG_CONFIG_HOME, trailing slash") << QByteArray("/daten/konfig/")
-                                                     << QByteArray("/home/anna") << "/daten/konfig";
-    QTest::newRow("XDG_CONFIG_HOME relative: ignored") << QByteArray("konfig")
-                                                       << QByteArray("/home/anna")
-                                                       << "/home/anna/.config";
-    QTest::newRow("XDG_CONFIG_HOME empty: ignored") << QByteArray("") << QByteArray("/home/anna/")
-                                                    << "/home/anna/.config";
-    QTest::newRow("HOME only") << QByteArray() << QByteArray("/home/anna") << "/home/anna/.config";
-    QTest::newRow("HOME with umlaut") << QByteArray() << QByteArray("/home/j\xc3\xbcrgen")
-                                      << QString::fromUtf8("/home/jürgen/.config");
-    QTest::newRow("neither: passwd entry") << QByteArray() << QByteArray() << passwdConfig;
+    struct Row {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+        bool roundTrip;
+    };
+    const Row rows[] = {
+        {"ascii", "Vexlo Software", u"Vexlo Software", true},
+        {"umlauts", "Gr\xc3\xb6\xc3\x9f" "e", u"Größe", true},
+        {"outside the BMP", "\xf0\x9f\x93\x84", u"📄", true},
+        {"invalid byte kept as replacement", "a\xff" "b", u"a\uFFFDb", false},
+        {"cut sequence", "a\xc3", u"a\uFFFD", false},
+        {"overlong slash", "\xc0\xaf", u"\uFFFD\uFFFD", false},
+    };
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        CHECK(platform::Utf8ToUtf16(r.utf8) == r.utf16);
+        if (r.roundTrip)
+            CHECK(platform::Utf16ToUtf8(r.utf16) == r.utf8);
+    }
 }
-
-void tst_PlatformServices::roamingAppDataPath()
-{
-    QFETCH(QByteArray, xdg);
-    QFETCH(QByteArray, home);
-    QFETCH(QString, expected);
-
-    EnvGuard xdgGuard("XDG_CONFIG_HOME");
-    EnvGuard homeGuard("HOME");
-    if (xdg.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", xdg);
-    if (home.isNull())
-        qunsetenv("HOME");
-    else
-        qputenv("HOME", home);
-
-    QCOMPARE(q(platform::RoamingAppDataPath()), expected);
-}
-
-void tst_PlatformServices::runningProgramPath()
-{
-    const QString path = q(platform::RunningProgramPath());
-    QVERIFY(QFileInfo(path).isAbsolute());
-    QCOMPARE(QFileInfo(path).canonicalFilePath(),
-             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
-    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("tst_PlatformServices"));
-}
-
-void tst_PlatformServices::pathCharacters_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("valid");
-
-    QTest::newRow("plain") << "/home/anna/.config/Vexlo Software" << true;
-    QTest::newRow("quotes and bars are names here") << "/daten/\"a\"|<b>" << true;
-    QTest::newRow("NUL") << QString("/daten/a") + QChar(0) + "b" << false;
-}
-
-void tst_PlatformServices::pathCharacters()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, valid);
-    QCOMPARE(platform::HasValidPathChars(u16(path)), valid);
-    QVERIFY(platform::IsPathDelimiter(u'/'));
-    QVERIFY(!platform::IsPathDelimiter(u'\\')); // a backslash is part of a POSIX file name
-}
-
-void tst_PlatformServices::utfConversion_data()
-{
-    QTest::addColumn<QByteArray>("utf8");
-    QTest::addColumn<QString>("utf16");
-    QTest::addColumn<bool>("roundTrip");
-
-    QTest::newRow("ascii") << QByteArray("Vexlo Software") << "Vexlo Software" << true;
-    QTest::newRow("umlauts") << QByteArray("Gr\xc3\xb6\xc3\x9f" "e") << QString::fromUtf8("Größe") << true;
-    QTest::newRow("outside the BMP") << QByteArray("\xf0\x9f\x93\x84") << QString::fromUtf8("📄") << true;
-    QTest::newRow("invalid byte kept as replacement")
-        << QByteArray("a\xff" "b") << QString::fromUtf8("a\uFFFDb") << false;
-    QTest::newRow("cut sequence") << QByteArray("a\xc3") << QString::fromUtf8("a\uFFFD") << false;
-    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString::fromUtf8("\uFFFD\uFFFD")
-                                    << false;
-}
-
-void tst_PlatformServices::utfConversion()
-{
-    QFETCH(QByteArray, utf8);
-    QFETCH(QString, utf16);
-    QFETCH(bool, roundTrip);
-
-    QCOMPARE(q(platform::Utf8ToUtf16(std::string_view(utf8.constData(), utf8.size()))), utf16);
-    if (roundTrip)
-        QCOMPARE(QByteArray::fromStdString(platform::Utf16ToUtf8(u16(utf16))), utf8);
-}
-
-QTEST_GUILESS_MAIN(tst_PlatformServices)
-#include "tst_PlatformServices.moc"

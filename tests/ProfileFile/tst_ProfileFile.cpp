@@ -1,185 +1,289 @@
 // The profile-file functions: file bytes before, the call, its result, the file bytes after; failed
 // writes that must leave everything as it was; two programs writing at once; a writer killed mid-way.
+// The same table runs against our own functions on POSIX systems and against the system's on
+// Windows. Where Windows differs from our POSIX side by design (a new file, a file without a
+// byte-order mark: the ANSI code page there, UTF-8 here), a row says what Windows does. Where Wine
+// is known to answer otherwise than Windows, or where only Wine's answer is known, a row says what
+// Wine does and why; under Wine that answer is checked and reported, and a row whose Windows answer
+// is not known is checked only under Wine.
 #include "platform/ProfileFile.h"
+#include "tests/support/TestSupport.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSet>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QThread>
-
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
-#include <sys/stat.h>
+#ifndef _WIN32
+#include "tests/support/ChildProcess.h"
+#endif
 
-using namespace Qt::StringLiterals;
+namespace fs = std::filesystem;
+using testsupport::TempDir;
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+std::u16string operator""_s(const char16_t* aText, std::size_t aLength)
+{
+    return std::u16string(aText, aLength);
+}
+
+std::string operator""_ba(const char* aText, std::size_t aLength)
+{
+    return std::string(aText, aLength);
+}
+
+using Text = std::optional<std::u16string>; // nothing: a null pointer argument
+const Text Null;
 
 enum Op { Get, Write };
 
 constexpr char16_t kFill = 0xFFFF; // marks buffer cells the call must not touch
-const QString Null;                // a null pointer argument
 
-const char16_t* arg(const QString& s)
+const char16_t* arg(const Text& aText)
 {
-    return s.isNull() ? nullptr : reinterpret_cast<const char16_t*>(s.utf16());
+    return aText ? aText->c_str() : nullptr;
 }
 
-QByteArray utf16le(const QString& s, bool bom = true)
+std::string utf16le(const std::u16string& aText, bool aBom = true)
 {
-    QByteArray out = bom ? "\xFF\xFE"_ba : QByteArray();
-    for (QChar c : s) {
-        out += char(c.unicode() & 0xFF);
-        out += char(c.unicode() >> 8);
+    std::string out = aBom ? "\xFF\xFE"_ba : std::string();
+    for (char16_t c : aText) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
     }
     return out;
 }
 
-QByteArray readBytes(const QString& path)
+std::string utf8(const std::u16string& aText)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    std::string out;
+    for (std::size_t i = 0; i < aText.size(); ++i) {
+        char32_t c = aText[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < aText.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (aText[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
+// File bytes as printable text, so that a failed comparison shows them: "<no file>" for none.
+std::string shown(const std::optional<std::string>& aBytes)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    if (!aBytes)
+        return "<no file>";
+    std::string out;
+    for (unsigned char c : *aBytes) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c < 0x20 || c >= 0x7F || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
 }
 
-QString getValue(const QString& path, const QString& section, const QString& key,
-                 const QString& dflt = u"<fehlt>"_s)
+std::optional<std::string> readBytes(const std::u16string& aPath)
+{
+    return testsupport::readBytes(testsupport::fsPath(aPath));
+}
+
+bool writeBytes(const std::u16string& aPath, const std::string& aBytes)
+{
+    return testsupport::writeBytes(testsupport::fsPath(aPath), aBytes);
+}
+
+std::u16string getValue(const std::u16string& aPath, const Text& aSection, const Text& aKey,
+                        const Text& aDefault = u"<fehlt>"_s)
 {
     std::vector<char16_t> buf(200000);
-    const auto n = platform::GetPrivateProfileStringW(arg(section), arg(key), arg(dflt), buf.data(),
-                                                      std::uint32_t(buf.size()), arg(path));
-    return QString::fromUtf16(buf.data(), n);
+    const auto n = platform::GetPrivateProfileStringW(arg(aSection), arg(aKey), arg(aDefault), buf.data(),
+                                                      std::uint32_t(buf.size()), aPath.c_str());
+    return std::u16string(buf.data(), n);
 }
 
-QStringList getList(const QString& path, const QString& section)
+std::vector<std::u16string> getList(const std::u16string& aPath, const Text& aSection)
 {
     std::vector<char16_t> buf(1 << 20);
-    const auto n = platform::GetPrivateProfileStringW(arg(section), nullptr, nullptr, buf.data(),
-                                                      std::uint32_t(buf.size()), arg(path));
-    QStringList names = QString::fromUtf16(buf.data(), n).split(QChar(0));
-    if (!names.isEmpty())
-        names.removeLast(); // after the last NUL
+    const auto n = platform::GetPrivateProfileStringW(arg(aSection), nullptr, nullptr, buf.data(),
+                                                      std::uint32_t(buf.size()), aPath.c_str());
+    std::vector<std::u16string> names;
+    std::u16string name;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (buf[i] == u'\0') {
+            names.push_back(name);
+            name.clear();
+        } else {
+            name += buf[i];
+        }
+    }
     return names;
 }
 
-bool put(const QString& path, const QString& section, const QString& key, const QString& value)
+bool put(const std::u16string& aPath, const Text& aSection, const Text& aKey, const Text& aValue)
 {
-    return platform::WritePrivateProfileStringW(arg(section), arg(key), arg(value), arg(path));
+    return platform::WritePrivateProfileStringW(arg(aSection), arg(aKey), arg(aValue), aPath.c_str());
 }
 
-// Every file in a folder tree with its bytes, to prove a failed call changed nothing.
-QMap<QString, QByteArray> snapshot(const QString& root)
+// Every entry in a folder tree with its bytes, to prove a failed call changed nothing.
+std::map<std::string, std::string> snapshot(const fs::path& aRoot)
 {
-    QMap<QString, QByteArray> files;
-    QDir dir(root);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (fi.isDir()) {
-            files.insert(fi.fileName() + u'/', {});
-            const auto inner = snapshot(fi.absoluteFilePath());
-            for (auto it = inner.begin(); it != inner.end(); ++it)
-                files.insert(fi.fileName() + u'/' + it.key(), it.value());
-        } else {
-            struct stat st {};
-            const bool regular = ::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) == 0
-                                 && S_ISREG(st.st_mode);
-            files.insert(fi.fileName(), regular ? readBytes(fi.absoluteFilePath()) : "<special>"_ba);
-        }
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(aRoot)) {
+        const std::string name = fs::relative(entry.path(), aRoot).generic_string();
+        if (entry.is_directory())
+            files[name + "/"] = {};
+        else
+            files[name] = entry.is_regular_file() ? testsupport::readBytes(entry.path()).value_or("<?>") : "<special>";
     }
     return files;
 }
 
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool operator==(const FileId& o) const { return dev == o.dev && ino == o.ino; }
+// What a call gives: its result, the buffer cells a read writes (NULs included), and the file
+// afterwards (nothing: no file).
+struct Outcome {
+    int ret = 0;
+    std::u16string cells;
+    std::optional<std::string> after;
 };
 
-FileId fileId(const QString& path)
+struct Row {
+    const char* name = "";
+    Op op = Get;
+    std::optional<std::string> before;
+    Text section, key, text; // text: default of a read, value of a write
+    int size = 0;
+    Outcome ours;             // our POSIX side, and Windows unless said below
+    std::optional<std::string> windowsBefore; // the file as Windows would have written it
+    std::optional<Outcome> windows;           // where Windows answers otherwise by design
+    bool windowsKnown = true;                 // false: only Wine's answer is known
+    std::optional<Outcome> wine;              // where Wine answers otherwise
+    const char* wineReason = nullptr;
+
+    const std::optional<std::string>& beforeHere() const { return kWindows && windowsBefore ? windowsBefore : before; }
+
+    Row& onWindows(int aRet, std::u16string aCells)
+    {
+        windows = Outcome{aRet, std::move(aCells), beforeHere()};
+        return *this;
+    }
+    Row& onWindowsLeaves(std::optional<std::string> aAfter, std::optional<std::string> aBefore = std::nullopt)
+    {
+        if (aBefore)
+            windowsBefore = aBefore;
+        windows = Outcome{ours.ret, {}, std::move(aAfter)};
+        return *this;
+    }
+    Row& windowsUnknown()
+    {
+        windowsKnown = false;
+        return *this;
+    }
+    Row& underWine(const char* aReason, int aRet, std::u16string aCells)
+    {
+        wineReason = aReason;
+        wine = Outcome{aRet, std::move(aCells), beforeHere()};
+        return *this;
+    }
+    Row& underWineLeaves(const char* aReason, std::optional<std::string> aAfter)
+    {
+        wineReason = aReason;
+        wine = Outcome{ours.ret, {}, std::move(aAfter)};
+        return *this;
+    }
+};
+
+// Why Wine's answers differ from Windows' (or are all that is known).
+const char* const kWineSemicolonKey = "Wine finds a key starting with ';' by name; Windows reportedly takes the line for a comment";
+const char* const kWineEmptySection = "Wine takes the section name \"\" for the lines before the first header, Windows for a [] header";
+const char* const kWineQuotedCut = "Wine returns one character fewer for a quoted value of exactly size - 1 inner characters";
+const char* const kWineDefaultQuotes = "Wine removes the quotes around a default";
+const char* const kWineListDefault = "Wine keeps the trailing spaces of the default of a key list";
+const char* const kWineUtf8Bom = "Wine reads and writes a UTF-8 byte-order mark; Windows takes it for part of the first line";
+const char* const kWineRewrite = "Wine writes the whole file anew from what it parsed: blank lines, spacing, LF and CR line ends go";
+const char* const kWineNul = "Wine ends a line at a NUL byte and drops the rest of it";
+const char* const kWineMissingDelete = "Wine creates no file when a delete meets a missing file; Windows leaves an empty one";
+const char* const kWineCase = "Wine compares names without regard to case for ASCII letters only";
+const char* const kWineTrimWrite = "Wine drops leading blanks of a written value and keeps trailing blanks of a new name";
+const char* const kWineNoEqualsLine = "Wine turns a line without '=' into the key when that name is written";
+
+std::vector<Row>& table()
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {st.st_dev, st.st_ino};
+    static std::vector<Row> rows;
+    return rows;
+}
+
+Row& getRow(const char* aName, const std::optional<std::string>& aBefore, const Text& aSection, const Text& aKey,
+            const Text& aDefault, int aSize, int aRet, const std::u16string& aCells)
+{
+    Row& row = table().emplace_back();
+    row.name = aName;
+    row.op = Get;
+    row.before = aBefore;
+    row.section = aSection;
+    row.key = aKey;
+    row.text = aDefault;
+    row.size = aSize;
+    row.ours = Outcome{aRet, aCells, aBefore};
+    return row;
+}
+
+Row& writeRow(const char* aName, const std::optional<std::string>& aBefore, const Text& aSection, const Text& aKey,
+              const Text& aValue, bool aRet, const std::optional<std::string>& aAfter)
+{
+    Row& row = table().emplace_back();
+    row.name = aName;
+    row.op = Write;
+    row.before = aBefore;
+    row.section = aSection;
+    row.key = aKey;
+    row.text = aValue;
+    row.ours = Outcome{aRet ? 1 : 0, {}, aAfter};
+    return row;
 }
 
 // Files shared by several rows: lists, duplicate sections and keys, three sections, quotes, a window.
-const QByteArray kLists = "[Ansicht]\r\nZoom=100\r\nSeite=\"3\"\r\nnurtext\r\nModus=a\r\n[Pfade]\r\n"_ba;
-const QByteArray kDuplicates = "[D]\r\nk=1\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\nj=4\r\n"_ba;
-const QByteArray kThree = "[eins]\r\n[zwei]\r\n[drei]\r\n"_ba;
-const QByteArray kQuotes = "[q]\r\nd=\"quoted\"\r\ns='single'\r\nsp=\" spaced \"\r\ndbl=\"\"dbl\"\"\r\n"
-                           "mid=\"a\"b\"\r\nun=\"unbalanced\r\nmix=\"'\r\none=\"\r\nin=x\"y\"\r\n"_ba;
-const QByteArray kWindow = "[Fenster]\r\nBreite=800\r\nHoehe=600\r\n[Pfade]\r\nLetzte=a.pdf\r\n"_ba;
+const std::string kLists = "[Ansicht]\r\nZoom=100\r\nSeite=\"3\"\r\nnurtext\r\nModus=a\r\n[Pfade]\r\n"_ba;
+const std::string kDuplicates = "[D]\r\nk=1\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\nj=4\r\n"_ba;
+const std::string kThree = "[eins]\r\n[zwei]\r\n[drei]\r\n"_ba;
+const std::string kQuotes = "[q]\r\nd=\"quoted\"\r\ns='single'\r\nsp=\" spaced \"\r\ndbl=\"\"dbl\"\"\r\n"
+                            "mid=\"a\"b\"\r\nun=\"unbalanced\r\nmix=\"'\r\none=\"\r\nin=x\"y\"\r\n"_ba;
+const std::string kWindow = "[Fenster]\r\nBreite=800\r\nHoehe=600\r\n[Pfade]\r\nLetzte=a.pdf\r\n"_ba;
 
-void getRow(const char* name, const std::optional<QByteArray>& before, const QString& section,
-            const QString& key, const QString& dflt, int size, int ret, const QString& cells)
+void fillTable()
 {
-    QTest::newRow(name) << int(Get) << before.value_or(QByteArray()) << before.has_value() << section
-                        << key << dflt << size << ret << cells << before.value_or(QByteArray())
-                        << before.has_value();
-}
-
-void writeRow(const char* name, const std::optional<QByteArray>& before, const QString& section,
-              const QString& key, const QString& value, bool ret, const std::optional<QByteArray>& after)
-{
-    QTest::newRow(name) << int(Write) << before.value_or(QByteArray()) << before.has_value() << section
-                        << key << value << 0 << int(ret) << QString() << after.value_or(QByteArray())
-                        << after.has_value();
-}
-
-} // namespace
-
-class tst_ProfileFile : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void cases_data();
-    void cases();
-    void caseFolding_data();
-    void caseFolding();
-    void roundTrip_data();
-    void roundTrip();
-    void unchangedFileIsNotRewritten_data();
-    void unchangedFileIsNotRewritten();
-    void failedWriteChangesNothing_data();
-    void failedWriteChangesNothing();
-    void writeKeepsPermissions();
-    void writeFollowsSymlink_data();
-    void writeFollowsSymlink();
-    void concurrentWritersLoseNothing();
-    void killedWriterLeavesWholeFile();
-};
-
-void tst_ProfileFile::cases_data()
-{
-    QTest::addColumn<int>("op");
-    QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<bool>("exists");
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("text"); // default of a read, value of a write
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("ret");
-    QTest::addColumn<QString>("cells"); // the buffer cells a read writes, NULs included
-    QTest::addColumn<QByteArray>("after");
-    QTest::addColumn<bool>("existsAfter");
-
-    const std::optional<QByteArray> noFile;
+    const std::optional<std::string> noFile;
 
     // Missing file
     getRow("missing file: default", noFile, u"S"_s, u"k"_s, u"dflt"_s, 2048, 4, u"dflt\0"_s);
@@ -195,7 +299,8 @@ void tst_ProfileFile::cases_data()
     getRow("text after the closing bracket ignored", "[p] ; note\r\nk=v\r\n"_ba, u"p"_s, u"k"_s, Null,
            2048, 1, u"v\0"_s);
     getRow("section name ends at the last bracket", "[x]y]\r\nk=v\r\n"_ba, u"x]y"_s, u"k"_s, Null, 2048,
-           1, u"v\0"_s);
+           1, u"v\0"_s)
+        .windowsUnknown();
     getRow("line without closing bracket is no header", "[a]\r\n[noclose\r\nk=1\r\n"_ba, u"a"_s, u"k"_s,
            Null, 2048, 1, u"1\0"_s);
     getRow("brackets in the argument find nothing", "[Sp Sec]\r\nk=v\r\n"_ba, u"[Sp Sec]"_s,
@@ -207,28 +312,35 @@ void tst_ProfileFile::cases_data()
     getRow("semicolon inside a value kept", "[s]\r\nsemi=a;b ; c\r\n"_ba, u"s"_s, u"semi"_s, Null, 2048,
            7, u"a;b ; c\0"_s);
     getRow("semicolon line is a comment, not a key", "[s]\r\n;comment=hidden\r\n"_ba, u"s"_s,
-           u";comment"_s, u"dflt"_s, 2048, 4, u"dflt\0"_s);
+           u";comment"_s, u"dflt"_s, 2048, 4, u"dflt\0"_s)
+        .underWine(kWineSemicolonKey, 6, u"hidden\0"_s);
     getRow("hash line is a key", "[s]\r\n# hash=h\r\n"_ba, u"s"_s, u"# hash"_s, Null, 2048, 1, u"h\0"_s);
     getRow("line without equals sign is no key", "[s]\r\nnoeq\r\n"_ba, u"s"_s, u"noeq"_s, u"dflt"_s,
            2048, 4, u"dflt\0"_s);
     getRow("empty key name is a key", "[s]\r\n=novalkey\r\n"_ba, u"s"_s, u""_s, Null, 2048, 8,
            u"novalkey\0"_s);
     getRow("empty key name in the key list", "[s]\r\neq=1\r\n=x\r\nk=2\r\n"_ba, u"s"_s, Null, Null, 2048,
-           6, u"eq\0\0k\0\0"_s);
+           6, u"eq\0\0k\0\0"_s)
+        .windowsUnknown();
     getRow("empty section name is the [] section", "vorher=1\r\n[]\r\nvorher=2\r\n"_ba, u""_s,
-           u"vorher"_s, u""_s, 100, 1, u"2\0"_s);
-    getRow("later duplicate section invisible", kDuplicates, u"d"_s, u"j"_s, Null, 2048, 0, u"\0"_s);
-    getRow("duplicate headers all listed", kDuplicates, Null, Null, Null, 2048, 4, u"D\0d\0\0"_s);
-    getRow("first duplicate key counts", kDuplicates, u"D"_s, u"k"_s, Null, 2048, 1, u"1\0"_s);
-    getRow("duplicate keys both listed", kDuplicates, u"D"_s, Null, Null, 2048, 4, u"k\0k\0\0"_s);
-    const QByteArray longValue = "[s]\r\nlong="_ba + QByteArray(70000, 'x') + "\r\nnext=n\r\n"_ba;
+           u"vorher"_s, u""_s, 100, 1, u"2\0"_s)
+        .underWine(kWineEmptySection, 1, u"1\0"_s);
+    getRow("later duplicate section invisible", kDuplicates, u"d"_s, u"j"_s, Null, 2048, 0, u"\0"_s)
+        .windowsUnknown();
+    getRow("duplicate headers all listed", kDuplicates, Null, Null, Null, 2048, 4, u"D\0d\0\0"_s)
+        .windowsUnknown();
+    getRow("first duplicate key counts", kDuplicates, u"D"_s, u"k"_s, Null, 2048, 1, u"1\0"_s)
+        .windowsUnknown();
+    getRow("duplicate keys both listed", kDuplicates, u"D"_s, Null, Null, 2048, 4, u"k\0k\0\0"_s)
+        .windowsUnknown();
+    const std::string longValue = "[s]\r\nlong="_ba + std::string(70000, 'x') + "\r\nnext=n\r\n"_ba;
     getRow("70000-character value read whole", longValue, u"s"_s, u"long"_s, Null, 70001, 70000,
-           QString(70000, u'x') + QChar(0));
+           std::u16string(70000, u'x') + std::u16string(1, u'\0'));
     getRow("line after a 70000-character value found", longValue, u"s"_s, u"next"_s, Null, 2048, 1,
            u"n\0"_s);
 
     // Value reads: truncation, quotes, defaults
-    const QByteArray p = "[s]\r\np=abcdef\r\n"_ba;
+    const std::string p = "[s]\r\np=abcdef\r\n"_ba;
     getRow("value fits exactly", p, u"s"_s, u"p"_s, Null, 7, 6, u"abcdef\0"_s);
     getRow("value cut to size - 1", p, u"s"_s, u"p"_s, Null, 6, 5, u"abcde\0"_s);
     getRow("one-cell buffer", p, u"s"_s, u"p"_s, Null, 1, 0, u"\0"_s);
@@ -242,16 +354,18 @@ void tst_ProfileFile::cases_data()
     getRow("lone quote kept", kQuotes, u"q"_s, u"one"_s, Null, 2048, 1, u"\"\0"_s);
     getRow("quotes not at the start kept", kQuotes, u"q"_s, u"in"_s, Null, 2048, 4, u"x\"y\"\0"_s);
     getRow("quoted value with size - 1 inner characters whole", "[s]\r\nq=\"abcdef\"\r\n"_ba, u"s"_s,
-           u"q"_s, Null, 7, 6, u"abcdef\0"_s);
+           u"q"_s, Null, 7, 6, u"abcdef\0"_s)
+        .windowsUnknown().underWine(kWineQuotedCut, 5, u"abcde\0"_s);
     getRow("empty value is a value", "[s]\r\nempty=\r\n"_ba, u"s"_s, u"empty"_s, u"dflt"_s, 2048, 0,
            u"\0"_s);
-    const QByteArray kv = "[s]\r\nk=v\r\n"_ba;
+    const std::string kv = "[s]\r\nk=v\r\n"_ba;
     getRow("trailing spaces removed from the default", kv, u"s"_s, u"missing"_s, u"zwei Worte  "_s, 2048,
            10, u"zwei Worte\0"_s);
     getRow("trailing tab and leading blanks of the default stay", kv, u"s"_s, u"missing"_s,
            u"  def\t"_s, 2048, 6, u"  def\t\0"_s);
     getRow("default cut like a value", kv, u"s"_s, u"missing"_s, u"Vorgabe"_s, 4, 3, u"Vor\0"_s);
-    getRow("default keeps its quotes", kv, u"s"_s, u"missing"_s, u"\"qd\""_s, 2048, 4, u"\"qd\"\0"_s);
+    getRow("default keeps its quotes", kv, u"s"_s, u"missing"_s, u"\"qd\""_s, 2048, 4, u"\"qd\"\0"_s)
+        .windowsUnknown().underWine(kWineDefaultQuotes, 2, u"qd\0"_s);
 
     // Lists
     getRow("key list", kLists, u"Ansicht"_s, Null, u"x"_s, 260, 17, u"Zoom\0Seite\0Modus\0\0"_s);
@@ -260,7 +374,8 @@ void tst_ProfileFile::cases_data()
     getRow("section list cut to size - 2", kLists, Null, Null, Null, 12, 10, u"Ansicht\0Pf\0\0"_s);
     getRow("key list cut to size - 2", kLists, u"Ansicht"_s, Null, Null, 12, 10, u"Zoom\0Seite\0\0"_s);
     getRow("key list of a section without keys gives the default", kLists, u"Pfade"_s, Null,
-           u"dflt  "_s, 260, 4, u"dflt\0"_s);
+           u"dflt  "_s, 260, 4, u"dflt\0"_s)
+        .windowsUnknown().underWine(kWineListDefault, 6, u"dflt  \0"_s);
     getRow("key list of a missing section gives the default", kLists, u"nosec"_s, Null, u"dflt"_s, 260,
            4, u"dflt\0"_s);
     getRow("[] header not listed", "[]\r\na=1\r\n[x]\r\n"_ba, Null, Null, Null, 100, 2, u"x\0\0"_s);
@@ -276,22 +391,28 @@ void tst_ProfileFile::cases_data()
     getRow("UTF-16LE with byte-order mark", utf16le(u"[S]\r\nk=ä\r\n"_s), u"S"_s, u"k"_s, Null, 2048, 1,
            u"ä\0"_s);
     getRow("UTF-8 without byte-order mark", "[S]\r\nk=\xC3\xA4\r\n"_ba, u"S"_s, u"k"_s, Null, 2048, 1,
-           u"ä\0"_s);
+           u"ä\0"_s)
+        .onWindows(2, u"Ã¤\0"_s);
     getRow("invalid UTF-8 read as code page 1252", "[S]\r\nk=\xE4\x80\xC3\r\n"_ba, u"S"_s, u"k"_s, Null,
            2048, 3, u"ä€Ã\0"_s);
     getRow("UTF-8 byte-order mark hides a first-line header", "\xEF\xBB\xBF[S]\r\nk=1\r\n"_ba, u"S"_s,
-           u"k"_s, u"dflt"_s, 2048, 4, u"dflt\0"_s);
+           u"k"_s, u"dflt"_s, 2048, 4, u"dflt\0"_s)
+        .underWine(kWineUtf8Bom, 1, u"1\0"_s);
     getRow("UTF-16 without byte-order mark finds nothing", utf16le(u"[S]\r\nk=v\r\n"_s, false), u"S"_s,
-           u"k"_s, u"dflt"_s, 2048, 4, u"dflt\0"_s);
+           u"k"_s, u"dflt"_s, 2048, 4, u"dflt\0"_s)
+        .windowsUnknown();
     getRow("NUL ends a line's text", "[S]\r\nk=ab\0cd\r\nn=1\r\n"_ba, u"S"_s, u"k"_s, Null, 2048, 2,
-           u"ab\0"_s);
+           u"ab\0"_s)
+        .windowsUnknown();
     getRow("odd last byte of a UTF-16 file", utf16le(u"[S]\r\nk=v\r\n"_s) + "A"_ba, u"S"_s, u"k"_s, Null,
-           2048, 1, u"v\0"_s);
+           2048, 1, u"v\0"_s)
+        .windowsUnknown();
 
     // Writes: new file, new sections and keys
     writeRow("new file", noFile, u"Neu"_s, u"Schluessel"_s, u""_s, true, "[Neu]\r\nSchluessel=\r\n"_ba);
     writeRow("new file is UTF-8 without byte-order mark", noFile, u"Neu"_s, u"Schlüssel"_s,
-             u"Wert äöüß€"_s, true, "[Neu]\r\nSchl\xC3\xBCssel=Wert \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xE2\x82\xAC\r\n"_ba);
+             u"Wert äöüß€"_s, true, "[Neu]\r\nSchl\xC3\xBCssel=Wert \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xE2\x82\xAC\r\n"_ba)
+        .onWindowsLeaves("[Neu]\r\nSchl\xFCssel=Wert \xE4\xF6\xFC\xDF\x80\r\n"_ba);
     writeRow("new section appended", kWindow, u"Zuletzt"_s, u"Datei1"_s, u"b.pdf"_s, true,
              kWindow + "[Zuletzt]\r\nDatei1=b.pdf\r\n"_ba);
     writeRow("line break added before a new section", "junk"_ba, u"Sec"_s, u"k"_s, u"v"_s, true,
@@ -299,44 +420,57 @@ void tst_ProfileFile::cases_data()
     writeRow("line break added before a new key", "[A]\r\nx=1"_ba, u"A"_s, u"new"_s, u"n"_s, true,
              "[A]\r\nx=1\r\nnew=n\r\n"_ba);
     writeRow("new key after the section's comments", "[D]\r\nk=9\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\n"_ba,
-             u"D"_s, u"j"_s, u"5"_s, true, "[D]\r\nk=9\r\nk=2\r\n; c\r\nj=5\r\n[d]\r\nk=3\r\n"_ba);
+             u"D"_s, u"j"_s, u"5"_s, true, "[D]\r\nk=9\r\nk=2\r\n; c\r\nj=5\r\n[d]\r\nk=3\r\n"_ba)
+        .windowsUnknown();
     writeRow("new key before the blank lines ending its section", "[A]\r\nx=1\r\n\r\n[B]\r\n"_ba, u"A"_s,
-             u"y"_s, u"2"_s, true, "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n"_ba);
+             u"y"_s, u"2"_s, true, "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n"_ba)
+        .windowsUnknown().underWineLeaves(kWineRewrite, "[A]\r\nx=1\r\ny=2\r\n[B]\r\n"_ba);
     writeRow("new key goes to the first duplicate section", kDuplicates, u"d"_s, u"j"_s, u"5"_s, true,
-             "[D]\r\nk=1\r\nk=2\r\n; c\r\nj=5\r\n[d]\r\nk=3\r\nj=4\r\n"_ba);
+             "[D]\r\nk=1\r\nk=2\r\n; c\r\nj=5\r\n[d]\r\nk=3\r\nj=4\r\n"_ba)
+        .windowsUnknown();
     writeRow("names trimmed, value written as given", ""_ba, u" W "_s, u" padded "_s, u" val "_s, true,
-             "[W]\r\npadded= val \r\n"_ba);
+             "[W]\r\npadded= val \r\n"_ba)
+        .windowsUnknown().underWineLeaves(kWineTrimWrite, "[W ]\r\npadded =val \r\n"_ba);
     writeRow("empty section name writes a [] header", "vorher=1\r\n"_ba, u""_s, u"k"_s, u"v"_s, true,
-             "vorher=1\r\n[]\r\nk=v\r\n"_ba);
+             "vorher=1\r\n[]\r\nk=v\r\n"_ba)
+        .underWineLeaves(kWineEmptySection, "vorher=1\r\nk=v\r\n"_ba);
     writeRow("line without equals sign left as it is", "[s]\r\nnoeq\r\n"_ba, u"s"_s, u"noeq"_s, u"now"_s,
-             true, "[s]\r\nnoeq\r\nnoeq=now\r\n"_ba);
+             true, "[s]\r\nnoeq\r\nnoeq=now\r\n"_ba)
+        .windowsUnknown().underWineLeaves(kWineNoEqualsLine, "[s]\r\nnoeq=now\r\n"_ba);
 
     // Writes: changing values
     writeRow("existing key keeps its spelling and spacing", "[W]\r\n  KEY = 1  \r\nz=0\n"_ba, u"w"_s,
-             u"key"_s, u"2"_s, true, "[W]\r\n  KEY = 2\r\nz=0\n"_ba);
+             u"key"_s, u"2"_s, true, "[W]\r\n  KEY = 2\r\nz=0\n"_ba)
+        .windowsUnknown().underWineLeaves(kWineRewrite, "[W]\r\nKEY=2\r\nz=0\r\n"_ba);
     writeRow("only the changed line changes",
              "; head comment\r\n\r\n[A]\r\n  x   =  1  \r\n; inner = comment\r\n\r\n\r\nnoeq line\r\ny=2\r\n\r\n[B]\r\nz=3\r\n\r\n"_ba,
              u"A"_s, u"y"_s, u"22"_s, true,
-             "; head comment\r\n\r\n[A]\r\n  x   =  1  \r\n; inner = comment\r\n\r\n\r\nnoeq line\r\ny=22\r\n\r\n[B]\r\nz=3\r\n\r\n"_ba);
+             "; head comment\r\n\r\n[A]\r\n  x   =  1  \r\n; inner = comment\r\n\r\n\r\nnoeq line\r\ny=22\r\n\r\n[B]\r\nz=3\r\n\r\n"_ba)
+        .underWineLeaves(kWineRewrite, "; head comment\r\n[A]\r\nx=1\r\n; inner=comment\r\nnoeq line\r\ny=22\r\n[B]\r\nz=3\r\n"_ba);
     writeRow("write changes the first duplicate key", kDuplicates, u"D"_s, u"K"_s, u"9"_s, true,
-             "[D]\r\nk=9\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\nj=4\r\n"_ba);
+             "[D]\r\nk=9\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\nj=4\r\n"_ba)
+        .windowsUnknown();
     writeRow("empty value written as key=", "[W]\r\n"_ba, u"W"_s, u"e"_s, u""_s, true,
              "[W]\r\ne=\r\n"_ba);
     writeRow("value written as given", "[W]\r\n"_ba, u"W"_s, u"q"_s, u"\"a;b\" =#\t"_s, true,
              "[W]\r\nq=\"a;b\" =#\t\r\n"_ba);
     writeRow("NUL bytes elsewhere survive", "\0\x01junk\0\r\n[S]\r\nk=1\r\n"_ba, u"S"_s, u"k"_s, u"2"_s,
-             true, "\0\x01junk\0\r\n[S]\r\nk=2\r\n"_ba);
+             true, "\0\x01junk\0\r\n[S]\r\nk=2\r\n"_ba)
+        .underWineLeaves(kWineNul, "\r\n[S]\r\nk=2\r\n"_ba);
     writeRow("LF line ends of other lines kept", "[S]\nk=1\n"_ba, u"S"_s, u"n"_s, u"2"_s, true,
-             "[S]\nk=1\nn=2\r\n"_ba);
+             "[S]\nk=1\nn=2\r\n"_ba)
+        .underWineLeaves(kWineRewrite, "[S]\r\nk=1\r\nn=2\r\n"_ba);
     writeRow("key found without regard to case of umlauts", "[Württemberg]\r\nSchlüssel=1\r\n"_ba,
-             u"WÜRTTEMBERG"_s, u"SCHLÜSSEL"_s, u"2"_s, true, "[Württemberg]\r\nSchlüssel=2\r\n"_ba);
+             u"WÜRTTEMBERG"_s, u"SCHLÜSSEL"_s, u"2"_s, true, "[Württemberg]\r\nSchlüssel=2\r\n"_ba)
+        .windowsUnknown().onWindowsLeaves("[W\xFCrttemberg]\r\nSchl\xFCssel=2\r\n"_ba, "[W\xFCrttemberg]\r\nSchl\xFCssel=1\r\n"_ba).underWineLeaves(kWineCase, "[W\xFCrttemberg]\r\nSchl\xFCssel=1\r\n[W\xDCRTTEMBERG]\r\nSCHL\xDCSSEL=2\r\n"_ba);
 
     // Writes: deleting
     writeRow("delete key removes its line, header stays",
              "[Pfade]\r\nLetzte=a.pdf\r\n[Zuletzt]\r\nDatei1=b.pdf\r\n"_ba, u"Zuletzt"_s, u"Datei1"_s, Null,
              true, "[Pfade]\r\nLetzte=a.pdf\r\n[Zuletzt]\r\n"_ba);
     writeRow("delete removes the first duplicate key only", kDuplicates, u"D"_s, u"K"_s, Null, true,
-             "[D]\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\nj=4\r\n"_ba);
+             "[D]\r\nk=2\r\n; c\r\n[d]\r\nk=3\r\nj=4\r\n"_ba)
+        .windowsUnknown();
     writeRow("delete the last line without line break", "[A]\r\nx=1\r\ny=2"_ba, u"A"_s, u"y"_s, Null,
              true, "[A]\r\nx=1\r\n"_ba);
     writeRow("delete section up to the next header, value ignored",
@@ -345,9 +479,11 @@ void tst_ProfileFile::cases_data()
     writeRow("delete the only section leaves an empty file", "[S]\r\nk=v\r\n; c\r\n"_ba, u"s"_s, Null,
              Null, true, ""_ba);
     writeRow("delete from a missing file leaves an empty file", noFile, u"S"_s, u"k"_s, Null, true,
-             ""_ba);
+             ""_ba)
+        .underWineLeaves(kWineMissingDelete, std::nullopt);
     writeRow("key without section fails", noFile, Null, u"k"_s, u"v"_s, false, noFile);
-    writeRow("flush writes nothing", kv, Null, Null, Null, false, kv);
+    writeRow("flush writes nothing", kv, Null, Null, Null, false, kv)
+        .windowsUnknown();
 
     // Writes: encodings
     writeRow("UTF-16LE file stays UTF-16LE", utf16le(u"[S]\r\nk=ä\r\n"_s), u"S"_s, u"n"_s, u"☺"_s, true,
@@ -355,17 +491,21 @@ void tst_ProfileFile::cases_data()
     writeRow("byte-order mark alone makes the file UTF-16LE", "\xFF\xFE"_ba, u"S"_s, u"k"_s, u"ä"_s, true,
              utf16le(u"[S]\r\nk=ä\r\n"_s));
     writeRow("odd last byte of a UTF-16 file stays last", utf16le(u"[S]\r\n"_s) + "A"_ba, u"S"_s, u"k"_s,
-             u"v"_s, true, utf16le(u"[S]\r\nk=v\r\n"_s) + "A"_ba);
+             u"v"_s, true, utf16le(u"[S]\r\nk=v\r\n"_s) + "A"_ba)
+        .windowsUnknown().underWineLeaves("Wine reads an odd last byte of a UTF-16 file as one more character and writes it as a line", utf16le(u"[S]\r\nA\r\nk=v\r\n"_s));
     writeRow("code page 1252 bytes kept on rewrite", "[S]\r\nalt=\xE4\x80\r\n"_ba, u"S"_s, u"neu"_s,
-             u"ü"_s, true, "[S]\r\nalt=\xE4\x80\r\nneu=\xC3\xBC\r\n"_ba);
+             u"ü"_s, true, "[S]\r\nalt=\xE4\x80\r\nneu=\xC3\xBC\r\n"_ba)
+        .onWindowsLeaves("[S]\r\nalt=\xE4\x80\r\nneu=\xFC\r\n"_ba);
     writeRow("key spelled in code page 1252 keeps its bytes", "[S]\r\nGr\xF6\xDF" "e=1\r\n"_ba, u"S"_s,
-             u"GRÖßE"_s, u"2"_s, true, "[S]\r\nGr\xF6\xDF" "e=2\r\n"_ba);
+             u"GRÖßE"_s, u"2"_s, true, "[S]\r\nGr\xF6\xDF" "e=2\r\n"_ba)
+        .windowsUnknown().underWineLeaves(kWineCase, "[S]\r\nGr\xF6\xDF" "e=1\r\nGR\xD6\xDF" "E=2\r\n"_ba);
     writeRow("UTF-8 byte-order mark stays, its first-line header is not found",
              "\xEF\xBB\xBF[S]\r\nk=1\r\n"_ba, u"S"_s, u"k"_s, u"2"_s, true,
-             "\xEF\xBB\xBF[S]\r\nk=1\r\n[S]\r\nk=2\r\n"_ba);
+             "\xEF\xBB\xBF[S]\r\nk=1\r\n[S]\r\nk=2\r\n"_ba)
+        .underWineLeaves(kWineUtf8Bom, "\xEF\xBB\xBF[S]\r\nk=2\r\n"_ba);
 
     // Writes refused because they would not read back as written
-    const QByteArray w = "[W]\r\nk=1\r\n"_ba;
+    const std::string w = "[W]\r\nk=1\r\n"_ba;
     writeRow("line break in a value refused", w, u"W"_s, u"nl"_s, u"line1\r\nline2"_s, false, w);
     writeRow("line break in a section refused", w, u"W\n[X"_s, u"k"_s, u"v"_s, false, w);
     writeRow("equals sign in a key refused", w, u"W"_s, u"eqkey=x"_s, u"v"_s, false, w);
@@ -375,329 +515,403 @@ void tst_ProfileFile::cases_data()
              w + "[x=v\r\n"_ba);
 }
 
-void tst_ProfileFile::cases()
+// A row's expected outcome here, or nothing when it cannot be checked here.
+std::optional<Outcome> expectedHere(const Row& aRow)
 {
-    QFETCH(int, op);
-    QFETCH(QByteArray, before);
-    QFETCH(bool, exists);
-    QFETCH(QString, section);
-    QFETCH(QString, key);
-    QFETCH(QString, text);
-    QFETCH(int, size);
-    QFETCH(int, ret);
-    QFETCH(QString, cells);
-    QFETCH(QByteArray, after);
-    QFETCH(bool, existsAfter);
+    if (testsupport::runningUnderWine() && aRow.wine) {
+        MESSAGE("expected to differ under Wine: " << std::string(aRow.wineReason));
+        return aRow.wine;
+    }
+    if (kWindows && !aRow.windowsKnown && !testsupport::runningUnderWine())
+        return std::nullopt;
+    if (kWindows && aRow.windows)
+        return aRow.windows;
+    return aRow.ours;
+}
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(u"p.ini"_s);
-    if (exists)
-        QVERIFY(writeBytes(path, before));
+void runRow(const Row& aRow)
+{
+    const auto expected = expectedHere(aRow);
+    if (!expected) {
+        MESSAGE("not checked: only Wine's answer is known");
+        return;
+    }
+    TempDir dir;
+    const std::u16string path = dir.file(u"p.ini");
+    const auto& before = aRow.beforeHere();
+    if (before)
+        REQUIRE(writeBytes(path, *before));
 
-    if (op == Get) {
-        std::vector<char16_t> buf(std::max<qsizetype>(size, cells.size()) + 8, kFill);
-        const auto n = platform::GetPrivateProfileStringW(arg(section), arg(key), arg(text), buf.data(),
-                                                          std::uint32_t(size), arg(path));
-        QCOMPARE(int(n), ret);
-        QCOMPARE(QString::fromUtf16(buf.data(), cells.size()), cells);
-        const auto touched = std::find_if(buf.begin() + cells.size(), buf.end(),
-                                          [](char16_t c) { return c != kFill; });
-        QVERIFY2(touched == buf.end(), "a cell after the expected ones was written");
+    if (aRow.op == Get) {
+        std::vector<char16_t> buf(std::max<std::size_t>(aRow.size, expected->cells.size()) + 8, kFill);
+        const auto n = platform::GetPrivateProfileStringW(arg(aRow.section), arg(aRow.key), arg(aRow.text),
+                                                          buf.data(), std::uint32_t(aRow.size), path.c_str());
+        CHECK(int(n) == expected->ret);
+        CHECK(std::u16string(buf.data(), expected->cells.size()) == expected->cells);
+        auto touched = [&](std::size_t aFrom) {
+            return std::any_of(buf.begin() + std::ptrdiff_t(std::min(aFrom, buf.size())), buf.end(),
+                               [](char16_t c) { return c != kFill; });
+        };
+        // Never a cell beyond the buffer's size. Our own functions also leave the cells after the
+        // answer as they were; Wine uses them as scratch space, which the Windows contract allows.
+        CHECK_MESSAGE(!touched(std::max<std::size_t>(aRow.size, expected->cells.size())), "a cell beyond the buffer was written");
+        if (!kWindows)
+            CHECK_MESSAGE(!touched(expected->cells.size()), "a cell after the expected ones was written");
     } else {
-        QCOMPARE(int(put(path, section, key, text)), ret);
+        CHECK(int(put(path, aRow.section, aRow.key, aRow.text)) == expected->ret);
     }
 
-    QCOMPARE(QFileInfo::exists(path), existsAfter);
-    if (existsAfter)
-        QCOMPARE(readBytes(path), after);
-    // A read creates nothing; a write leaves nothing behind but the writers' lock file.
-    QStringList others = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    others.removeAll(u"p.ini"_s);
-    if (op == Write)
-        others.removeAll(u"p.ini.lock"_s);
-    QCOMPARE(others, QStringList());
+    CHECK(shown(readBytes(path)) == shown(expected->after));
+    // A read creates nothing; a write leaves nothing behind but, here, the writers' lock file.
+    std::set<std::string> others;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        others.insert(entry.path().filename().string());
+    others.erase("p.ini");
+    if (aRow.op == Write && !kWindows)
+        others.erase("p.ini.lock");
+    CHECK(others.empty());
 }
 
-void tst_ProfileFile::caseFolding_data()
+} // namespace
+
+TEST_CASE("the profile-file functions, call by call")
 {
-    QTest::addColumn<QString>("inFile");
-    QTest::addColumn<QString>("asked");
-    QTest::addColumn<bool>("found");
-
-    QTest::newRow("umlauts") << u"Württemberg"_s << u"WÜRTTEMBERG"_s << true;
-    QTest::newRow("sharp s with upper-case letters") << u"Größe"_s << u"GRÖßE"_s << true;
-    QTest::newRow("capital sharp s") << u"STRAẞE"_s << u"straße"_s << true;
-    QTest::newRow("Latin Extended-A") << u"Łódź"_s << u"ŁÓDŹ"_s << true;
-    QTest::newRow("Greek accents and final sigma") << u"Ωμέγας"_s << u"ΩΜΈΓΑΣ"_s << true;
-    QTest::newRow("Cyrillic") << u"Ёлка"_s << u"ёЛКА"_s << true;
-    QTest::newRow("umlaut is not its base letter") << u"Bär"_s << u"BAR"_s << false;
-    QTest::newRow("sharp s is not ss") << u"Straße"_s << u"STRASSE"_s << false;
-}
-
-void tst_ProfileFile::caseFolding()
-{
-    QFETCH(QString, inFile);
-    QFETCH(QString, asked);
-    QFETCH(bool, found);
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"p.ini"_s);
-    QVERIFY(writeBytes(path, (u"["_s + inFile + u"]\r\n"_s + inFile + u"=1\r\n"_s).toUtf8()));
-    QCOMPARE(getValue(path, asked, asked), found ? u"1"_s : u"<fehlt>"_s);
-    QCOMPARE(getList(path, asked), found ? QStringList{inFile} : QStringList());
-}
-
-void tst_ProfileFile::roundTrip_data()
-{
-    QTest::addColumn<bool>("utf16");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("readBack");
-
-    QTest::newRow("character beyond the BMP, UTF-8 file") << false << u"a😀b"_s << u"a😀b"_s;
-    QTest::newRow("character beyond the BMP, UTF-16 file") << true << u"a😀b"_s << u"a😀b"_s;
-    QTest::newRow("65000 characters") << false << QString(65000, u'ö') << QString(65000, u'ö');
-    QTest::newRow("quotes keep blanks") << false << u"\" x \""_s << u" x "_s;
-    QTest::newRow("inner quotes stay") << false << u"a=\"b\""_s << u"a=\"b\""_s;
-}
-
-void tst_ProfileFile::roundTrip()
-{
-    QFETCH(bool, utf16);
-    QFETCH(QString, value);
-    QFETCH(QString, readBack);
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"p.ini"_s);
-    if (utf16)
-        QVERIFY(writeBytes(path, "\xFF\xFE"_ba));
-    QVERIFY(put(path, u"S"_s, u"k"_s, value));
-    // A later write rewrites the file around the stored line.
-    QVERIFY(put(path, u"S"_s, u"danach"_s, u"1"_s));
-    QCOMPARE(getValue(path, u"S"_s, u"k"_s), readBack);
-    QCOMPARE(readBytes(path).startsWith("\xFF\xFE"_ba), utf16);
-}
-
-void tst_ProfileFile::unchangedFileIsNotRewritten_data()
-{
-    QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-
-    const QByteArray f = "[S]\r\n  K =  v  \r\n"_ba;
-    QTest::newRow("same value") << f << u"S"_s << u"K"_s << u"v"_s;
-    QTest::newRow("same value, names in other case") << f << u"s"_s << u"k"_s << u"v"_s;
-    QTest::newRow("delete a missing key") << f << u"S"_s << u"x"_s << Null;
-    QTest::newRow("delete a key of a missing section") << f << u"T"_s << u"k"_s << Null;
-    QTest::newRow("delete a missing section") << f << u"T"_s << Null << Null;
-}
-
-void tst_ProfileFile::unchangedFileIsNotRewritten()
-{
-    QFETCH(QByteArray, before);
-    QFETCH(QString, section);
-    QFETCH(QString, key);
-    QFETCH(QString, value);
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"p.ini"_s);
-    QVERIFY(writeBytes(path, before));
-    const FileId id = fileId(path);
-    QVERIFY(put(path, section, key, value));
-    // Every real write renames a new file into place, so the same file means no rewrite.
-    QVERIFY(fileId(path) == id);
-    QCOMPARE(readBytes(path), before);
-}
-
-void tst_ProfileFile::failedWriteChangesNothing_data()
-{
-    QTest::addColumn<QString>("layout");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("readsAs");
-
-    QTest::newRow("missing folder: set") << u"missing folder"_s << u"k"_s << u"neu"_s << u"dflt"_s;
-    QTest::newRow("missing folder: delete key") << u"missing folder"_s << u"k"_s << Null << u"dflt"_s;
-    QTest::newRow("file in the folder's place: set") << u"file as folder"_s << u"k"_s << u"neu"_s
-                                                     << u"dflt"_s;
-    QTest::newRow("folder in the file's place: set") << u"folder as file"_s << u"k"_s << u"neu"_s
-                                                     << u"dflt"_s;
-    QTest::newRow("folder in the file's place: delete section") << u"folder as file"_s << Null << Null
-                                                                << u"dflt"_s;
-    QTest::newRow("FIFO in the file's place: set") << u"fifo as file"_s << u"k"_s << u"neu"_s
-                                                   << u"dflt"_s;
-    QTest::newRow("read-only file: set") << u"read-only"_s << u"k"_s << u"neu"_s << u"v"_s;
-    QTest::newRow("read-only file: delete key") << u"read-only"_s << u"k"_s << Null << u"v"_s;
-    QTest::newRow("read-only file: delete section") << u"read-only"_s << Null << Null << u"v"_s;
-}
-
-void tst_ProfileFile::failedWriteChangesNothing()
-{
-    QFETCH(QString, layout);
-    QFETCH(QString, key);
-    QFETCH(QString, value);
-    QFETCH(QString, readsAs);
-
-    QTemporaryDir dir;
-    QString path;
-    if (layout == u"missing folder") {
-        path = dir.filePath(u"fehlt/p.ini"_s);
-    } else if (layout == u"file as folder") {
-        QVERIFY(writeBytes(dir.filePath(u"ordner"_s), "[S]\r\nk=v\r\n"_ba));
-        path = dir.filePath(u"ordner/p.ini"_s);
-    } else if (layout == u"folder as file") {
-        path = dir.filePath(u"p.ini"_s);
-        QVERIFY(QDir(dir.path()).mkdir(u"p.ini"_s));
-    } else if (layout == u"fifo as file") {
-        // Nobody writes into it: a reader that opened it blocking would hang here.
-        path = dir.filePath(u"p.ini"_s);
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    } else {
-        path = dir.filePath(u"p.ini"_s);
-        QVERIFY(writeBytes(path, "[S]\r\nk=v\r\n"_ba));
-        // The missing write bits refuse the write even to root, who may write such files anyway.
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    fillTable();
+    for (const Row& row : table()) {
+        INFO(std::string(row.name));
+        runRow(row);
     }
-    const auto before = snapshot(dir.path());
-
-    QVERIFY(!put(path, u"S"_s, key, value));
-    QCOMPARE(snapshot(dir.path()), before);
-    QCOMPARE(getValue(path, u"S"_s, u"k"_s, u"dflt"_s), readsAs);
 }
 
-void tst_ProfileFile::writeKeepsPermissions()
+TEST_CASE("names compared without regard to case")
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"p.ini"_s);
-    QVERIFY(writeBytes(path, "[S]\r\nk=v\r\n"_ba));
-    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-    QVERIFY(QFile::setPermissions(path, mode));
-    QVERIFY(put(path, u"S"_s, u"k"_s, u"neu"_s));
-    QCOMPARE(readBytes(path), "[S]\r\nk=neu\r\n"_ba);
-    QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
-             mode);
+    struct Row {
+        const char* name;
+        std::u16string inFile, asked;
+        bool found;
+    };
+    const Row rows[] = {
+        {"umlauts", u"Württemberg", u"WÜRTTEMBERG", true},
+        {"sharp s with upper-case letters", u"Größe", u"GRÖßE", true},
+        {"capital sharp s", u"STRAẞE", u"straße", true},
+        {"Latin Extended-A", u"Łódź", u"ŁÓDŹ", true},
+        {"Greek accents and final sigma", u"Ωμέγας", u"ΩΜΈΓΑΣ", true},
+        {"Cyrillic", u"Ёлка", u"ёЛКА", true},
+        {"umlaut is not its base letter", u"Bär", u"BAR", false},
+        {"sharp s is not ss", u"Straße", u"STRASSE", false},
+    };
+    for (const Row& row : rows) {
+        INFO(std::string(row.name));
+        bool found = row.found;
+        if (kWindows) {
+            // Windows folds case by its own tables, which are not documented for these letters.
+            if (!testsupport::runningUnderWine()) {
+                MESSAGE("not checked: only Wine's answer is known");
+                continue;
+            }
+            if (found) {
+                MESSAGE("expected to differ under Wine: " << std::string(kWineCase));
+                found = false;
+            }
+        }
+        TempDir dir;
+        const std::u16string path = dir.file(u"p.ini");
+        // Windows reads a file without a byte-order mark in its ANSI code page, which holds few of
+        // these letters: there the file is UTF-16LE.
+        const std::u16string text = u"[" + row.inFile + u"]\r\n" + row.inFile + u"=1\r\n";
+        REQUIRE(writeBytes(path, kWindows ? utf16le(text) : utf8(text)));
+        CHECK(getValue(path, row.asked, row.asked) == (found ? u"1"_s : u"<fehlt>"_s));
+        CHECK(getList(path, row.asked) == (found ? std::vector<std::u16string>{row.inFile} : std::vector<std::u16string>{}));
+    }
 }
 
-void tst_ProfileFile::writeFollowsSymlink_data()
+TEST_CASE("values written and read back")
 {
-    QTest::addColumn<bool>("targetExists");
-    QTest::addColumn<bool>("relativeLink");
-
-    QTest::newRow("absolute link") << true << false;
-    QTest::newRow("relative link") << true << true;
-    QTest::newRow("link to a missing file") << false << true;
+    struct Row {
+        const char* name;
+        bool utf16;
+        std::u16string value, readBack;
+        bool inAnsi; // Windows' ANSI code page holds every character
+    };
+    const Row rows[] = {
+        {"character beyond the BMP, UTF-8 file", false, u"a😀b", u"a😀b", false},
+        {"character beyond the BMP, UTF-16 file", true, u"a😀b", u"a😀b", true},
+        {"65000 characters", false, std::u16string(65000, u'ö'), std::u16string(65000, u'ö'), true},
+        {"quotes keep blanks", false, u"\" x \"", u" x ", true},
+        {"inner quotes stay", false, u"a=\"b\"", u"a=\"b\"", true},
+    };
+    for (const Row& row : rows) {
+        INFO(std::string(row.name));
+        if (kWindows && !row.inAnsi) {
+            MESSAGE("not checked: a new Windows file is in the ANSI code page, which cannot hold the value");
+            continue;
+        }
+        TempDir dir;
+        const std::u16string path = dir.file(u"p.ini");
+        if (row.utf16)
+            REQUIRE(writeBytes(path, "\xFF\xFE"_ba));
+        REQUIRE(put(path, u"S"_s, u"k"_s, row.value));
+        // A later write rewrites the file around the stored line.
+        REQUIRE(put(path, u"S"_s, u"danach"_s, u"1"_s));
+        CHECK(getValue(path, u"S"_s, u"k"_s) == row.readBack);
+        CHECK(readBytes(path).value_or("").rfind("\xFF\xFE", 0) == (row.utf16 ? 0 : std::string::npos));
+    }
 }
 
-void tst_ProfileFile::writeFollowsSymlink()
+TEST_CASE("a write that changes nothing leaves the file alone")
 {
-    QFETCH(bool, targetExists);
-    QFETCH(bool, relativeLink);
-
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(u"echt"_s));
-    const QString target = dir.filePath(u"echt/p.ini"_s);
-    const QString link = dir.filePath(u"p.ini"_s);
-    if (targetExists)
-        QVERIFY(writeBytes(target, "[S]\r\nk=v\r\n"_ba));
-    QVERIFY(QFile::link(relativeLink ? u"echt/p.ini"_s : target, link));
-    QVERIFY(put(link, u"S"_s, u"k"_s, u"neu"_s));
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readBytes(target), "[S]\r\nk=neu\r\n"_ba);
+    struct Row {
+        const char* name;
+        Text section, key, value;
+    };
+    const Row rows[] = {
+        {"same value", u"S"_s, u"K"_s, u"v"_s},
+        {"same value, names in other case", u"s"_s, u"k"_s, u"v"_s},
+        {"delete a missing key", u"S"_s, u"x"_s, Null},
+        {"delete a key of a missing section", u"T"_s, u"k"_s, Null},
+        {"delete a missing section", u"T"_s, Null, Null},
+    };
+    const std::string before = "[S]\r\n  K =  v  \r\n"_ba;
+    for (const Row& row : rows) {
+        INFO(std::string(row.name));
+        TempDir dir;
+        const std::u16string path = dir.file(u"p.ini");
+        REQUIRE(writeBytes(path, before));
+        // A rewrite shows in the file's time, put far back, and with our own functions also in a
+        // new file taking the name.
+        REQUIRE(testsupport::setModifiedLocal(testsupport::fsPath(path), 2001, 2, 3, 4, 5, 6, 0));
+        const auto written = fs::last_write_time(testsupport::fsPath(path));
+        const auto identity = testsupport::fileIdentity(testsupport::fsPath(path));
+        REQUIRE(identity);
+        CHECK(put(path, row.section, row.key, row.value));
+        CHECK(fs::last_write_time(testsupport::fsPath(path)) == written);
+        CHECK(testsupport::fileIdentity(testsupport::fsPath(path)) == identity);
+        CHECK(readBytes(path) == before);
+    }
 }
 
-void tst_ProfileFile::concurrentWritersLoseNothing()
+TEST_CASE("a failed write changes nothing")
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"p.ini"_s);
+    struct Row {
+        const char* name;
+        std::string layout;
+        Text key, value;
+        std::u16string readsAs;
+    };
+    std::vector<Row> rows = {
+        {"missing folder: set", "missing folder", u"k"_s, u"neu"_s, u"dflt"},
+        {"missing folder: delete key", "missing folder", u"k"_s, Null, u"dflt"},
+        {"file in the folder's place: set", "file as folder", u"k"_s, u"neu"_s, u"dflt"},
+        {"folder in the file's place: set", "folder as file", u"k"_s, u"neu"_s, u"dflt"},
+        {"folder in the file's place: delete section", "folder as file", Null, Null, u"dflt"},
+        {"read-only file: set", "read-only", u"k"_s, u"neu"_s, u"v"},
+        {"read-only file: delete key", "read-only", u"k"_s, Null, u"v"},
+        {"read-only file: delete section", "read-only", Null, Null, u"v"},
+    };
+#ifndef _WIN32
+    rows.push_back({"FIFO in the file's place: set", "fifo as file", u"k"_s, u"neu"_s, u"dflt"});
+#endif
+    for (const Row& row : rows) {
+        INFO(std::string(row.name));
+        TempDir dir;
+        std::u16string path;
+        if (row.layout == "missing folder") {
+            path = dir.file(u"fehlt/p.ini");
+        } else if (row.layout == "file as folder") {
+            REQUIRE(writeBytes(dir.file(u"ordner"), "[S]\r\nk=v\r\n"_ba));
+            path = dir.file(u"ordner/p.ini");
+        } else if (row.layout == "folder as file") {
+            path = dir.file(u"p.ini");
+            REQUIRE(fs::create_directory(testsupport::fsPath(path)));
+        } else if (row.layout == "fifo as file") {
+            // Nobody writes into it: a reader that opened it blocking would hang here.
+            path = dir.file(u"p.ini");
+            REQUIRE(testsupport::makeFifo(testsupport::fsPath(path)));
+        } else {
+            path = dir.file(u"p.ini");
+            REQUIRE(writeBytes(path, "[S]\r\nk=v\r\n"_ba));
+            // The missing write bits refuse the write even to root, who may write such files anyway.
+            fs::permissions(testsupport::fsPath(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            // The system's functions refuse what the system refuses: Wine run by root opens a file
+            // without write bits for writing, as root may.
+            if (kWindows && std::ofstream(testsupport::fsPath(path), std::ios::app)) {
+                MESSAGE("not checked: this program may write read-only files (Wine run by root)");
+                continue;
+            }
+        }
+        const auto before = snapshot(dir.path());
+        CHECK(!put(path, u"S"_s, row.key, row.value));
+        CHECK(snapshot(dir.path()) == before);
+        CHECK(getValue(path, u"S"_s, u"k"_s, u"dflt"_s) == row.readsAs);
+    }
+}
+
+#ifndef _WIN32
+
+TEST_CASE("a write keeps the file's permissions")
+{
+    TempDir dir;
+    const std::u16string path = dir.file(u"p.ini");
+    REQUIRE(writeBytes(path, "[S]\r\nk=v\r\n"_ba));
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(testsupport::fsPath(path), mode);
+    CHECK(put(path, u"S"_s, u"k"_s, u"neu"_s));
+    CHECK(readBytes(path) == "[S]\r\nk=neu\r\n"_ba);
+    CHECK(fs::status(testsupport::fsPath(path)).permissions() == mode);
+}
+
+TEST_CASE("a write follows a symbolic link")
+{
+    struct Row {
+        const char* name;
+        bool targetExists, relativeLink;
+    };
+    const Row rows[] = {{"absolute link", true, false}, {"relative link", true, true}, {"link to a missing file", false, true}};
+    for (const Row& row : rows) {
+        INFO(std::string(row.name));
+        TempDir dir;
+        fs::create_directory(dir.path() / "echt");
+        const fs::path target = dir.path() / "echt" / "p.ini";
+        const fs::path link = dir.path() / "p.ini";
+        if (row.targetExists)
+            REQUIRE(testsupport::writeBytes(target, "[S]\r\nk=v\r\n"_ba));
+        fs::create_symlink(row.relativeLink ? fs::path("echt/p.ini") : target, link);
+        CHECK(put(link.u16string(), u"S"_s, u"k"_s, u"neu"_s));
+        CHECK(fs::is_symlink(link));
+        CHECK(testsupport::readBytes(target) == "[S]\r\nk=neu\r\n"_ba);
+    }
+}
+
+namespace {
+
+// A header of the two sections, or "name=value" as the writer writes them.
+bool hasWrittenShape(const std::string& aLine)
+{
+    if (aLine == "[Alt]" || aLine == "[Neu]")
+        return true;
+    auto only = [](std::string_view aText, std::string_view aAllowed) {
+        return !aText.empty() && std::all_of(aText.begin(), aText.end(), [&](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || aAllowed.find(c) != std::string_view::npos;
+        });
+    };
+    const auto eq = aLine.find('=');
+    return eq != std::string::npos && only(std::string_view(aLine).substr(0, eq), "_")
+           && only(std::string_view(aLine).substr(eq + 1), "_:");
+}
+
+std::u16string numbered(const std::string& aPrefix, int aNumber)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%06d", aNumber);
+    const std::string key = aPrefix + digits;
+    return std::u16string(key.begin(), key.end());
+}
+
+} // namespace
+
+// Two programs writing at once through our own functions, which lock the file against each other;
+// Windows makes no such promise for its profile functions.
+TEST_CASE("concurrent writers lose nothing")
+{
+    TempDir dir;
+    const std::u16string path = dir.file(u"p.ini");
+    const std::string file = testsupport::fsPath(path).string();
     const int count = 1000;
-    QProcess a, b;
-    a.start(QStringLiteral(PROFILE_WRITER), {path, u"S"_s, u"a"_s, QString::number(count), u"12"_s});
-    b.start(QStringLiteral(PROFILE_WRITER), {path, u"S"_s, u"b"_s, QString::number(count), u"12"_s});
-    QVERIFY(a.waitForStarted() && b.waitForStarted());
+    testsupport::ChildProcess a(PROFILE_WRITER, {file, "S", "a", std::to_string(count), "12"});
+    testsupport::ChildProcess b(PROFILE_WRITER, {file, "S", "b", std::to_string(count), "12"});
+    REQUIRE((a.started() && b.started()));
     // Meanwhile a reader sees every write whole: the number of keys never goes down.
-    QElapsedTimer clock;
-    clock.start();
-    qsizetype seen = 0;
-    while (a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) {
-        const qsizetype now = getList(path, u"S"_s).size();
-        QVERIFY2(now >= seen, "keys vanished for a reader while the writers ran");
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t seen = 0;
+    while (a.running() || b.running()) {
+        const std::size_t now = getList(path, u"S"_s).size();
+        REQUIRE_MESSAGE(now >= seen, "keys vanished for a reader while the writers ran");
         seen = now;
-        a.waitForFinished(5);
-        b.waitForFinished(5);
-        QVERIFY2(clock.elapsed() < 300000, "the writers did not finish");
+        a.wait(5);
+        b.wait(5);
+        REQUIRE_MESSAGE(std::chrono::steady_clock::now() - start < std::chrono::minutes(5), "the writers did not finish");
     }
-    QCOMPARE(a.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(b.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(a.exitCode(), 0);
-    QCOMPARE(b.exitCode(), 0);
+    CHECK(a.exitCode() == 0);
+    CHECK(b.exitCode() == 0);
 
-    const QStringList keys = getList(path, u"S"_s);
-    QCOMPARE(keys.size(), 2 * count);
-    QSet<QString> expected;
+    const auto keys = getList(path, u"S"_s);
+    CHECK(keys.size() == std::size_t(2 * count));
+    std::set<std::u16string> expected;
     for (int i = 0; i < count; ++i) {
-        for (const char* prefix : {"a", "b"})
-            expected.insert(QString::fromLatin1(prefix) + u"%1"_s.arg(i, 6, 10, QChar(u'0')));
+        expected.insert(numbered("a", i));
+        expected.insert(numbered("b", i));
     }
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()), expected);
-    for (const QString& k : keys)
-        QCOMPARE(getValue(path, u"S"_s, k).left(k.size() + 1), k + u':');
+    CHECK(std::set<std::u16string>(keys.begin(), keys.end()) == expected);
+    for (const auto& k : keys)
+        CHECK(getValue(path, u"S"_s, k).substr(0, k.size() + 1) == k + u':');
 }
 
-void tst_ProfileFile::killedWriterLeavesWholeFile()
+TEST_CASE("a killed writer leaves the file whole")
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"p.ini"_s);
+    TempDir dir;
+    const std::u16string path = dir.file(u"p.ini");
+    const std::string file = testsupport::fsPath(path).string();
     // A large file, so that a write takes long enough to be interrupted inside.
-    QByteArray initial = "[Alt]\r\n"_ba;
+    std::string initial = "[Alt]\r\n";
     const int oldKeys = 1000;
-    auto oldValue = [](int i) { return u"alt%1:"_s.arg(i) + QString(200, u'y'); };
+    auto oldValue = [](int i) { return "alt" + std::to_string(i) + ":" + std::string(200, 'y'); };
     for (int i = 0; i < oldKeys; ++i)
-        initial += u"alt%1=%2\r\n"_s.arg(i).arg(oldValue(i)).toUtf8();
-    initial += "[Neu]\r\n"_ba;
-    QVERIFY(writeBytes(path, initial));
+        initial += "alt" + std::to_string(i) + "=" + oldValue(i) + "\r\n";
+    initial += "[Neu]\r\n";
+    REQUIRE(writeBytes(path, initial));
 
-    const QRegularExpression lineShape(u"^(\\[(Alt|Neu)\\]|[a-z0-9_]+=[a-z0-9_:xy]+)$"_s);
+    std::mt19937 random(std::random_device{}());
     for (int round = 0; round < 4; ++round) {
-        const QString prefix = u"r%1_"_s.arg(round);
-        QProcess writer;
-        writer.start(QStringLiteral(PROFILE_WRITER), {path, u"Neu"_s, prefix, u"1000000"_s, u"200"_s});
-        QVERIFY(writer.waitForStarted());
-        const QString firstKey = prefix + u"000000"_s;
-        QTRY_VERIFY_WITH_TIMEOUT(getValue(path, u"Neu"_s, firstKey) != u"<fehlt>", 20000);
-        QThread::msleep(QRandomGenerator::global()->bounded(5, 60));
+        const std::string prefix = "r" + std::to_string(round) + "_";
+        testsupport::ChildProcess writer(PROFILE_WRITER, {file, "Neu", prefix, "1000000", "200"});
+        REQUIRE(writer.started());
+        const std::u16string firstKey = numbered(prefix, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (getValue(path, u"Neu"_s, firstKey) == u"<fehlt>" && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        REQUIRE(getValue(path, u"Neu"_s, firstKey) != u"<fehlt>");
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 59)(random)));
         writer.kill(); // SIGKILL
-        QVERIFY(writer.waitForFinished(10000));
-        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        REQUIRE(writer.wait(10000));
+        CHECK(!writer.exitCode()); // killed, not ended
 
         // The file is whole: it ends with a line break and every line has the shape a write gives it.
-        const QByteArray bytes = readBytes(path);
-        QVERIFY(bytes.endsWith("\r\n"));
-        const QList<QByteArray> lines = bytes.chopped(2).split('\n');
-        for (const QByteArray& line : lines) {
-            QVERIFY2(line.endsWith('\r') || &line == &lines.last(), line.constData());
-            const QString text = QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line);
-            QVERIFY2(lineShape.match(text).hasMatch(), qPrintable(text));
+        const std::string bytes = readBytes(path).value_or("");
+        REQUIRE(bytes.size() >= 2);
+        CHECK(bytes.compare(bytes.size() - 2, 2, "\r\n") == 0);
+        std::size_t start = 0;
+        for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            const std::string line = bytes.substr(start, end - start);
+            INFO(line);
+            CHECK(hasWrittenShape(line));
         }
+        CHECK(start == bytes.size());
         // Every key that was there before is still there.
-        const QStringList alt = getList(path, u"Alt"_s);
-        QCOMPARE(alt.size(), oldKeys);
-        for (int i = 0; i < oldKeys; i += 97)
-            QCOMPARE(getValue(path, u"Alt"_s, u"alt%1"_s.arg(i)), oldValue(i));
+        CHECK(getList(path, u"Alt"_s).size() == std::size_t(oldKeys));
+        for (int i = 0; i < oldKeys; i += 97) {
+            const std::string key = "alt" + std::to_string(i);
+            const std::string value = oldValue(i);
+            CHECK(getValue(path, u"Alt"_s, std::u16string(key.begin(), key.end())) == std::u16string(value.begin(), value.end()));
+        }
         // This round's keys are the writer's first m keys, without a gap.
-        const QStringList neu = getList(path, u"Neu"_s).filter(prefix);
-        QVERIFY(!neu.isEmpty());
-        for (int i = 0; i < neu.size(); ++i) {
-            const QString k = prefix + u"%1"_s.arg(i, 6, 10, QChar(u'0'));
-            QCOMPARE(neu.at(i), k);
-            QVERIFY(getValue(path, u"Neu"_s, k).startsWith(k + u':'));
+        std::vector<std::u16string> neu;
+        for (const auto& k : getList(path, u"Neu"_s)) {
+            if (k.rfind(std::u16string(prefix.begin(), prefix.end()), 0) == 0)
+                neu.push_back(k);
+        }
+        CHECK(!neu.empty());
+        for (std::size_t i = 0; i < neu.size(); ++i) {
+            const std::u16string k = numbered(prefix, int(i));
+            CHECK(neu[i] == k);
+            CHECK(getValue(path, u"Neu"_s, k).rfind(k + u':', 0) == 0);
         }
     }
     // The next write clears away what the killed writers left behind.
-    QVERIFY(put(path, u"Neu"_s, u"zuletzt"_s, u"1"_s));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({u"p.ini"_s, u"p.ini.lock"_s}));
+    CHECK(put(path, u"Neu"_s, u"zuletzt"_s, u"1"_s));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    CHECK(names == std::set<std::string>{"p.ini", "p.ini.lock"});
 }
 
-QTEST_GUILESS_MAIN(tst_ProfileFile)
-#include "tst_ProfileFile.moc"
+#endif

@@ -1,204 +1,240 @@
 // Shell open: arguments arrive whole, nothing runs through a shell, and failures are reported.
 #include "platform/ShellOpen.h"
-#include "tests/support/ShellRecorder.h"
+#include "platform/Paths.h"
+#include "tests/support/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
-// The recorder programs are shell scripts and the opener is the desktop's; Windows has neither.
-#ifdef Q_OS_WIN
-#define SKIP_ON_WINDOWS() QSKIP("POSIX shell behaviour")
-#else
-#define SKIP_ON_WINDOWS() (void)0
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
 #endif
 
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
 namespace {
-platform::ShellOpenRequest request(const QString& file, const QStringList& args = {})
+
+platform::ShellOpenRequest request(const std::string& aFile, const Args& aArgs = {})
 {
     platform::ShellOpenRequest r;
-    r.file = file.toStdString();
-    for (const QString& a : args)
-        r.arguments.push_back(a.toStdString());
+    r.file = aFile;
+    r.arguments = aArgs;
     return r;
 }
+
 } // namespace
 
-class tst_ShellOpen : public QObject
+TEST_CASE("arguments quoted by the rules of CommandLineToArgvW")
 {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void windowsQuoting_data();
-    void windowsQuoting();
-    void programGetsOneIntactArgument_data();
-    void programGetsOneIntactArgument();
-    void missingProgramFails_data();
-    void missingProgramFails();
-    void documentsGoToTheOpener_data();
-    void documentsGoToTheOpener();
-    void noOpenerIsAFailure();
-    void hookReplacesTheShell();
-};
-
-void tst_ShellOpen::windowsQuoting_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("plain") << QStringList{u"C:\\Gesetze\\by1.pdf"_qs} << u"C:\\Gesetze\\by1.pdf"_qs;
-    QTest::newRow("blanks") << QStringList{u"C:\\Program Files\\K\\by1.pdf"_qs}
-                            << u"\"C:\\Program Files\\K\\by1.pdf\""_qs;
-    QTest::newRow("empty") << QStringList{QString()} << u"\"\""_qs;
-    QTest::newRow("quote") << QStringList{u"a\"b"_qs} << u"\"a\\\"b\""_qs;
-    QTest::newRow("backslashes before quote") << QStringList{u"a\\\\\"b"_qs} << u"\"a\\\\\\\\\\\"b\""_qs;
-    QTest::newRow("trailing backslash with blank") << QStringList{u"C:\\My Dir\\"_qs}
-                                                   << u"\"C:\\My Dir\\\\\""_qs;
-    QTest::newRow("two arguments") << QStringList{u"-x"_qs, u"a b"_qs} << u"-x \"a b\""_qs;
-}
-
-void tst_ShellOpen::windowsQuoting()
-{
-    QFETCH(QStringList, args);
-    QFETCH(QString, line);
-    std::vector<std::string> v;
-    for (const QString& a : args)
-        v.push_back(a.toStdString());
-    QCOMPARE(QString::fromStdString(platform::joinWindowsArguments(v)), line);
-}
-
-void tst_ShellOpen::programGetsOneIntactArgument_data()
-{
-    QTest::addColumn<QString>("programFolder");
-    QTest::addColumn<QString>("argument");
-    QTest::newRow("blanks") << u"prog"_qs << u"/opt/Kalvung aktuell/Gesetze/by1.pdf"_qs;
-    QTest::newRow("quotes") << u"prog"_qs << u"/srv/a \"b\" 'c'.pdf"_qs;
-    QTest::newRow("semicolon") << u"prog"_qs << u"x.pdf; touch INJECTED"_qs;
-    QTest::newRow("command substitution") << u"prog"_qs << u"$(touch INJECTED) `touch INJECTED`.pdf"_qs;
-    QTest::newRow("umlauts") << u"prog"_qs << u"/home/jörg/Gesetze/Thüringen Größe.pdf"_qs;
-    QTest::newRow("program with blanks") << u"mein Programm"_qs << u"by1.pdf"_qs;
-}
-
-void tst_ShellOpen::programGetsOneIntactArgument()
-{
-    SKIP_ON_WINDOWS();
-    QFETCH(QString, programFolder);
-    QFETCH(QString, argument);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(programFolder));
-    const QString out = dir.filePath(u"args.bin"_qs);
-    const QString program = writeRecorder(dir.filePath(programFolder + u"/viewer"_qs), out);
-    QVERIFY(!program.isEmpty());
-
-    auto r = request(program, {argument});
-    r.directory = dir.path().toStdString(); // a stray "touch" would land here
-    QVERIFY(platform::ShellExecuteSystem(r) > 32);
-    QTRY_VERIFY(QFile::exists(out) && !readRecorded(out).isEmpty());
-    QTRY_COMPARE(readRecorded(out), QStringList{argument});
-    QVERIFY(!QFile::exists(dir.filePath(u"INJECTED"_qs)));
-}
-
-void tst_ShellOpen::missingProgramFails_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::newRow("absolute path") << u"/nonexistent/folder/AcroRd32.exe"_qs;
-    QTest::newRow("name on the search path") << u"AcroRd32.exe"_qs;
-    QTest::newRow("empty") << QString();
-}
-
-void tst_ShellOpen::missingProgramFails()
-{
-    SKIP_ON_WINDOWS();
-    QFETCH(QString, file);
-    QTemporaryDir emptyPath;
-    PathGuard path(emptyPath.path());
-    QVERIFY(platform::ShellExecuteSystem(request(file, {u"/srv/Gesetze/by1.pdf"_qs})) <= 32);
-}
-
-void tst_ShellOpen::documentsGoToTheOpener_data()
-{
-    QTest::addColumn<bool>("isAddress");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<int>("openerExit");
-    QTest::addColumn<bool>("success");
-    QTest::newRow("document") << false << u"Gesetze mit Blank/by1.pdf"_qs << 0 << true;
-    QTest::newRow("web page") << true << u"https://www.vexlo-software.example/a?b=1;c"_qs << 0 << true;
-    QTest::newRow("mail") << true << u"mailto:info@vexlo-software.example?subject=Kalvung-aktuell"_qs << 0 << true;
-    QTest::newRow("opener finds no program") << false << u"by1.pdf"_qs << 3 << false;
-    QTest::newRow("opener fails") << true << u"https://www.vexlo-software.example"_qs << 4 << false;
-    QTest::newRow("name like an option") << false << u"--help.pdf"_qs << 0 << true;
-}
-
-void tst_ShellOpen::documentsGoToTheOpener()
-{
-    SKIP_ON_WINDOWS();
-    QFETCH(bool, isAddress);
-    QFETCH(QString, target);
-    QFETCH(int, openerExit);
-    QFETCH(bool, success);
-    QTemporaryDir dir;
-    const QString bin = dir.filePath(u"bin"_qs);
-    QVERIFY(QDir().mkpath(bin));
-    const QString out = dir.filePath(u"opener-args.bin"_qs);
-    writeRecorder(bin + u"/xdg-open"_qs, out, openerExit);
-    QString file = target;
-    if (!isAddress) {
-        file = dir.filePath(target);
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QFile doc(file);
-        QVERIFY(doc.open(QIODevice::WriteOnly));
-        doc.write("%PDF-1.4\n");
+    struct Row {
+        const char* name;
+        Args args;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"plain", {"C:\\Gesetze\\by1.pdf"}, "C:\\Gesetze\\by1.pdf"},
+        {"blanks", {"C:\\Program Files\\K\\by1.pdf"}, "\"C:\\Program Files\\K\\by1.pdf\""},
+        {"empty", {""}, "\"\""},
+        {"quote", {"a\"b"}, "\"a\\\"b\""},
+        {"backslashes before quote", {"a\\\\\"b"}, "\"a\\\\\\\\\\\"b\""},
+        {"trailing backslash with blank", {"C:\\My Dir\\"}, "\"C:\\My Dir\\\\\""},
+        {"two arguments", {"-x", "a b"}, "-x \"a b\""},
+        {"umlauts", {"C:\\Użytkownicy\\Łódź\\by1.pdf"}, "C:\\Użytkownicy\\Łódź\\by1.pdf"},
+    };
+    for (const Row& r : rows) {
+        INFO(std::string(r.name));
+        const std::string line = platform::joinWindowsArguments(r.args);
+        CHECK(line == r.line);
+#ifdef _WIN32
+        // The system's own parser gives every argument back whole.
+        const std::u16string command = u"prog.exe " + platform::Utf8ToUtf16(line);
+        int count = 0;
+        LPWSTR* parsed = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(command.c_str()), &count);
+        REQUIRE(parsed);
+        Args back;
+        for (int i = 1; i < count; ++i)
+            back.push_back(platform::Utf16ToUtf8(reinterpret_cast<const char16_t*>(parsed[i])));
+        LocalFree(parsed);
+        CHECK(back == r.args);
+#endif
     }
-    PathGuard path(bin);
-    auto r = request(file);
-    if (target.startsWith(u'-')) {
-        // Relative to the working folder: the opener must not take it for an option.
-        r = request(target);
-        r.directory = dir.path().toStdString();
-        const QString cwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        const int result = platform::ShellExecuteSystem(r);
-        QDir::setCurrent(cwd);
-        QCOMPARE(result > 32, success);
-        QTRY_COMPARE(readRecorded(out), QStringList{u"./"_qs + target});
-        return;
-    }
-    const int result = platform::ShellExecuteSystem(r);
-    QCOMPARE(result > 32, success);
-    QTRY_COMPARE(readRecorded(out), QStringList{file});
 }
 
-void tst_ShellOpen::noOpenerIsAFailure()
-{
-    SKIP_ON_WINDOWS();
-    QTemporaryDir dir;
-    const QString doc = dir.filePath(u"by1.pdf"_qs);
-    QFile f(doc);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("%PDF-1.4\n");
-    f.close();
-    PathGuard path(dir.filePath(u"no-such-bin"_qs));
-    QVERIFY(platform::ShellExecuteSystem(request(doc)) <= 32);
-    QVERIFY(platform::ShellExecuteSystem(request(u"https://www.vexlo-software.example"_qs)) <= 32);
-}
-
-void tst_ShellOpen::hookReplacesTheShell()
+TEST_CASE("the hook replaces the shell")
 {
     std::vector<platform::ShellOpenRequest> seen;
     auto previous = platform::setShellExecuteHook([&seen](const platform::ShellOpenRequest& r) {
         seen.push_back(r);
         return 7;
     });
-    QCOMPARE(platform::ShellExecuteOpen(request(u"/no/such/program"_qs, {u"a b"_qs})), 7);
+    CHECK(platform::ShellExecuteOpen(request("/no/such/program", {"a b"})) == 7);
     platform::setShellExecuteHook(previous);
-    QCOMPARE(seen.size(), std::size_t(1));
-    QCOMPARE(seen[0].file, std::string("/no/such/program"));
-    QCOMPARE(seen[0].arguments, std::vector<std::string>{"a b"});
-    QCOMPARE(seen[0].verb, std::string("open"));
-    QCOMPARE(seen[0].show, 5);
+    REQUIRE(seen.size() == std::size_t(1));
+    CHECK(seen[0].file == "/no/such/program");
+    CHECK(seen[0].arguments == Args{"a b"});
+    CHECK(seen[0].verb == "open");
+    CHECK(seen[0].show == 5);
     // Restored: the real shell answers again (the program does not exist).
-    QVERIFY(platform::ShellExecuteOpen(request(u"/no/such/program"_qs)) <= 32);
+    CHECK(platform::ShellExecuteOpen(request("/no/such/program")) <= 32);
 }
 
-QTEST_GUILESS_MAIN(tst_ShellOpen)
-#include "tst_ShellOpen.moc"
+#ifdef _WIN32
+
+TEST_CASE("a missing program is a failure")
+{
+    testsupport::TempDir dir;
+    const std::string missing = platform::Utf16ToUtf8(dir.file(u"fehlt\\AcroRd32.exe"));
+    CHECK(platform::ShellExecuteSystem(request(missing, {"C:\\Gesetze\\by1.pdf"})) <= 32);
+}
+
+#else
+
+namespace {
+
+// The shell recorder: a stand-in program that writes each argument it gets, NUL-terminated, into
+// a file, so a test sees exactly what a started program received.
+fs::path writeRecorder(const fs::path& aPath, const fs::path& aOutFile, int aExitCode = 0)
+{
+    const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + aOutFile.string()
+                               + "'\nexit " + std::to_string(aExitCode) + "\n";
+    REQUIRE(testsupport::writeBytes(aPath, script));
+    fs::permissions(aPath, fs::perms::owner_exec, fs::perm_options::add);
+    return aPath;
+}
+
+// The arguments a recorder wrote, in order; none when it did not run.
+Args readRecorded(const fs::path& aOutFile)
+{
+    const auto bytes = testsupport::readBytes(aOutFile);
+    Args args;
+    if (!bytes)
+        return args;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes->find('\0', start)) != std::string::npos; start = end + 1)
+        args.push_back(bytes->substr(start, end - start));
+    return args;
+}
+
+// The recorder runs on its own: waits until it has written what is expected, or five seconds.
+Args waitForRecorded(const fs::path& aOutFile, const Args& aExpected)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    Args args = readRecorded(aOutFile);
+    while (args != aExpected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        args = readRecorded(aOutFile);
+    }
+    return args;
+}
+
+} // namespace
+
+TEST_CASE("a program gets each argument whole")
+{
+    struct Row {
+        const char* name;
+        std::string programFolder;
+        std::string argument;
+    };
+    const Row rows[] = {
+        {"blanks", "prog", "/opt/Kalvung aktuell/Gesetze/by1.pdf"},
+        {"quotes", "prog", "/srv/a \"b\" 'c'.pdf"},
+        {"semicolon", "prog", "x.pdf; touch INJECTED"},
+        {"command substitution", "prog", "$(touch INJECTED) `touch INJECTED`.pdf"},
+        {"umlauts", "prog", "/home/jörg/Gesetze/Thüringen Größe.pdf"},
+        {"program with blanks", "mein Programm", "by1.pdf"},
+    };
+    for (const Row& row : rows) {
+        INFO(std::string(row.name));
+        testsupport::TempDir dir;
+        fs::create_directories(dir.path() / row.programFolder);
+        const fs::path out = dir.path() / "args.bin";
+        const fs::path program = writeRecorder(dir.path() / row.programFolder / "viewer", out);
+
+        auto r = request(program.string(), {row.argument});
+        r.directory = dir.path().string(); // a stray "touch" would land here
+        CHECK(platform::ShellExecuteSystem(r) > 32);
+        CHECK(waitForRecorded(out, {row.argument}) == Args{row.argument});
+        CHECK(!fs::exists(dir.path() / "INJECTED"));
+    }
+}
+
+TEST_CASE("a missing program is a failure")
+{
+    const char* rows[] = {"/nonexistent/folder/AcroRd32.exe", "AcroRd32.exe", ""};
+    for (const char* file : rows) {
+        INFO(std::string(file));
+        testsupport::TempDir emptyPath;
+        testsupport::ScopedEnv path("PATH", emptyPath.path().c_str());
+        CHECK(platform::ShellExecuteSystem(request(file, {"/srv/Gesetze/by1.pdf"})) <= 32);
+    }
+}
+
+TEST_CASE("documents and addresses go to the opener")
+{
+    struct Row {
+        const char* name;
+        bool isAddress;
+        std::string target;
+        int openerExit;
+        bool success;
+    };
+    const Row rows[] = {
+        {"document", false, "Gesetze mit Blank/by1.pdf", 0, true},
+        {"web page", true, "https://www.vexlo-software.example/a?b=1;c", 0, true},
+        {"mail", true, "mailto:info@vexlo-software.example?subject=Kalvung-aktuell", 0, true},
+        {"opener finds no program", false, "by1.pdf", 3, false},
+        {"opener fails", true, "https://www.vexlo-software.example", 4, false},
+        {"name like an option", false, "--help.pdf", 0, true},
+    };
+    for (const Row& row : rows) {
+        INFO(std::string(row.name));
+        testsupport::TempDir dir;
+        const fs::path bin = dir.path() / "bin";
+        fs::create_directories(bin);
+        const fs::path out = dir.path() / "opener-args.bin";
+        writeRecorder(bin / "xdg-open", out, row.openerExit);
+        std::string file = row.target;
+        if (!row.isAddress) {
+            const fs::path doc = dir.path() / row.target;
+            fs::create_directories(doc.parent_path());
+            REQUIRE(testsupport::writeBytes(doc, "%PDF-1.4\n"));
+            file = doc.string();
+        }
+        testsupport::ScopedEnv path("PATH", bin.c_str());
+        if (row.target.front() == '-') {
+            // Relative to the working folder: the opener must not take it for an option.
+            auto r = request(row.target);
+            r.directory = dir.path().string();
+            const fs::path cwd = fs::current_path();
+            fs::current_path(dir.path());
+            const int result = platform::ShellExecuteSystem(r);
+            fs::current_path(cwd);
+            CHECK((result > 32) == row.success);
+            CHECK(waitForRecorded(out, {"./" + row.target}) == Args{"./" + row.target});
+            continue;
+        }
+        const int result = platform::ShellExecuteSystem(request(file));
+        CHECK((result > 32) == row.success);
+        CHECK(waitForRecorded(out, {file}) == Args{file});
+    }
+}
+
+TEST_CASE("no opener is a failure")
+{
+    testsupport::TempDir dir;
+    const fs::path doc = dir.path() / "by1.pdf";
+    REQUIRE(testsupport::writeBytes(doc, "%PDF-1.4\n"));
+    testsupport::ScopedEnv path("PATH", (dir.path() / "no-such-bin").c_str());
+    CHECK(platform::ShellExecuteSystem(request(doc.string())) <= 32);
+    CHECK(platform::ShellExecuteSystem(request("https://www.vexlo-software.example")) <= 32);
+}
+
+#endif

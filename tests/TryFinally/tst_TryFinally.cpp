@@ -1,13 +1,17 @@
 // Scoped clean-up: what is freed and run, in which order, and when.
 #include "tools/TryFinally.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QStringList>
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <stdexcept>
+#include <string>
 #include <type_traits>
+#include <vector>
+
+#ifdef VEXLO_TEST_WITH_QT
+#include <QObject>
+#include <QPointer>
+#endif
 
 using Vexlo::Tools::AddToScope;
 using Vexlo::Tools::IDoFinally;
@@ -16,15 +20,17 @@ using Vexlo::Tools::TDoFinally;
 
 namespace {
 
+using Log = std::vector<std::string>;
+
 // Writes its name into a log when destroyed.
 class Tracked {
 public:
-    Tracked(QStringList& aLog, QString aName) : m_log(aLog), m_name(std::move(aName)) {}
-    ~Tracked() { m_log << m_name; }
+    Tracked(Log& aLog, std::string aName) : m_log(aLog), m_name(std::move(aName)) {}
+    ~Tracked() { m_log.push_back(m_name); }
 
 private:
-    QStringList& m_log;
-    QString m_name;
+    Log& m_log;
+    std::string m_name;
 };
 
 class TrackedDerived final : public Tracked {
@@ -35,141 +41,124 @@ public:
 
 } // namespace
 
-class tst_TryFinally : public QObject {
-    Q_OBJECT
-
-private slots:
-    void registrationOrder_data();
-    void registrationOrder();
-    void addReturnsTheObjectWithItsType();
-    void errorAfterRegisteringStillFrees();
-    void sharedHandleKeepsScope();
-    void secondAddToScopeUsesSameScope();
-    void nullObjectIsAllowed();
-    void unusedHandleFreesNothing();
-    void procedureSeesCallersVariables();
-    void qobjectIsDeleted();
-};
-
-void tst_TryFinally::registrationOrder_data()
+TEST_CASE("entries run in the order they were registered")
 {
     // Each letter registers one entry: O an object, P a procedure, N a null object.
-    QTest::addColumn<QString>("entries");
-    QTest::addColumn<QStringList>("expected");
-
-    QTest::newRow("object, procedure, object") << "OPO" << QStringList{"O1", "P2", "O3"};
-    QTest::newRow("procedures first") << "PPO" << QStringList{"P1", "P2", "O3"};
-    QTest::newRow("objects only") << "OOOO" << QStringList{"O1", "O2", "O3", "O4"};
-    QTest::newRow("null between") << "ONP" << QStringList{"O1", "P3"};
-}
-
-void tst_TryFinally::registrationOrder()
-{
-    QFETCH(QString, entries);
-    QFETCH(QStringList, expected);
-
-    QStringList log;
-    {
-        IDoFinallyHandle scope;
-        for (int i = 0; i < entries.size(); ++i) {
-            const QString name = entries.at(i) + QString::number(i + 1);
-            if (entries.at(i) == u'O') {
-                AddToScope(new Tracked(log, name), scope);
-            } else if (entries.at(i) == u'N') {
-                AddToScope(static_cast<Tracked*>(nullptr), scope);
-            } else {
-                if (!scope)
-                    scope = std::make_shared<TDoFinally>();
-                scope->Add([&log, name] { log << name; });
+    struct Row {
+        std::string entries;
+        Log expected;
+    };
+    const Row rows[] = {
+        {"OPO", {"O1", "P2", "O3"}},  // object, procedure, object
+        {"PPO", {"P1", "P2", "O3"}},  // procedures first
+        {"OOOO", {"O1", "O2", "O3", "O4"}},
+        {"ONP", {"O1", "P3"}},        // null between
+    };
+    for (const Row& row : rows) {
+        INFO(row.entries);
+        Log log;
+        {
+            IDoFinallyHandle scope;
+            for (std::size_t i = 0; i < row.entries.size(); ++i) {
+                const std::string name = row.entries[i] + std::to_string(i + 1);
+                if (row.entries[i] == 'O') {
+                    AddToScope(new Tracked(log, name), scope);
+                } else if (row.entries[i] == 'N') {
+                    AddToScope(static_cast<Tracked*>(nullptr), scope);
+                } else {
+                    if (!scope)
+                        scope = std::make_shared<TDoFinally>();
+                    scope->Add([&log, name] { log.push_back(name); });
+                }
             }
+            CHECK(log.empty()); // nothing happens before the scope ends
         }
-        QVERIFY(log.isEmpty()); // nothing happens before the scope ends
+        CHECK(log == row.expected);
     }
-    QCOMPARE(log, expected);
 }
 
-void tst_TryFinally::addReturnsTheObjectWithItsType()
+TEST_CASE("add returns the object with its type")
 {
-    QStringList log;
+    Log log;
     IDoFinallyHandle scope;
     auto* created = new TrackedDerived(log, "d");
     auto* returned = AddToScope(created, scope);
     static_assert(std::is_same_v<decltype(returned), TrackedDerived*>);
-    QCOMPARE(returned, created);
-    QCOMPARE(returned->extra, 42);
+    CHECK(returned == created);
+    CHECK(returned->extra == 42);
 
     auto* other = new Tracked(log, "t");
-    QCOMPARE(scope->Add(other), other);
-    QCOMPARE(TDoFinally::AddToScope(static_cast<Tracked*>(nullptr), scope), nullptr);
+    CHECK(scope->Add(other) == other);
+    CHECK(TDoFinally::AddToScope(static_cast<Tracked*>(nullptr), scope) == nullptr);
     scope.reset();
-    QCOMPARE(log, (QStringList{"d", "t"}));
+    CHECK(log == Log{"d", "t"});
 }
 
-void tst_TryFinally::errorAfterRegisteringStillFrees()
+TEST_CASE("an error after registering still frees")
 {
-    QStringList log;
+    Log log;
     bool shown = false;
     auto command = [&] {
         IDoFinallyHandle scope;
         auto* dialog = AddToScope(new Tracked(log, "dialog"), scope);
-        Q_UNUSED(dialog);
+        (void)dialog;
         shown = true;
         throw std::runtime_error("Die Landeskalvung ist nicht vorhanden.");
     };
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, command());
-    QVERIFY(shown);
-    QCOMPARE(log, QStringList{"dialog"});
+    CHECK_THROWS_AS(command(), std::runtime_error);
+    CHECK(shown);
+    CHECK(log == Log{"dialog"});
 }
 
-void tst_TryFinally::sharedHandleKeepsScope()
+TEST_CASE("a shared handle keeps the scope")
 {
-    QStringList log;
+    Log log;
     IDoFinallyHandle first;
     AddToScope(new Tracked(log, "a"), first);
     IDoFinallyHandle second = first;
     first.reset();
-    QVERIFY(log.isEmpty());
+    CHECK(log.empty());
     AddToScope(new Tracked(log, "b"), second); // the copy still adds to the live scope
     second.reset();
-    QCOMPARE(log, (QStringList{"a", "b"}));
+    CHECK(log == Log{"a", "b"});
 }
 
-void tst_TryFinally::secondAddToScopeUsesSameScope()
+TEST_CASE("a second AddToScope uses the same scope")
 {
-    QStringList log;
+    Log log;
     IDoFinallyHandle scope;
     AddToScope(new Tracked(log, "a"), scope);
     const IDoFinally* created = scope.get();
     AddToScope(new Tracked(log, "b"), scope);
-    QCOMPARE(scope.get(), created);
-    QCOMPARE(scope.use_count(), 1L);
+    CHECK(scope.get() == created);
+    CHECK(scope.use_count() == 1L);
     scope.reset();
-    QCOMPARE(log, (QStringList{"a", "b"}));
+    CHECK(log == Log{"a", "b"});
 }
 
-void tst_TryFinally::nullObjectIsAllowed()
+TEST_CASE("a null object is allowed")
 {
-    QStringList log;
+    Log log;
     {
         IDoFinallyHandle scope;
-        QCOMPARE(AddToScope(static_cast<Tracked*>(nullptr), scope), nullptr);
-        QVERIFY(scope); // the scope exists even though it holds only a null entry
-        QCOMPARE(scope->Add(nullptr), nullptr);
+        CHECK(AddToScope(static_cast<Tracked*>(nullptr), scope) == nullptr);
+        CHECK(scope); // the scope exists even though it holds only a null entry
+        CHECK(scope->Add(nullptr) == nullptr);
         scope->Add(std::function<void()>()); // an empty procedure runs nothing
         AddToScope(new Tracked(log, "after"), scope);
     }
-    QCOMPARE(log, QStringList{"after"});
+    CHECK(log == Log{"after"});
 }
 
-void tst_TryFinally::unusedHandleFreesNothing()
+TEST_CASE("an unused handle frees nothing")
 {
     IDoFinallyHandle scope;
-    QVERIFY(!scope);
+    CHECK(!scope);
     IDoFinallyHandle copy = scope;
-    QVERIFY(!copy);
+    CHECK(!copy);
 }
 
-void tst_TryFinally::procedureSeesCallersVariables()
+TEST_CASE("a procedure sees its caller's variables")
 {
     int seen = 0;
     {
@@ -178,10 +167,11 @@ void tst_TryFinally::procedureSeesCallersVariables()
         scope->Add([&] { seen = counter; });
         counter = 7; // the procedure reads the variable when it runs, not when registered
     }
-    QCOMPARE(seen, 7);
+    CHECK(seen == 7);
 }
 
-void tst_TryFinally::qobjectIsDeleted()
+#ifdef VEXLO_TEST_WITH_QT
+TEST_CASE("a QObject is deleted with its children")
 {
     QPointer<QObject> dialog;
     QPointer<QObject> child;
@@ -189,11 +179,9 @@ void tst_TryFinally::qobjectIsDeleted()
         IDoFinallyHandle scope;
         dialog = AddToScope(new QObject, scope);
         child = new QObject(dialog);
-        QVERIFY(dialog && child);
+        CHECK((dialog && child));
     }
-    QVERIFY(dialog.isNull());
-    QVERIFY(child.isNull());
+    CHECK(dialog.isNull());
+    CHECK(child.isNull());
 }
-
-QTEST_GUILESS_MAIN(tst_TryFinally)
-#include "tst_TryFinally.moc"
+#endif

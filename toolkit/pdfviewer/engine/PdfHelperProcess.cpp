@@ -4,6 +4,11 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
@@ -30,6 +35,11 @@ QByteArray readHelperPassword()
 {
     QFile in;
     QByteArray password;
+#ifdef Q_OS_WIN
+    // In text mode a Ctrl-Z byte ends the input and CR LF turns into LF: a password holding
+    // either would arrive cut or changed.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     if (in.open(stdin, QIODevice::ReadOnly)) {
         password = in.readLine();
         if (password.endsWith('\n'))
