@@ -382,6 +382,11 @@ void TMainForm::FormShow(QObject*)
 
 void TMainForm::FormClose(QObject*, TCloseAction&)
 {
+    SaveSettings();
+}
+
+void TMainForm::SaveSettings()
+{
     SaveStatePlace();
     SaveWindowSettings();
 }
@@ -475,12 +480,6 @@ std::optional<PdfViewerPlace> TMainForm::StatePlace(const QString& aPath) const
             return read;
     }
     return std::nullopt;
-}
-
-void TMainForm::RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath)
-{
-    if (const std::optional<PdfViewerPlace> place = StatePlace(aPath))
-        aViewer->SetViewPlace(*place);
 }
 
 void TMainForm::MenuKalvungenClick(QObject* Sender)
@@ -672,7 +671,11 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
         if (aThen && held->IsDocumentLoaded())
             aThen();
         else if (aThen)
-            connect(held, &TdxPDFViewer::documentOpened, this, aThen, Qt::SingleShotConnection);
+            connect(held, &TdxPDFViewer::documentOpened, this, [this, held, aThen] {
+                // Only while it is still the document in view: the user may have gone on meanwhile.
+                if (held == dxPDFViewer)
+                    aThen();
+            }, Qt::SingleShotConnection);
         return;
     }
     TdxPDFViewer* viewer = viewerForLoad();
@@ -704,7 +707,8 @@ void TMainForm::showDocument(const QString& aPath, const ReadingPosition* aPlace
             viewer->SetViewPlace(*kept);
         if (position)
             viewer->pageView()->showReadingPosition(*position);
-        if (aThen)
+        // Only while it is still the document in view: the user may have gone on meanwhile.
+        if (aThen && viewer == dxPDFViewer)
             aThen();
         unlock();
         // Freeing a large document takes pdfium a while: not before the new one's first page is

@@ -51,6 +51,9 @@ public:
     // Shows a PDF file from outside (the command line, a drop) in the viewer pane, whatever the
     // display mode; a state's own file presses its state button. A missing file is reported.
     void OpenDocumentFile(const QString& aPath);
+    // Writes what closing the window writes (window settings, the states' reading places), the
+    // window staying open.
+    void SaveSettings();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -81,7 +84,6 @@ private:
     // Where the reader is in each state document, by file name: kept while the program runs and in
     // the settings, saved when a state is left and when the program closes, restored after a load.
     void SaveStatePlace();
-    void RestoreStatePlace(TdxPDFViewer* aViewer, const QString& aPath);
     std::optional<PdfViewerPlace> StatePlace(const QString& aPath) const;
     // The documents shown last stay loaded, each in a viewer of its own, so that going back to one
     // shows its place at once. Four cover going back and forth between the few states a reader

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QWindow>
 
+#include <functional>
+
 TSplash* Splash = nullptr;
 
 namespace {
@@ -92,18 +94,25 @@ void TSplash::setStatusText(const QString& aText)
     PaintNow();
 }
 
+namespace {
+// Lets the window system's own events in (the map, the expose, a frame callback; no user input
+// yet) until the condition holds or the time is up.
+void waitUntil(const std::function<bool()>& done, int msecs)
+{
+    const QDeadlineTimer deadline(msecs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!done())
+            QThread::msleep(1);
+    }
+}
+} // namespace
+
 void TSplash::PaintNow()
 {
     QWindow* window = windowHandle();
-    if (isVisible() && window && !window->isExposed()) {
-        // Only the window system's own events (the map and the expose); no user input yet.
-        const QDeadlineTimer deadline(kExposeWaitMs);
-        while (!window->isExposed() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (!window->isExposed())
-                QThread::msleep(1);
-        }
-    }
+    if (isVisible() && window && !window->isExposed())
+        waitUntil([window] { return window->isExposed(); }, kExposeWaitMs);
     // Painted and handed to the window system before the next start-up step.
     repaint();
     if (window && window->isExposed() && QGuiApplication::platformName().startsWith(u"wayland"))
@@ -135,11 +144,6 @@ void TSplash::WaitForFrameShown(QWindow* window)
     UpdateRequestWatch watch;
     window->installEventFilter(&watch);
     window->requestUpdate();
-    const QDeadlineTimer deadline(kFrameWaitMs);
-    while (!watch.arrived && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!watch.arrived)
-            QThread::msleep(1);
-    }
+    waitUntil([&watch] { return watch.arrived; }, kFrameWaitMs);
     window->removeEventFilter(&watch);
 }

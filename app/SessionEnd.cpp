@@ -6,6 +6,8 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include <functional>
+
 namespace SessionEnd {
 
 void endProgram(QWidget* mainWindow)
@@ -25,13 +27,16 @@ void endProgram(QWidget* mainWindow)
     QCoreApplication::exit(0);
 }
 
-void install(QWidget* mainWindow)
+void install(QWidget* mainWindow, const std::function<void()>& saveSettings)
 {
     QPointer<QWidget> window(mainWindow);
     installSystemEnd(mainWindow);
-    // The desktop's logout through its session manager: posted, so its request is answered first.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainWindow, [window](QSessionManager&) {
-        QMetaObject::invokeMethod(qApp, [window] { endProgram(window); }, Qt::QueuedConnection);
+    // The desktop's session manager asks before a logout (Windows: WM_QUERYENDSESSION), which
+    // another program may still cancel: the settings are written, the program goes on. The end
+    // itself comes as a signal or WM_ENDSESSION and closes the window.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainWindow, [saveSettings](QSessionManager&) {
+        if (saveSettings)
+            saveSettings();
     });
     // Whatever else ends the event loop: the main window still closes as "Beenden" does.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, mainWindow, [window] {

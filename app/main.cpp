@@ -25,6 +25,11 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace {
 
 // The units that work in their initialisation, in order; the destructor undoes them in reverse
@@ -172,7 +177,10 @@ int run(char* programName, const QString& document)
         new SplashRemover(MainForm, splash, splashShown);
 
     MainForm->show();
-    SessionEnd::install(MainForm);
+    SessionEnd::install(MainForm, [] {
+        if (MainForm)
+            MainForm->SaveSettings();
+    });
     // Once the event loop runs, so the window is there before the document or its error.
     if (!document.isEmpty())
         QTimer::singleShot(0, MainForm, [document] { MainForm->OpenDocumentFile(document); });
@@ -194,8 +202,18 @@ int main(int argc, char* argv[])
 {
     // Read before anything else: --help and --version need no window system.
     QStringList arguments;
+#ifdef Q_OS_WIN
+    // Windows hands argv over in the ANSI code page, which cannot spell every file name.
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments.append(QString::fromWCharArray(wide[i]));
+        LocalFree(wide);
+    }
+#else
     for (int i = 0; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
+#endif
     const TCommandLine line = ParseCommandLine(arguments);
     switch (line.request) {
     case TCommandLine::Request::Help: print(CommandLineHelpText(line.programName)); return 0;

@@ -141,7 +141,6 @@ struct Following
 {
     std::unique_ptr<ColorSchemeSource> injected; // a test's source, used in place of the platform's
     std::unique_ptr<ColorSchemeSource> source;   // the one followed, while following
-    ColorSchemeSource* active = nullptr;
     std::unique_ptr<SettingMessages> messages;
     QMetaObject::Connection connection;
     bool following = false;
@@ -157,7 +156,6 @@ Following& following()
 void startWith(ColorSchemeSource* source)
 {
     Following& f = following();
-    f.active = source;
     platform::setDesktopDarkPreference([source] { return source->prefersDark(); });
     f.connection = QObject::connect(source, &ColorSchemeSource::changed, source, [] {
         // Only while the mode still follows the desktop; the mode setter reads the preference anew.
@@ -171,8 +169,12 @@ void startWith(ColorSchemeSource* source)
         }
     });
     if (QCoreApplication::instance()) {
+#ifdef Q_OS_WIN
+        // Only Windows announces the change as a window message; elsewhere the filter would see
+        // every event of the window system for nothing.
         f.messages = std::make_unique<SettingMessages>(source);
         QCoreApplication::instance()->installNativeEventFilter(f.messages.get());
+#endif
         // The sources are Qt objects (a bus connection, a file watcher): gone with the application.
         if (!f.postRoutineAdded) {
             f.postRoutineAdded = true;
@@ -193,7 +195,6 @@ void stop()
         QCoreApplication::instance()->removeNativeEventFilter(f.messages.get());
     f.messages.reset();
     QObject::disconnect(f.connection);
-    f.active = nullptr;
     f.source.reset();
 }
 

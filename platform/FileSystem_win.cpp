@@ -1,5 +1,6 @@
 // FileSystem, Windows side.
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -46,21 +47,16 @@ bool queryFollowing(const std::u16string& aPath, DWORD& aAttributes, FILETIME* a
     return true;
 }
 
-bool isSeparator(char16_t aChar)
-{
-    return aChar == u'\\' || aChar == u'/';
-}
-
 // Length of the part that names a share (\\server\share), or 0 for other paths.
 std::size_t rootLength(const std::u16string& aPath)
 {
-    if (aPath.size() < 2 || !isSeparator(aPath[0]) || !isSeparator(aPath[1]))
+    if (aPath.size() < 2 || !IsPathDelimiter(aPath[0]) || !IsPathDelimiter(aPath[1]))
         return 0;
     std::size_t i = 2;
     for (int part = 0; part < 2; ++part) {
-        while (i < aPath.size() && isSeparator(aPath[i]))
+        while (i < aPath.size() && IsPathDelimiter(aPath[i]))
             ++i;
-        while (i < aPath.size() && !isSeparator(aPath[i]))
+        while (i < aPath.size() && !IsPathDelimiter(aPath[i]))
             ++i;
     }
     return i;
@@ -84,7 +80,7 @@ bool DirectoryExists(const std::u16string& aDir)
 bool ForceDirectories(const std::u16string& aDir)
 {
     std::u16string path = aDir;
-    while (path.size() > 1 && (path.back() == u'\\' || path.back() == u'/'))
+    while (path.size() > 1 && IsPathDelimiter(path.back()))
         path.pop_back();
     if (path.empty())
         return false;

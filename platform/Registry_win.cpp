@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -35,7 +37,7 @@ public:
             return std::nullopt;
         const auto name = reinterpret_cast<LPCWSTR>(valueName.c_str());
         DWORD type = 0;
-        const auto bytes = registry::readValueBytes([&](std::uint8_t* buffer, std::uint32_t& size) {
+        auto bytes = registry::readValueBytes([&](std::uint8_t* buffer, std::uint32_t& size) {
             DWORD got = size;
             const LONG rc = RegQueryValueExW(key.key, name, nullptr, &type, buffer, &got);
             size = got;
@@ -45,7 +47,7 @@ public:
         });
         if (!bytes)
             return std::nullopt;
-        return registry::decodeValue(type, *bytes);
+        return registry::decodeValue(type, std::move(*bytes));
     }
 };
 

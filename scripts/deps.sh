@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools
           libgl-dev libqt6svg6 libqt6pdf6 qt6-qpa-plugins libqpdf-dev
-          doctest-dev g++-mingw-w64-x86-64-posix wine64 "$@")
+          doctest-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,6 +10,7 @@ scripts/build.sh "$@"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
 
 # Wine's folder lies in build-win (made by the first test), no display is needed.
+scripts/deps.sh g++-mingw-w64-x86-64-posix wine64
 cmake --preset mingw-layers "$@"
 cmake --build --preset mingw-layers --parallel
 ctest --test-dir build-win --output-on-failure --parallel "$(nproc)" --timeout 900

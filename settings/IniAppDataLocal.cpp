@@ -163,11 +163,15 @@ TGUID TAppDataLocalIni::ReadGuid(const std::u16string& aSection, const std::u16s
 void TAppDataLocalIni::WriteString(const std::u16string& aSection, const std::u16string& aIdent,
                                    const std::u16string& aValue)
 {
+    writeProfile(aSection.c_str(), aIdent.c_str(), aValue.c_str());
+}
+
+void TAppDataLocalIni::writeProfile(const char16_t* aSection, const char16_t* aIdent, const char16_t* aValue)
+{
     // A new file is made one that keeps every character (a program path in any script); files
     // written before stay in their encoding.
     platform::PrepareUnicodeProfileFile(FileName().c_str());
-    if (!platform::WritePrivateProfileStringW(aSection.c_str(), aIdent.c_str(), aValue.c_str(),
-                                              FileName().c_str()))
+    if (!platform::WritePrivateProfileStringW(aSection, aIdent, aValue, FileName().c_str()))
         throw EIniFileException("In " + platform::Utf16ToUtf8(FileName())
                                 + " kann nicht geschrieben werden");
 }
@@ -210,10 +214,7 @@ void TAppDataLocalIni::WriteGuid(const std::u16string& aSection, const std::u16s
 
 void TAppDataLocalIni::ClearSection(const std::u16string& aSection)
 {
-    if (!platform::WritePrivateProfileStringW(aSection.c_str(), nullptr, nullptr,
-                                              FileName().c_str()))
-        throw EIniFileException("In " + platform::Utf16ToUtf8(FileName())
-                                + " kann nicht geschrieben werden");
+    writeProfile(aSection.c_str(), nullptr, nullptr);
 }
 
 std::unique_ptr<std::vector<TGUID>>

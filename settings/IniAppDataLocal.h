@@ -83,6 +83,10 @@ public:
     const std::u16string& FileName() const { return FIni->FileName(); }
 
 private:
+    // Writes through the system's profile function (a null value deletes, a null key the section);
+    // a new file is made one that keeps every character first.
+    void writeProfile(const char16_t* aSection, const char16_t* aIdent, const char16_t* aValue);
+
     std::u16string FHomePfad;
     std::unique_ptr<TIniFile> FIni;
 };

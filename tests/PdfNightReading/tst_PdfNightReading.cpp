@@ -177,6 +177,9 @@ void tst_PdfNightReading::pagesDrawnDarkAndBack()
     QCOMPARE(viewportImage(view), before);
     viewer.SetNightReading(true);
     QCOMPARE(viewportImage(view), night);
+    // A render the switch had asked for would arrive through the event loop.
+    QCOMPARE(viewer.engine()->pendingRenderCount(), 0);
+    QTest::qWait(50);
     QCOMPARE(rendered.count(), 0);
 }
 

@@ -765,8 +765,7 @@ void tst_PdfViewerPanes::bookmarksDropOutlineOfOldDocument()
     const bool expectOutline = change == u"reload"_qs || change == u"other"_qs;
     if (expectOutline)
         QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 20000);
-    // Long enough for the old read to have finished and been dropped.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    // Long enough for a late answer of the old helper to have landed and been dropped.
     QTest::qWait(100);
     QCOMPARE(page.isLoaded(), expectOutline);
     QCOMPARE(page.view()->model() ? page.view()->model()->rowCount() : 0, expectOutline ? 2 : 0);
@@ -790,8 +789,7 @@ void tst_PdfViewerPanes::bookmarksDestroyedMidRead()
     pane.reset();
     engine.reset();
     QVERIFY(!processExists(pid));
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
-    QTest::qWait(50); // a result posted by the thread would land now, on nobody
+    QTest::qWait(50); // a late answer posted for the reader would land now, on nobody
 }
 
 void tst_PdfViewerPanes::bookmarksStuckHelperStoppedAtOnce_data()

@@ -72,20 +72,24 @@ QString tst_SessionEnd::settingsText() const
 void tst_SessionEnd::signalEndsAsBeenden_data()
 {
     QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("startedIgnoringHangUp"); // as nohup starts a program
 #ifdef Q_OS_UNIX
-    QTest::newRow("SIGTERM (logout, kill)") << int(SIGTERM);
-    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
-    QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP);
+    QTest::newRow("SIGTERM (logout, kill)") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false;
+    QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP) << false;
+    QTest::newRow("SIGHUP ignored since the start, then SIGTERM") << int(SIGTERM) << true;
 #else
-    QTest::newRow("no signals on this system") << 0;
+    QTest::newRow("no signals on this system") << 0 << false;
 #endif
 }
 
 void tst_SessionEnd::signalEndsAsBeenden()
 {
     QFETCH(int, signal);
+    QFETCH(bool, startedIgnoringHangUp);
 #ifndef Q_OS_UNIX
     Q_UNUSED(signal);
+    Q_UNUSED(startedIgnoringHangUp);
     QSKIP("Windows ends a session by messages, not by signals");
 #else
     QFile::remove(m_iniPath);
@@ -96,8 +100,17 @@ void tst_SessionEnd::signalEndsAsBeenden()
     env.insert(u"KALVUNG_BENCH"_s, u"1"_s);
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::SeparateChannels);
+    // An ignored signal stays ignored in the program started.
+    struct sigaction ignore = {};
+    struct sigaction before = {};
+    ignore.sa_handler = SIG_IGN;
+    if (startedIgnoringHangUp)
+        ::sigaction(SIGHUP, &ignore, &before);
     program.start(QStringLiteral(VEXLO_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
+    const bool started = program.waitForStarted();
+    if (startedIgnoringHangUp)
+        ::sigaction(SIGHUP, &before, nullptr);
+    QVERIFY(started);
     QByteArray errors;
     QVERIFY(QTest::qWaitFor([&] {
         program.waitForReadyRead(100);
@@ -107,6 +120,11 @@ void tst_SessionEnd::signalEndsAsBeenden()
     QVERIFY2(errors.contains("KALVUNG_FIRST_PAINT"), errors.constData());
     QVERIFY(!settingsText().contains(u"[StyleWindow]"_s));
 
+    if (startedIgnoringHangUp) {
+        QCOMPARE(::kill(pid_t(program.processId()), SIGHUP), 0);
+        QVERIFY(!program.waitForFinished(500));
+        QCOMPARE(program.state(), QProcess::Running);
+    }
     QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

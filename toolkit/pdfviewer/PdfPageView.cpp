@@ -535,13 +535,16 @@ void PdfPageView::copySelection()
 
 void PdfPageView::offerPrimarySelection()
 {
+    // During a drag the selection changes with every move; taking the X selection costs a round
+    // trip to the server each time, so it is offered once, when the button is released.
+    if (m_dragging)
+        return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection() || !hasSelection())
         return;
-    // The selection changes with every move of a drag, and a whole document's text takes a
-    // while: the text is made only when some program asks for it, from the selection as it
-    // stood, so it still pastes after the selection was let go (though not once another
-    // document is open).
+    // A whole document's text takes a while: the text is made only when some program asks for
+    // it, from the selection as it stood, so it still pastes after the selection was let go
+    // (though not once another document is open).
     const QPointer<PdfPageView> view(this);
     const Selection selection = currentSelection();
     clipboard->setMimeData(new LazyTextMimeData([view, selection] { return view ? view->textOf(selection) : QString(); }),
@@ -641,6 +644,7 @@ void PdfPageView::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
     } else if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
+        offerPrimarySelection();
         event->accept();
     } else if (!clicked) {
         QAbstractScrollArea::mouseReleaseEvent(event);

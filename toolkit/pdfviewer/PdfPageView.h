@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "toolkit/pdfviewer/engine/PdfTypes.h"
 
 class PdfDocumentLinks;
 class PdfEngine;

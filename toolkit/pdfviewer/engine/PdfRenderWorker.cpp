@@ -1,7 +1,6 @@
 #include "toolkit/pdfviewer/engine/PdfRenderWorker.h"
 
 #include "toolkit/pdfviewer/engine/PdfFileCheck.h"
-
 #include "toolkit/pdfviewer/engine/PdfiumLock.h"
 
 #include <QMutexLocker>
